@@ -1,0 +1,9 @@
+# The program's build settings, kept in one place: identity, the maker's addresses and notices.
+set(TALLIS_APP_NAME "Tallis" CACHE STRING "Application name")
+set(TALLIS_APP_SIGNATURE "application/x-vnd.Plumbrook.TALS" CACHE STRING "Application signature")
+set(TALLIS_DOC_MIME_TYPE "text/x-tals" CACHE STRING "MIME type of documents")
+set(TALLIS_SUPPORT_ADDRESS "support@plumbrook.example" CACHE STRING
+    "The maker's support address, named in every generated header")
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/TallisConfig.h.in
+               ${CMAKE_BINARY_DIR}/generated/TallisConfig.h @ONLY)
