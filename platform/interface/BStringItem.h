@@ -1,0 +1,27 @@
+// A list row that shows one line of text, which it owns a copy of.
+#pragma once
+
+#include "platform/interface/BListItem.h"
+
+class BStringItem : public BListItem
+{
+public:
+    // The text is copied; a null text is allowed and leaves the item without text.
+    BStringItem(const char* text, uint32 outlineLevel = 0, bool expanded = true);
+    ~BStringItem() override;
+
+    BStringItem(const BStringItem&) = delete;
+    BStringItem& operator=(const BStringItem&) = delete;
+
+    // The item's own copy, or null when it has no text.
+    const char* Text() const { return fText; }
+    // Replaces the text by a copy of the given one (null allowed). When no memory can be had
+    // the item is left without text.
+    void SetText(const char* text);
+
+    void DrawItem(BView* owner, BRect frame, bool complete = false) override;
+    void Update(BView* owner, const BFont* font) override;
+
+private:
+    char* fText;
+};
