@@ -2,6 +2,8 @@
 // with right < left or bottom < top is not valid (the default one is (0, 0, -1, -1)).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/support/BPoint.h"
 
 class BRect
