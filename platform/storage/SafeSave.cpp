@@ -1,0 +1,217 @@
+// The steps of a save, each checked, with the temporary file removed on any failure.
+#include "platform/storage/SafeSave.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/storage/entry_paths.h"
+#include "platform/storage/xattr_io.h"
+
+namespace {
+
+const int kLinkLimit = 40;
+
+// Follows symbolic links from the path to the file they finally name, which need not exist.
+status_t resolve_links(const std::string& path, std::string* target)
+{
+    std::string current = path;
+    for (int step = 0; step < kLinkLimit; step++) {
+        struct stat st;
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *target = current;
+            return B_OK;
+        }
+        char link[PATH_MAX];
+        ssize_t length = readlink(current.c_str(), link, sizeof(link) - 1);
+        if (length < 0)
+            return status_from_errno(errno);
+        link[length] = '\0';
+        if (link[0] == '/')
+            current = link;
+        else
+            current = current.substr(0, current.rfind('/') + 1) + link;
+    }
+    return B_LINK_LIMIT;
+}
+
+std::string temporary_name(const std::string& leaf)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char random[6] = {};
+    if (getrandom(random, sizeof(random), 0) != ssize_t(sizeof(random))) {
+        for (size_t i = 0; i < sizeof(random); i++)
+            random[i] = (unsigned char)(rand());
+    }
+    // Room for the dot before, the dot after and the six letters within NAME_MAX.
+    std::string name = "." + leaf.substr(0, NAME_MAX - 8) + ".";
+    for (unsigned char value : random)
+        name += kLetters[value % (sizeof(kLetters) - 1)];
+    return name;
+}
+
+bool folder_refuses(status_t status)
+{
+    return status == B_PERMISSION_DENIED || status == B_READ_ONLY_DEVICE ||
+           status == B_NOT_ALLOWED;
+}
+
+} // namespace
+
+SafeSave::SafeSave() : fFolder(-1), fActive(false), fInPlace(false) {}
+
+SafeSave::~SafeSave()
+{
+    Abort();
+}
+
+status_t SafeSave::Begin(const char* path)
+{
+    Abort();
+    fError.clear();
+    fInPlace = false;
+    fFault = SaveFault::Current();
+
+    std::string absolute;
+    std::string target;
+    status_t status = make_absolute_path(path, &absolute);
+    if (status == B_OK)
+        status = resolve_links(absolute, &target);
+    if (status != B_OK)
+        return Fail("finding the file", status);
+    size_t slash = target.rfind('/');
+    std::string folder = slash == 0 ? "/" : target.substr(0, slash);
+    fLeaf = target.substr(slash + 1);
+    if (fLeaf.empty() || fLeaf == "." || fLeaf == "..")
+        return Fail("finding the file", B_IS_A_DIRECTORY);
+
+    fFolder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fFolder < 0)
+        return Fail("opening the folder", status_from_errno(errno));
+    struct stat st;
+    bool exists = fstatat(fFolder, fLeaf.c_str(), &st, 0) == 0;
+    if (exists && !S_ISREG(st.st_mode))
+        return Fail("opening the file", S_ISDIR(st.st_mode) ? B_IS_A_DIRECTORY : B_BAD_VALUE);
+
+    int32 failingWrite = fFault.step == SaveFault::kWrite ? fFault.write : 0;
+    status = CreateTemporary();
+    if (status != B_OK && exists && folder_refuses(status)) {
+        fInPlace = true;
+        status = fFile.Open(fFolder, fLeaf.c_str(), B_WRITE_ONLY | B_ERASE_FILE, failingWrite,
+                            fFault.error);
+        if (status != B_OK)
+            return Fail("opening the file", status);
+    } else if (status != B_OK) {
+        return Fail("creating the temporary file", status);
+    }
+    fActive = true;
+    return B_OK;
+}
+
+status_t SafeSave::CreateTemporary()
+{
+    int32 failingWrite = fFault.step == SaveFault::kWrite ? fFault.write : 0;
+    status_t status = B_FILE_EXISTS;
+    for (int attempt = 0; attempt < 100 && status == B_FILE_EXISTS; attempt++) {
+        std::string name = temporary_name(fLeaf);
+        status = fFile.Open(fFolder, name.c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_FAIL_IF_EXISTS,
+                            failingWrite, fFault.error);
+        if (status == B_OK)
+            fTemporary = name;
+    }
+    return status;
+}
+
+FILE* SafeSave::Stream()
+{
+    return fActive ? fFile.Stream() : nullptr;
+}
+
+status_t SafeSave::Commit()
+{
+    if (!fActive) {
+        fError = "no save was begun";
+        return B_NO_INIT;
+    }
+    status_t flushed = fFile.CloseStream();
+    if (fFault.step == SaveFault::kFlush)
+        flushed = status_from_errno(fFault.error);
+    // A flush that failed because a write failed is reported as the write.
+    if (fFile.WriteStatus() != B_OK)
+        return Fail("writing", fFile.WriteStatus());
+    if (flushed != B_OK)
+        return Fail("flushing", flushed);
+
+    if (!fInPlace)
+        CarryOver();
+
+    int fd = fFile.Descriptor();
+    if (fFault.step == SaveFault::kSync)
+        return Fail("syncing", status_from_errno(fFault.error));
+    if (fsync(fd) != 0)
+        return Fail("syncing", status_from_errno(errno));
+
+    status_t closed = fFile.Close();
+    if (fFault.step == SaveFault::kClose)
+        closed = status_from_errno(fFault.error);
+    if (closed != B_OK)
+        return Fail("closing", closed);
+
+    if (!fInPlace) {
+        if (fFault.step == SaveFault::kRename)
+            return Fail("renaming", status_from_errno(fFault.error));
+        if (renameat(fFolder, fTemporary.c_str(), fFolder, fLeaf.c_str()) != 0)
+            return Fail("renaming", status_from_errno(errno));
+        fTemporary.clear();
+    }
+
+    // Some file systems cannot sync a folder (EINVAL); the rename is then as durable as it gets.
+    status_t status = B_OK;
+    if (fsync(fFolder) != 0 && errno != EINVAL)
+        status = Fail("syncing the folder", status_from_errno(errno));
+    Abort();
+    return status;
+}
+
+void SafeSave::CarryOver()
+{
+    // The new file was made with 0666 less the umask, as any new file; an old file's owner,
+    // permission bits and attributes are given to it. Attributes are copied as far as the file
+    // system allows: typing never fails a save.
+    int old = openat(fFolder, fLeaf.c_str(), O_PATH | O_CLOEXEC);
+    if (old < 0)
+        return;
+    struct stat st;
+    int fd = fFile.Descriptor();
+    if (fstat(old, &st) == 0 && S_ISREG(st.st_mode)) {
+        // An ordinary user cannot give a file away: the saver then owns the new file.
+        struct stat mine;
+        if (fstat(fd, &mine) == 0 && (mine.st_uid != st.st_uid || mine.st_gid != st.st_gid))
+            static_cast<void>(fchown(fd, st.st_uid, st.st_gid) == 0);
+        static_cast<void>(fchmod(fd, st.st_mode & 07777) == 0);
+        xattr_copy_all(old, fd);
+    }
+    close(old);
+}
+
+status_t SafeSave::Fail(const char* step, status_t status)
+{
+    fError = std::string(step) + " failed: " + status_text(status);
+    Abort();
+    return status;
+}
+
+void SafeSave::Abort()
+{
+    fFile.Discard();
+    if (!fTemporary.empty() && fFolder >= 0)
+        unlinkat(fFolder, fTemporary.c_str(), 0);
+    fTemporary.clear();
+    if (fFolder >= 0)
+        close(fFolder);
+    fFolder = -1;
+    fActive = false;
+}

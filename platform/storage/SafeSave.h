@@ -1,0 +1,54 @@
+// Writes a file so that a failure at any step leaves the old file exactly as it was.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/storage/SaveFault.h"
+#include "platform/storage/SaveFile.h"
+
+// Begin creates a new hidden file beside the target; the caller writes through File() or
+// Stream() (or both, in any order); Commit checks every step (flush, every write, sync, close),
+// gives the new file the old one's permission bits and extended attributes, renames it over the
+// target and syncs the folder. A symbolic link as target stays: the file it points to is
+// replaced. Where the folder cannot take a new file but the target can be written, the target
+// is rewritten in place, with the same checks (the old content is then lost on a failure).
+// Abort, or destroying the object before Commit, removes the new file.
+class SafeSave
+{
+public:
+    SafeSave();
+    SafeSave(const SafeSave&) = delete;
+    SafeSave& operator=(const SafeSave&) = delete;
+    ~SafeSave();
+
+    status_t Begin(const char* path);
+    BFile& File() { return fFile; }
+    // Null until Begin succeeded.
+    FILE* Stream();
+
+    // On failure, the status and ErrorText tell which step failed and why, and nothing of
+    // the new file is left. A failure to sync the folder comes after the rename: the new
+    // content is then in place.
+    status_t Commit();
+    void Abort();
+
+    // "writing failed: No space left on device"; "" when nothing failed.
+    const char* ErrorText() const { return fError.c_str(); }
+    // Whether the last save rewrote its target in place.
+    bool InPlace() const { return fInPlace; }
+
+private:
+    status_t Fail(const char* step, status_t status);
+    status_t CreateTemporary();
+    void CarryOver();
+
+    SaveFile fFile;
+    SaveFault fFault;
+    int fFolder;
+    std::string fLeaf;
+    std::string fTemporary;
+    std::string fError;
+    bool fActive;
+    bool fInPlace;
+};

@@ -1,0 +1,291 @@
+// Saving: the new content replaces the old whole, or the old file stays byte for byte.
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
+#include <sys/xattr.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/storage/SafeSave.h"
+#include "tests/platform/storage/StorageTestSupport.h"
+
+namespace {
+
+const std::string kOld = "the old content, which must survive";
+
+std::string raw_attribute(const std::string& path, const char* name)
+{
+    char buffer[512];
+    ssize_t length = getxattr(path.c_str(), name, buffer, sizeof(buffer));
+    return length < 0 ? "<none>" : std::string(buffer, size_t(length));
+}
+
+mode_t mode_of(const std::string& path)
+{
+    struct stat st = {};
+    stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+// Writes as the two writers of the program do: records through the file, the header's text
+// through the stream. Results are ignored on purpose: the save must notice failures itself.
+void write_both(SafeSave& save)
+{
+    save.File().Write("records;", 8);
+    fputs("text;", save.Stream());
+    save.File().Write("more records", 12);
+}
+
+class FaultGuard
+{
+public:
+    explicit FaultGuard(const SaveFault& fault) { SaveFault::Set(fault); }
+    ~FaultGuard() { SaveFault::Clear(); }
+};
+
+} // namespace
+
+TEST(SafeSave, ReplacesContentKeepingModeAndAttributes)
+{
+    TempFolder tmp;
+    const std::string path = tmp / "doc.tals";
+    write_file(path, kOld);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(setxattr(path.c_str(), "user.mime_type", "text/x-tals", 11, 0), 0);
+    ASSERT_EQ(setxattr(path.c_str(), "user.other", "kept", 4, 0), 0);
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+    SafeSave save;
+    ASSERT_EQ(save.Begin(path.c_str()), B_OK) << save.ErrorText();
+    write_both(save);
+    // Until the commit, the old file is untouched.
+    EXPECT_EQ(read_file(path), kOld);
+    ASSERT_EQ(save.Commit(), B_OK) << save.ErrorText();
+    EXPECT_FALSE(save.InPlace());
+    EXPECT_STREQ(save.ErrorText(), "");
+
+    EXPECT_EQ(read_file(path), "records;text;more records");
+    EXPECT_EQ(mode_of(path), mode_t(0640));
+    EXPECT_EQ(raw_attribute(path, "user.mime_type"), "text/x-tals");
+    EXPECT_EQ(raw_attribute(path, "user.other"), "kept");
+    struct stat after;
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "the new content should be a new file";
+    EXPECT_EQ(list_folder(tmp.Path()), std::vector<std::string>{"doc.tals"});
+}
+
+TEST(SafeSave, NewFileGetsTheUsualMode)
+{
+    TempFolder tmp;
+    mode_t previous = umask(027);
+    SafeSave save;
+    status_t begun = save.Begin((tmp / "new").c_str());
+    save.File().Write("x", 1);
+    status_t committed = save.Commit();
+    umask(previous);
+    ASSERT_EQ(begun, B_OK);
+    ASSERT_EQ(committed, B_OK) << save.ErrorText();
+    EXPECT_EQ(read_file(tmp / "new"), "x");
+    EXPECT_EQ(mode_of(tmp / "new"), mode_t(0640));
+}
+
+TEST(SafeSave, LargeStreamOutputArrivesWhole)
+{
+    TempFolder tmp;
+    std::string expected;
+    SafeSave save;
+    ASSERT_EQ(save.Begin((tmp / "header.h").c_str()), B_OK);
+    for (int i = 0; i < 100000; i++) {
+        fprintf(save.Stream(), "0x%02x, ", i & 0xff);
+        char text[16];
+        snprintf(text, sizeof(text), "0x%02x, ", i & 0xff);
+        expected += text;
+    }
+    ASSERT_EQ(save.Commit(), B_OK) << save.ErrorText();
+    EXPECT_EQ(read_file(tmp / "header.h"), expected);
+}
+
+TEST(SafeSave, SymbolicLinkStaysAndItsTargetIsReplaced)
+{
+    TempFolder tmp;
+    ASSERT_EQ(mkdir((tmp / "real").c_str(), 0755), 0);
+    write_file(tmp / "real/doc", kOld);
+    ASSERT_EQ(symlink("real/doc", (tmp / "link").c_str()), 0);
+    ASSERT_EQ(symlink("link", (tmp / "link2").c_str()), 0);
+
+    SafeSave save;
+    ASSERT_EQ(save.Begin((tmp / "link2").c_str()), B_OK);
+    save.File().Write("new", 3);
+    ASSERT_EQ(save.Commit(), B_OK) << save.ErrorText();
+
+    struct stat st;
+    ASSERT_EQ(lstat((tmp / "link2").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(lstat((tmp / "link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read_file(tmp / "real/doc"), "new");
+    EXPECT_EQ(list_folder(tmp / "real"), std::vector<std::string>{"doc"});
+    EXPECT_EQ(list_folder(tmp.Path()), (std::vector<std::string>{"link", "link2", "real"}));
+}
+
+TEST(SafeSave, EachFailingStepLeavesTheOldFile)
+{
+    struct Case {
+        SaveFault::Step step;
+        int32 write;
+        int error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {SaveFault::kWrite, 1, ENOSPC, "writing failed: No space left on device"},
+        {SaveFault::kWrite, 2, EIO, "writing failed: Input/output error"},
+        {SaveFault::kWrite, 3, ENOSPC, "writing failed: No space left on device"},
+        {SaveFault::kFlush, 1, EIO, "flushing failed: Input/output error"},
+        {SaveFault::kSync, 1, EIO, "syncing failed: Input/output error"},
+        {SaveFault::kClose, 1, EDQUOT, "closing failed: Disk quota exceeded"},
+        {SaveFault::kRename, 1, EXDEV, "renaming failed: Invalid cross-device link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempFolder tmp;
+        const std::string path = tmp / "doc.tals";
+        write_file(path, kOld);
+
+        SaveFault fault;
+        fault.step = c.step;
+        fault.write = c.write;
+        fault.error = c.error;
+        FaultGuard guard(fault);
+        SafeSave save;
+        ASSERT_EQ(save.Begin(path.c_str()), B_OK);
+        write_both(save);
+        EXPECT_EQ(save.Commit(), status_from_errno(c.error));
+        EXPECT_STREQ(save.ErrorText(), c.text);
+        EXPECT_EQ(read_file(path), kOld);
+        EXPECT_EQ(list_folder(tmp.Path()), std::vector<std::string>{"doc.tals"});
+    }
+}
+
+TEST(SafeSave, FileTooLargeFailsTheSave)
+{
+    TempFolder tmp;
+    const std::string path = tmp / "doc.tals";
+    write_file(path, kOld);
+    std::string big(64 * 1024, 'x');
+
+    // A write past the limit fails with EFBIG once the signal it would raise is ignored.
+    struct rlimit previous;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    struct rlimit limit = previous;
+    limit.rlim_cur = 4096;
+    void (*handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+    SafeSave viaFile;
+    status_t fileBegun = viaFile.Begin(path.c_str());
+    viaFile.File().Write(big.data(), big.size());
+    status_t fileCommitted = viaFile.Commit();
+    SafeSave viaStream;
+    status_t streamBegun = viaStream.Begin(path.c_str());
+    fwrite(big.data(), 1, big.size(), viaStream.Stream());
+    status_t streamCommitted = viaStream.Commit();
+
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, handler);
+
+    ASSERT_EQ(fileBegun, B_OK);
+    ASSERT_EQ(streamBegun, B_OK);
+    EXPECT_EQ(fileCommitted, B_FILE_TOO_LARGE);
+    EXPECT_STREQ(viaFile.ErrorText(), "writing failed: File too large");
+    EXPECT_EQ(streamCommitted, B_FILE_TOO_LARGE);
+    EXPECT_STREQ(viaStream.ErrorText(), "writing failed: File too large");
+    EXPECT_EQ(read_file(path), kOld);
+    EXPECT_EQ(list_folder(tmp.Path()), std::vector<std::string>{"doc.tals"});
+}
+
+TEST(SafeSave, AbortAndDestructionRemoveTheNewFile)
+{
+    TempFolder tmp;
+    const std::string path = tmp / "doc.tals";
+    write_file(path, kOld);
+    {
+        SafeSave save;
+        ASSERT_EQ(save.Begin(path.c_str()), B_OK);
+        write_both(save);
+        EXPECT_EQ(list_folder(tmp.Path()).size(), 2u) << "the new file is beside the old one";
+    }
+    EXPECT_EQ(list_folder(tmp.Path()), std::vector<std::string>{"doc.tals"});
+
+    SafeSave save;
+    ASSERT_EQ(save.Begin(path.c_str()), B_OK);
+    write_both(save);
+    save.Abort();
+    EXPECT_EQ(save.Commit(), B_NO_INIT);
+    EXPECT_EQ(read_file(path), kOld);
+    EXPECT_EQ(list_folder(tmp.Path()), std::vector<std::string>{"doc.tals"});
+}
+
+TEST(SafeSave, BeginRefusesWhatCannotBeSaved)
+{
+    TempFolder tmp;
+    ASSERT_EQ(mkdir((tmp / "folder").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((tmp / "fifo").c_str(), 0644), 0);
+    struct Case {
+        std::string path;
+        status_t status;
+        const char* text;
+    };
+    const Case cases[] = {
+        {tmp / "folder", B_IS_A_DIRECTORY, "opening the file failed: Is a directory"},
+        {tmp / "fifo", B_BAD_VALUE, "opening the file failed: Invalid argument"},
+        {tmp / "nowhere/doc", B_ENTRY_NOT_FOUND,
+         "opening the folder failed: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        SafeSave save;
+        EXPECT_EQ(save.Begin(c.path.c_str()), c.status);
+        EXPECT_STREQ(save.ErrorText(), c.text);
+        EXPECT_EQ(save.Stream(), nullptr);
+    }
+    EXPECT_EQ(list_folder(tmp.Path()), (std::vector<std::string>{"fifo", "folder"}));
+}
+
+TEST(SafeSave, ReadOnlyFolderIsWrittenInPlace)
+{
+    TempFolder tmp;
+    const std::string folder = tmp / "folder";
+    const std::string path = folder + "/doc.tals";
+    const std::string locked = folder + "/locked.tals";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    write_file(path, kOld);
+    write_file(locked, kOld);
+
+    int result = run_in_private_mounts([&]() {
+        // The folder becomes read-only; the document keeps a writable mount of its own.
+        if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr))
+            return kNoPrivateMounts;
+        SafeSave save;
+        if (save.Begin(path.c_str()) != B_OK || !save.InPlace())
+            return 10;
+        write_both(save);
+        if (save.Commit() != B_OK)
+            return 11;
+        // A document on the read-only mount itself cannot be saved at all.
+        SafeSave refused;
+        if (refused.Begin(locked.c_str()) != B_READ_ONLY_DEVICE ||
+            strcmp(refused.ErrorText(), "opening the file failed: Read-only file system") != 0)
+            return 12;
+        return 0;
+    });
+    if (result == kNoPrivateMounts)
+        GTEST_SKIP() << "this system allows no private mounts (user and mount namespaces)";
+    ASSERT_EQ(result, 0) << "10: not in place, 11: commit failed, 12: read-only not refused";
+    EXPECT_EQ(read_file(path), "records;text;more records");
+    EXPECT_EQ(read_file(locked), kOld);
+    EXPECT_EQ(list_folder(folder), (std::vector<std::string>{"doc.tals", "locked.tals"}));
+}
