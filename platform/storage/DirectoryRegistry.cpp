@@ -2,7 +2,6 @@
 #include "platform/storage/DirectoryRegistry.h"
 
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -30,7 +30,8 @@ public:
 private:
     DirectoryRegistry() = default;
 
-    struct Folder {
+    struct Folder
+    {
         int fd;
         std::string lastPath;
     };

@@ -15,13 +15,15 @@
 
 namespace {
 
-struct ContentRule {
+struct ContentRule
+{
     const char* type;
     const char* bytes;
     size_t length;
 };
 
-struct NameRule {
+struct NameRule
+{
     const char* type;
     const char* pattern;
 };

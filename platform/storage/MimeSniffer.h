@@ -11,8 +11,8 @@ public:
     // How many leading bytes of a file the content rules may look at.
     static const size_t kHeadLength = 64;
 
-    // Content rules come first, then name patterns (matched regardless of case). The type buffer holds B_MIME_TYPE_LENGTH
-    // characters. B_ENTRY_NOT_FOUND when no rule matches.
+    // Content rules come first, then name patterns (matched regardless of case). The type buffer
+    // holds B_MIME_TYPE_LENGTH characters. B_ENTRY_NOT_FOUND when no rule matches.
     static status_t Sniff(const char* leafName, const void* head, size_t headLength, char* type);
 
     // Sniffs the regular file that the descriptor (O_PATH or open) names, reading its head

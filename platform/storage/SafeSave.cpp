@@ -55,8 +55,7 @@ std::string temporary_name(const std::string& leaf)
 
 bool folder_refuses(status_t status)
 {
-    return status == B_PERMISSION_DENIED || status == B_READ_ONLY_DEVICE ||
-           status == B_NOT_ALLOWED;
+    return status == B_PERMISSION_DENIED || status == B_READ_ONLY_DEVICE || status == B_NOT_ALLOWED;
 }
 
 } // namespace

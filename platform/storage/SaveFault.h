@@ -7,8 +7,17 @@
 
 // Normal code never sets it. A save takes a copy when it begins, so a test sets it, saves, and
 // clears it again.
-struct SaveFault {
-    enum Step { kNone, kWrite, kFlush, kSync, kClose, kRename };
+struct SaveFault
+{
+    enum Step
+    {
+        kNone,
+        kWrite,
+        kFlush,
+        kSync,
+        kClose,
+        kRename
+    };
 
     Step step = kNone;
     // For kWrite: which write of the save fails, counting from 1. A write is one Write or

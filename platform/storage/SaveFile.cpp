@@ -6,11 +6,7 @@
 #include <unistd.h>
 
 SaveFile::SaveFile()
-    : fStream(nullptr),
-      fWriteStatus(B_OK),
-      fWrites(0),
-      fFailingWrite(0),
-      fFailingError(0)
+    : fStream(nullptr), fWriteStatus(B_OK), fWrites(0), fFailingWrite(0), fFailingError(0)
 {
 }
 

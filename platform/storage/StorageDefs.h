@@ -6,7 +6,8 @@
 #include "platform/support/SupportDefs.h"
 
 // How BFile opens a file. One access mode, combined with any of the flags below it.
-enum : uint32 {
+enum : uint32
+{
     B_READ_ONLY = 0x0000,
     B_WRITE_ONLY = 0x0001,
     B_READ_WRITE = 0x0002,
@@ -18,7 +19,8 @@ enum : uint32 {
     B_OPEN_AT_END = 0x0800,
 };
 
-enum {
+enum
+{
     B_FILE_NAME_LENGTH = 256,
     B_PATH_NAME_LENGTH = 4096,
     B_ATTR_NAME_LENGTH = 256,
@@ -26,12 +28,14 @@ enum {
 };
 
 // What a preferred application is asked to do with a file.
-enum app_verb {
+enum app_verb
+{
     B_OPEN = 0,
 };
 
 // The type and size of one extended attribute of a node.
-struct attr_info {
+struct attr_info
+{
     uint32 type;
     off_t size;
 };

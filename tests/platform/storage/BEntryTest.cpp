@@ -27,7 +27,8 @@ TEST(BEntry, KindsAndLinks)
     ASSERT_EQ(symlink("file", (tmp / "link").c_str()), 0);
     ASSERT_EQ(symlink("missing", (tmp / "dangling").c_str()), 0);
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool traverse;
         status_t status;

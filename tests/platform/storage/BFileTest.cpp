@@ -28,7 +28,8 @@ TEST(BFile, RefusesEverythingButRegularFilesWithoutBlocking)
     ASSERT_EQ(mkfifo((tmp / "fifo").c_str(), 0644), 0);
     ASSERT_EQ(symlink("fifo", (tmp / "fifo-link").c_str()), 0);
 
-    struct Case {
+    struct Case
+    {
         std::string path;
         status_t status;
     };

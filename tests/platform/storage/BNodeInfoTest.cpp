@@ -112,7 +112,8 @@ TEST(BNodeInfo, FileSystemWithoutAttributesStillSniffs)
 
 TEST(MimeSniffer, Rules)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string head;
         const char* type;

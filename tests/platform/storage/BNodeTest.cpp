@@ -18,7 +18,8 @@ TEST(BNode, AttributesRoundTripWithTheirType)
     ASSERT_EQ(node.InitCheck(), B_OK);
 
     const int32 number = 0x12345678;
-    struct Case {
+    struct Case
+    {
         const char* name;
         type_code type;
         std::string value;

@@ -14,7 +14,8 @@ TEST(BPath, SetToBuildsAbsolutePaths)
     ASSERT_EQ(symlink("real", (tmp / "link").c_str()), 0);
     const std::string t = tmp.Path();
 
-    struct Case {
+    struct Case
+    {
         std::string path;
         const char* leaf;
         bool normalize;
@@ -64,7 +65,8 @@ TEST(BPath, RelativePathStartsAtTheCurrentFolder)
 
 TEST(BPath, LeafAndParent)
 {
-    struct Case {
+    struct Case
+    {
         const char* path;
         const char* leaf;
         status_t parentStatus;

@@ -59,7 +59,8 @@ TEST(EntryRefPath, PathsResolveToTheirEntry)
     write_file(tmp / "sub/file", "x");
     ASSERT_EQ(symlink("sub", (tmp / "link").c_str()), 0);
 
-    struct Case {
+    struct Case
+    {
         const char* path;
         status_t status;
         const char* expected; // relative to the scratch folder; "" is the folder itself

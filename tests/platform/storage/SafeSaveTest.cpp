@@ -132,7 +132,8 @@ TEST(SafeSave, SymbolicLinkStaysAndItsTargetIsReplaced)
 
 TEST(SafeSave, EachFailingStepLeavesTheOldFile)
 {
-    struct Case {
+    struct Case
+    {
         SaveFault::Step step;
         int32 write;
         int error;
@@ -232,7 +233,8 @@ TEST(SafeSave, BeginRefusesWhatCannotBeSaved)
     TempFolder tmp;
     ASSERT_EQ(mkdir((tmp / "folder").c_str(), 0755), 0);
     ASSERT_EQ(mkfifo((tmp / "fifo").c_str(), 0644), 0);
-    struct Case {
+    struct Case
+    {
         std::string path;
         status_t status;
         const char* text;

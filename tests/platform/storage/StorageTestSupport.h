@@ -9,8 +9,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <functional>
 #include <ftw.h>
+#include <functional>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
