@@ -1,0 +1,24 @@
+// One cell of a cursor plane: the rectangle it covers in the drawing view and its colour.
+#pragma once
+
+#include "model/GColor.h"
+#include "platform/support/BRect.h"
+
+class BitRect
+{
+public:
+    BitRect() = default;
+    BitRect(const BitRect& other) = default;
+    BitRect(const BRect& rect, const GColor& color) : fRect(rect), fColor(color) {}
+
+    BitRect& operator=(const BitRect& other);
+    BitRect& operator=(const BRect& rect);
+    void SetColor(const GColor& color) { fColor = color; }
+
+    const BRect& Rect() const { return fRect; }
+    const GColor& Color() const { return fColor; }
+
+private:
+    BRect fRect;
+    GColor fColor;
+};

@@ -1,0 +1,78 @@
+// One plane of a cursor: a grid of coloured cells with the hot spot, the flags that say how it
+// is drawn, and the conversions to and from the 68-byte cursor data block, its message form and
+// its preview form.
+#pragma once
+
+#include "model/BitRect.h"
+#include "model/CellStore.h"
+#include "model/GColor.h"
+#include "platform/support/BPoint.h"
+#include "platform/support/BRect.h"
+
+class BMessage;
+class BView;
+
+class BitRegion
+{
+public:
+    BitRegion(const signed char& cellSize);
+    BitRegion(const BitRegion& other);
+    ~BitRegion();
+
+    // Releases the cells; the width and height fields stay as they were.
+    void Clear(long, long);
+    void SetRegion(const long& width, const long& height, signed char offset);
+    BitRegion& operator=(const BitRegion& other);
+    void CopyImage(const BitRegion& other);
+    void ClearColor();
+
+    GColor GetColor(const long& row, const long& column) const;
+    void SetColor(const long& row, const long& column, const GColor& color, BView* view);
+    bool WhichCell(BPoint& point, long& row, long& column) const;
+    BRect RectAt(const BPoint& cell) const;
+    // The cell at (row, column) with the rectangle it covers in the drawing view.
+    BitRect CellAt(const long& row, const long& column) const;
+
+    BPoint HotSpot() const { return fHotSpot; }
+    void HotSpot(const BPoint& cell, BView* view);
+
+    bool IsCursor() const { return fIsCursor; }
+    void IsCursor(const bool& isCursor) { fIsCursor = isCursor; }
+    bool ShowGrid() const { return fShowGrid; }
+    void ShowGrid(const bool& showGrid) { fShowGrid = showGrid; }
+
+    signed char CellSize() const { return fCellSize; }
+    int32 Width() const { return fWidth; }
+    int32 Height() const { return fHeight; }
+
+    // The cursor data block: header at offsets 0 to 3, then the bits of the plane from an
+    // offset on (4 for the image plane, 36 for the mask plane).
+    short FillCursorHeader(unsigned char* block) const;
+    void FillHeaderFromCursor(const unsigned char* block);
+    short FillCursor(const short& offset, unsigned char* block) const;
+    void FillFromCursor(const short& offset, const unsigned char* block);
+
+    // The message form ("size", "depth", "hot_y", "hot_x" and one int8 per cell under a name).
+    void FillCursorHeader(BMessage& message) const;
+    void FillHeaderFromCursor(const BMessage& message);
+    void FillCursor(const char* name, BMessage& message) const;
+    void FillFromCursor(const char* name, const BMessage& message);
+
+    // The preview form: one folded colour byte per cell, row by row.
+    void FillBitmap(unsigned char* bits) const;
+
+private:
+    bool HasCells() const { return fCells.Width() > 0 && fCells.Height() > 0; }
+    void StoreHotSpot(long column, long row);
+
+    bool fIsCursor;
+    BPoint fHotSpot;
+    signed char fCellSize;
+    int32 fWidth;
+    int32 fHeight;
+    bool fShowGrid;
+    // Cell rectangles are computed, not stored: the pitch and offset of the last shape given.
+    int32 fPitch;
+    int32 fOffset;
+    CellStore fCells;
+};

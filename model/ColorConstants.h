@@ -1,0 +1,22 @@
+// The named colours that every window and view of the program uses.
+#pragma once
+
+#include "platform/support/rgb_color.h"
+
+extern const rgb_color black_color;
+extern const rgb_color red_color;
+extern const rgb_color green_color;
+extern const rgb_color blue_color;
+extern const rgb_color dark_green_color;
+extern const rgb_color light_green_color;
+extern const rgb_color light_blue_color;
+extern const rgb_color medium_blue_color;
+extern const rgb_color dark_blue_color;
+extern const rgb_color dark_grey_color;
+extern const rgb_color grey160_color;
+extern const rgb_color shadow_color;
+extern const rgb_color dark_shadow_color;
+extern const rgb_color light_shadow_color;
+extern const rgb_color grey_color;
+extern const rgb_color light_grey_color;
+extern const rgb_color white_color;
