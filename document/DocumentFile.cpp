@@ -1,0 +1,88 @@
+// Reading and writing document files in large blocks.
+#include "document/DocumentFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "document/CursorListItem.h"
+#include "platform/storage/BFile.h"
+#include "platform/support/BList.h"
+
+const unsigned char DocumentFile::kVersionHeader[kHeaderSize] = {'1', '.', '0', '.', '0',
+                                                                 0,   0,   0,   0,   0};
+
+namespace {
+
+const size_t kRecord = CursorListItem::kRecordSize;
+// A whole number of records, so that a block never ends inside one except at the file's end.
+const size_t kBlock = kRecord * 1024;
+
+// Reads until the buffer is full or the file ends; returns the bytes read or a failed status.
+ssize_t ReadFully(BFile& file, unsigned char* buffer, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        ssize_t got = file.Read(buffer + done, size - done);
+        if (got < 0)
+            return got;
+        if (got == 0)
+            break;
+        done += size_t(got);
+    }
+    return ssize_t(done);
+}
+
+status_t WriteFully(BFile& file, const unsigned char* buffer, size_t size)
+{
+    ssize_t written = file.Write(buffer, size);
+    if (written < 0)
+        return status_t(written);
+    return size_t(written) == size ? B_OK : B_IO_ERROR;
+}
+
+} // namespace
+
+status_t DocumentFile::Read(BFile& file, BList& cursors)
+{
+    unsigned char header[kHeaderSize];
+    ssize_t got = ReadFully(file, header, kHeaderSize);
+    if (got < 0)
+        return status_t(got);
+    if (got < kHeaderSize)
+        return B_OK;
+
+    std::vector<unsigned char> block(kBlock);
+    for (;;) {
+        got = ReadFully(file, block.data(), kBlock);
+        if (got < 0)
+            return status_t(got);
+        for (size_t at = 0; at < size_t(got); at += kRecord) {
+            CursorListItem* item = new CursorListItem("");
+            item->ReadRecord(block.data() + at, std::min(kRecord, size_t(got) - at));
+            cursors.AddItem(item);
+        }
+        if (size_t(got) < kBlock)
+            return B_OK;
+    }
+}
+
+status_t DocumentFile::Write(BFile& file, const BList& cursors)
+{
+    std::vector<unsigned char> block;
+    block.reserve(kBlock + kHeaderSize);
+    block.insert(block.end(), kVersionHeader, kVersionHeader + kHeaderSize);
+    const int32 count = cursors.CountItems();
+    for (int32 i = 0; i < count; i++) {
+        size_t at = block.size();
+        block.resize(at + kRecord);
+        static_cast<const CursorListItem*>(cursors.ItemAt(i))->FillRecord(block.data() + at);
+        if (block.size() >= kBlock) {
+            status_t status = WriteFully(file, block.data(), block.size());
+            if (status != B_OK)
+                return status;
+            block.clear();
+        }
+    }
+    return block.empty() ? B_OK : WriteFully(file, block.data(), block.size());
+}

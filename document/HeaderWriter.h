@@ -1,0 +1,21 @@
+// Writes the C header of a document: an include guard, a comment block and one array of the
+// 68-byte cursor data block per cursor, in list order.
+#pragma once
+
+#include "foundation/LibString.h"
+#include "platform/support/SupportDefs.h"
+
+class BList;
+
+class HeaderWriter
+{
+public:
+    // The header that belongs to a document: the document's path with ".h" appended.
+    static LibString OutputPath(const char* documentPath);
+
+    // Writes the header of the cursors (CursorListItem pointers) into outputPath, or next to
+    // the document when it is null. The old header is replaced only by a complete new one:
+    // on failure it stays as it was and error (when given) says what went wrong.
+    static status_t Write(const char* documentPath, const BList& cursors, const char* outputPath,
+                          LibString* error);
+};

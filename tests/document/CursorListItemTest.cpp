@@ -1,0 +1,281 @@
+// Cursor items and the document file: records, whole files and damaged files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
+#include "TempFolder.h"
+#include "document/CursorListItem.h"
+#include "document/DocumentFile.h"
+#include "model/BitRegion.h"
+#include "model/ColorConstants.h"
+#include "model/CursorBlocks.h"
+#include "platform/interface/BBitmap.h"
+#include "platform/storage/BFile.h"
+#include "platform/support/BList.h"
+
+namespace {
+
+std::string Block(const unsigned char* block)
+{
+    return std::string(reinterpret_cast<const char*>(block), 68);
+}
+
+std::string Record(const std::string& name, const unsigned char* block)
+{
+    std::string record = name;
+    record.resize(31, '\0');
+    return record + Block(block);
+}
+
+std::string Header()
+{
+    return std::string("1.0.0\0\0\0\0\0", 10);
+}
+
+// The cursors of a list, owned for the test.
+struct Cursors
+{
+    BList list;
+    ~Cursors()
+    {
+        for (int32 i = 0; i < list.CountItems(); i++)
+            delete At(i);
+    }
+    CursorListItem* At(int32 i) const { return static_cast<CursorListItem*>(list.ItemAt(i)); }
+    int32 Count() const { return list.CountItems(); }
+    std::string BlockOf(int32 i) const
+    {
+        unsigned char block[68];
+        At(i)->GetCursor(block);
+        return Block(block);
+    }
+};
+
+CursorListItem* MakeCursor(const char* name, const unsigned char* block)
+{
+    CursorListItem* item = new CursorListItem(name);
+    std::string record = Record(name, block);
+    item->ReadRecord(reinterpret_cast<const unsigned char*>(record.data()), record.size());
+    return item;
+}
+
+void ReadDocument(const std::string& path, Cursors& cursors)
+{
+    BFile file(path.c_str(), B_READ_ONLY);
+    if (file.InitCheck() == B_OK) {
+        ASSERT_EQ(DocumentFile::Read(file, cursors.list), B_OK);
+    }
+}
+
+TEST(CursorListItem, RecordIsTheNamePaddedThenTheBlock)
+{
+    std::unique_ptr<CursorListItem> item(MakeCursor("HAND", HotSpotCursor));
+    unsigned char record[99];
+    memset(record, 0xEE, sizeof(record));
+    item->FillRecord(record);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(record), 99), Record("HAND", HotSpotCursor));
+}
+
+TEST(CursorListItem, ReadGivesFlagsShapeAndPreview)
+{
+    std::unique_ptr<CursorListItem> item(MakeCursor("Pencil", PencilCursor));
+    EXPECT_STREQ(item->Text(), "Pencil");
+    EXPECT_TRUE(item->Image().IsCursor());
+    EXPECT_TRUE(item->Image().ShowGrid());
+    EXPECT_TRUE(item->Mask().ShowGrid());
+    EXPECT_FALSE(item->Mask().IsCursor());
+    EXPECT_EQ(item->Image().Width(), 16);
+    EXPECT_EQ(item->Mask().Height(), 16);
+    EXPECT_EQ(item->Image().HotSpot(), BPoint(2, 14));
+
+    unsigned char expected[256];
+    item->Image().FillBitmap(expected);
+    ASSERT_EQ(item->Preview()->BitsLength(), 256);
+    EXPECT_EQ(memcmp(item->Preview()->Bits(), expected, 256), 0);
+    EXPECT_EQ(static_cast<unsigned char*>(item->Preview()->Bits())[2 * 16 + 11], 0);
+}
+
+TEST(CursorListItem, NewPlanesRefreshThePreviewOnlyForTheImage)
+{
+    CursorListItem item("Cursor1");
+    BitRegion plane(8);
+    plane.SetRegion(16, 16, 0);
+    plane.SetColor(0, 0, black_color, nullptr);
+    item.Mask(plane);
+    EXPECT_EQ(item.Mask().Width(), 16);
+    EXPECT_TRUE(item.Mask().GetColor(0, 0) == black_color);
+
+    item.Image(plane);
+    const unsigned char* bits = static_cast<const unsigned char*>(item.Preview()->Bits());
+    EXPECT_EQ(bits[0], 0);
+    EXPECT_EQ(bits[1], 255);
+
+    plane.SetColor(0, 0, white_color, nullptr);
+    EXPECT_TRUE(item.Image().GetColor(0, 0) == black_color) << "the item keeps its own copy";
+}
+
+TEST(DocumentFile, ThreeCursorsRoundTrip)
+{
+    TempFolder folder;
+    const std::string path = folder.Join("arrows");
+    {
+        Cursors cursors;
+        cursors.list.AddItem(MakeCursor("Pencil", PencilCursor));
+        cursors.list.AddItem(MakeCursor("Cross", HotSpotCursor));
+        cursors.list.AddItem(MakeCursor("Wheel", Spinwheel45));
+        BFile file(path.c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
+        ASSERT_EQ(file.InitCheck(), B_OK);
+        ASSERT_EQ(DocumentFile::Write(file, cursors.list), B_OK);
+    }
+    const std::string bytes = TempFolder::ReadFile(path);
+    ASSERT_EQ(bytes.size(), 307u);
+    EXPECT_EQ(bytes, Header() + Record("Pencil", PencilCursor) + Record("Cross", HotSpotCursor) +
+                         Record("Wheel", Spinwheel45));
+
+    Cursors back;
+    ReadDocument(path, back);
+    ASSERT_EQ(back.Count(), 3);
+    EXPECT_STREQ(back.At(0)->Text(), "Pencil");
+    EXPECT_STREQ(back.At(1)->Text(), "Cross");
+    EXPECT_STREQ(back.At(2)->Text(), "Wheel");
+    EXPECT_EQ(back.BlockOf(0), Block(PencilCursor));
+    EXPECT_EQ(back.BlockOf(1), Block(HotSpotCursor));
+    EXPECT_EQ(back.At(1)->Image().HotSpot(), BPoint(7, 8));
+
+    // The item's own record reader sees the same file the same way.
+    BFile file(path.c_str(), B_READ_ONLY);
+    unsigned char header[10];
+    ASSERT_EQ(file.Read(header, 10), 10);
+    CursorListItem item("");
+    int records = 0;
+    while (item.Read(nullptr, file))
+        records++;
+    EXPECT_EQ(records, 3);
+    EXPECT_STREQ(item.Text(), "Wheel");
+}
+
+TEST(DocumentFile, EmptyDocumentIsTheVersionHeader)
+{
+    TempFolder folder;
+    const std::string path = folder.Join("empty");
+    BList none;
+    BFile file(path.c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
+    ASSERT_EQ(DocumentFile::Write(file, none), B_OK);
+    EXPECT_EQ(TempFolder::ReadFile(path), Header());
+}
+
+// Files come from anywhere: nothing in one may crash the reader or give a plane a hot spot
+// off its grid.
+TEST(DocumentFile, DamagedFiles)
+{
+    std::string longName(31, 'N');
+    unsigned char farHotSpot[68];
+    memcpy(farHotSpot, PencilCursor, 68);
+    farHotSpot[2] = 200;
+    farHotSpot[3] = 16;
+    const std::string pencil = Record("Pencil", PencilCursor);
+
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        int cursors;
+        const char* lastName;
+    } cases[] = {
+        {"empty file", "", 0, nullptr},
+        {"short header", "1.0", 0, nullptr},
+        {"header only", Header(), 0, nullptr},
+        {"foreign header", std::string("2.7.1\0xyzw", 10) + pencil, 1, "Pencil"},
+        {"short final record", Header() + pencil + pencil.substr(0, 40), 2, "Pencil"},
+        {"one byte of a record", Header() + "Q", 1, "Q"},
+        {"name without NUL", Header() + longName + Block(PencilCursor), 1,
+         "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+        {"hot spot off the grid", Header() + Record("Far", farHotSpot), 1, "Far"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string path = folder.Join("damaged");
+        TempFolder::WriteFile(path, c.bytes);
+        Cursors cursors;
+        ReadDocument(path, cursors);
+        ASSERT_EQ(cursors.Count(), c.cursors);
+        if (c.cursors == 0)
+            continue;
+        CursorListItem* last = cursors.At(c.cursors - 1);
+        EXPECT_STREQ(last->Text(), c.lastName);
+        BPoint hotSpot = last->Image().HotSpot();
+        EXPECT_TRUE(hotSpot.x >= 0 && hotSpot.x <= 15 && hotSpot.y >= 0 && hotSpot.y <= 15);
+    }
+
+    // The missing bytes of a short record are zero: 40 bytes hold the name and 9 block bytes.
+    TempFolder folder;
+    const std::string path = folder.Join("short");
+    TempFolder::WriteFile(path, Header() + pencil.substr(0, 40));
+    Cursors cursors;
+    ReadDocument(path, cursors);
+    ASSERT_EQ(cursors.Count(), 1);
+    std::string expected = Block(PencilCursor).substr(0, 9);
+    expected.resize(68, '\0');
+    expected[0] = 16;
+    expected[1] = 1;
+    EXPECT_EQ(cursors.BlockOf(0), expected);
+    EXPECT_EQ(cursors.At(0)->Image().HotSpot(), BPoint(2, 14));
+}
+
+TEST(DocumentFile, ClampedHotSpotIsWrittenBackInsideTheGrid)
+{
+    unsigned char far[68];
+    memcpy(far, HotSpotCursor, 68);
+    far[2] = 16;
+    far[3] = 255;
+    std::unique_ptr<CursorListItem> item(MakeCursor("Far", far));
+    unsigned char block[68];
+    item->GetCursor(block);
+    EXPECT_EQ(block[2], 15);
+    EXPECT_EQ(block[3], 15);
+}
+
+// Paths that are not regular files read as no cursors and never block.
+TEST(DocumentFile, NonFilesReadAsNoCursors)
+{
+    TempFolder folder;
+    const std::string fifo = folder.Join("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {folder.Path(), fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        BFile file(path.c_str(), B_READ_ONLY);
+        EXPECT_NE(file.InitCheck(), B_OK);
+        Cursors cursors;
+        ReadDocument(path, cursors);
+        EXPECT_EQ(cursors.Count(), 0);
+    }
+}
+
+TEST(DocumentFile, ManyCursorsCrossReadBlocks)
+{
+    TempFolder folder;
+    const std::string path = folder.Join("many");
+    const int count = 2500;
+    std::string bytes = Header();
+    for (int i = 0; i < count; i++)
+        bytes += Record("C" + std::to_string(i), i % 2 ? PencilCursor : Spinwheel90);
+    TempFolder::WriteFile(path, bytes);
+    Cursors cursors;
+    ReadDocument(path, cursors);
+    ASSERT_EQ(cursors.Count(), count);
+    for (int i : {0, 1, 1023, 1024, 1025, count - 1}) {
+        EXPECT_EQ(cursors.At(i)->Text(), "C" + std::to_string(i));
+        EXPECT_EQ(cursors.BlockOf(i), Block(i % 2 ? PencilCursor : Spinwheel90));
+    }
+
+    const std::string again = folder.Join("again");
+    BFile file(again.c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
+    ASSERT_EQ(DocumentFile::Write(file, cursors.list), B_OK);
+    EXPECT_EQ(TempFolder::ReadFile(again), bytes);
+}
+
+} // namespace
