@@ -1,0 +1,200 @@
+// Reading, writing and generating the header of a document of 100,000 cursors, each beside
+// moving the same number of bytes raw, and the heap a loaded cursor costs.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <malloc.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "document/CursorListItem.h"
+#include "document/DocumentFile.h"
+#include "document/HeaderWriter.h"
+#include "model/CursorBlocks.h"
+#include "platform/storage/BFile.h"
+#include "platform/support/BList.h"
+
+namespace {
+
+const int kCursors = 100000;
+
+struct Fixture
+{
+    std::string folder;
+    std::string document;
+    std::string bytes;
+    std::string header;
+
+    Fixture()
+    {
+        char pattern[] = "/tmp/tallis-bench-XXXXXX";
+        folder = mkdtemp(pattern);
+        document = folder + "/cursors";
+        const unsigned char* blocks[] = {PencilCursor, HotSpotCursor, Spinwheel0, Spinwheel135};
+        bytes.assign(reinterpret_cast<const char*>(DocumentFile::kVersionHeader),
+                     DocumentFile::kHeaderSize);
+        for (int i = 0; i < kCursors; i++) {
+            std::string name = "Cursor" + std::to_string(i);
+            name.resize(31, '\0');
+            bytes += name;
+            bytes.append(reinterpret_cast<const char*>(blocks[i % 4]), 68);
+        }
+        WriteRaw(document, bytes, false);
+        BList cursors;
+        Load(cursors);
+        HeaderWriter::Write(document.c_str(), cursors, nullptr, nullptr);
+        Free(cursors);
+        FILE* file = fopen((document + ".h").c_str(), "rb");
+        char buffer[1 << 16];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof(buffer), file)) > 0)
+            header.append(buffer, got);
+        fclose(file);
+    }
+    ~Fixture() { system(("rm -rf '" + folder + "'").c_str()); }
+
+    void Load(BList& cursors) const
+    {
+        BFile file(document.c_str(), B_READ_ONLY);
+        DocumentFile::Read(file, cursors);
+    }
+    static void Free(BList& cursors)
+    {
+        for (int32 i = 0; i < cursors.CountItems(); i++)
+            delete static_cast<CursorListItem*>(cursors.ItemAt(i));
+        cursors.MakeEmpty();
+    }
+    // The anchor of every write: the bytes in large blocks, made as durable as a save makes
+    // them when asked (a new file, synced, renamed over the old one).
+    static void WriteRaw(const std::string& path, const std::string& data, bool durable)
+    {
+        const std::string temporary = path + ".raw";
+        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (size_t at = 0; at < data.size(); at += 1 << 20) {
+            size_t size = std::min<size_t>(1 << 20, data.size() - at);
+            if (write(fd, data.data() + at, size) != ssize_t(size))
+                abort();
+        }
+        if (durable)
+            fsync(fd);
+        close(fd);
+        rename(temporary.c_str(), path.c_str());
+    }
+};
+
+Fixture& Shared()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void ReadRaw(benchmark::State& state)
+{
+    Fixture& fixture = Shared();
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state) {
+        int fd = open(fixture.document.c_str(), O_RDONLY);
+        size_t total = 0;
+        ssize_t got;
+        while ((got = read(fd, buffer.data(), buffer.size())) > 0)
+            total += size_t(got);
+        close(fd);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.bytes.size()));
+}
+BENCHMARK(ReadRaw)->Unit(benchmark::kMillisecond);
+
+void ReadDocument(benchmark::State& state)
+{
+    Fixture& fixture = Shared();
+    for (auto _ : state) {
+        BList cursors;
+        fixture.Load(cursors);
+        state.PauseTiming();
+        if (cursors.CountItems() != kCursors)
+            state.SkipWithError("wrong number of cursors");
+        Fixture::Free(cursors);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.bytes.size()));
+}
+BENCHMARK(ReadDocument)->Unit(benchmark::kMillisecond);
+
+void WriteRawDocument(benchmark::State& state)
+{
+    Fixture& fixture = Shared();
+    const std::string path = fixture.folder + "/raw";
+    for (auto _ : state)
+        Fixture::WriteRaw(path, fixture.bytes, false);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.bytes.size()));
+}
+BENCHMARK(WriteRawDocument)->Unit(benchmark::kMillisecond);
+
+void WriteDocument(benchmark::State& state)
+{
+    Fixture& fixture = Shared();
+    BList cursors;
+    fixture.Load(cursors);
+    const std::string path = fixture.folder + "/written";
+    for (auto _ : state) {
+        BFile file(path.c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
+        if (DocumentFile::Write(file, cursors) != B_OK)
+            state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.bytes.size()));
+    Fixture::Free(cursors);
+}
+BENCHMARK(WriteDocument)->Unit(benchmark::kMillisecond);
+
+void WriteRawHeader(benchmark::State& state)
+{
+    Fixture& fixture = Shared();
+    const std::string path = fixture.folder + "/raw.h";
+    for (auto _ : state)
+        Fixture::WriteRaw(path, fixture.header, true);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.header.size()));
+}
+BENCHMARK(WriteRawHeader)->Unit(benchmark::kMillisecond);
+
+void GenerateHeader(benchmark::State& state)
+{
+    Fixture& fixture = Shared();
+    BList cursors;
+    fixture.Load(cursors);
+    for (auto _ : state) {
+        if (HeaderWriter::Write(fixture.document.c_str(), cursors, nullptr, nullptr) != B_OK)
+            state.SkipWithError("generate failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.header.size()));
+    Fixture::Free(cursors);
+}
+BENCHMARK(GenerateHeader)->Unit(benchmark::kMillisecond);
+
+// Heap bytes that one loaded cursor holds: item, name, both planes and the preview.
+void HeapPerCursor(benchmark::State& state)
+{
+    Fixture& fixture = Shared();
+    double perCursor = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        size_t before = mallinfo2().uordblks;
+        BList cursors;
+        fixture.Load(cursors);
+        size_t after = mallinfo2().uordblks;
+        // The list's own table of pointers belongs to the list, not to the cursors.
+        perCursor = (double(after - before) - double(cursors.CountItems()) * sizeof(void*)) /
+                    double(cursors.CountItems());
+        Fixture::Free(cursors);
+    }
+    state.counters["bytes_per_cursor"] = perCursor;
+}
+BENCHMARK(HeapPerCursor)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

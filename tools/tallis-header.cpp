@@ -1,0 +1,74 @@
+// tallis-header: writes the C header of a cursor document, exactly as the program's Generate
+// command does, so that builds can regenerate headers from their documents.
+#include <cstdio>
+#include <cstring>
+
+#include "document/CursorListItem.h"
+#include "document/DocumentFile.h"
+#include "document/HeaderWriter.h"
+#include "foundation/LibString.h"
+#include "platform/storage/BFile.h"
+#include "platform/support/BList.h"
+
+namespace {
+
+const char* kUsage = "usage: tallis-header DOCUMENT [-o OUTPUT]\n"
+                     "Writes the C header of a Tallis cursor document, by default to the\n"
+                     "document's path followed by \".h\".\n";
+
+int Fail(const char* format, const char* path, const char* reason)
+{
+    fputs("tallis-header: ", stderr);
+    fprintf(stderr, format, path, reason);
+    fputc('\n', stderr);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* document = nullptr;
+    const char* output = nullptr;
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "-h") == 0 || strcmp(argv[i], "--help") == 0) {
+            fputs(kUsage, stdout);
+            return 0;
+        }
+        if (strcmp(argv[i], "-o") == 0) {
+            if (i + 1 >= argc || output != nullptr) {
+                fputs(kUsage, stderr);
+                return 2;
+            }
+            output = argv[++i];
+        } else if (document == nullptr && (argv[i][0] != '-' || argv[i][1] == '\0')) {
+            document = argv[i];
+        } else {
+            fputs(kUsage, stderr);
+            return 2;
+        }
+    }
+    if (document == nullptr) {
+        fputs(kUsage, stderr);
+        return 2;
+    }
+
+    BFile file(document, B_READ_ONLY);
+    if (file.InitCheck() != B_OK)
+        return Fail("cannot read '%s': %s", document, status_text(file.InitCheck()));
+    BList cursors;
+    status_t status = DocumentFile::Read(file, cursors);
+    int result = 0;
+    if (status != B_OK) {
+        result = Fail("cannot read '%s': %s", document, status_text(status));
+    } else {
+        LibString error;
+        LibString target =
+            output != nullptr ? LibString(output, 0) : HeaderWriter::OutputPath(document);
+        if (HeaderWriter::Write(document, cursors, target.String(), &error) != B_OK)
+            result = Fail("cannot write '%s': %s", target.String(), error.String());
+    }
+    for (int32 i = 0; i < cursors.CountItems(); i++)
+        delete static_cast<CursorListItem*>(cursors.ItemAt(i));
+    return result;
+}
