@@ -250,7 +250,7 @@ status_t BMessage::FindBool(const char* name, bool* value) const
 
 status_t BMessage::FindBool(const char* name, int32 index, bool* value) const
 {
-    uint8 byte;
+    uint8 byte = 0;
     status_t status =
         value != nullptr ? FindFixed(name, B_BOOL_TYPE, index, &byte, 1) : B_BAD_VALUE;
     if (status == B_OK)
