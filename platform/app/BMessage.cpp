@@ -43,10 +43,11 @@ BMessage::Field::Kind message_kind(type_code type, bool isFixedSize)
 std::vector<uint8> message_ref_bytes(const entry_ref& ref)
 {
     int64 numbers[2] = {int64(ref.device), int64(ref.directory)};
-    std::vector<uint8> bytes(sizeof(numbers));
+    size_t nameSize = ref.name != nullptr ? strlen(ref.name) + 1 : 0;
+    std::vector<uint8> bytes(sizeof(numbers) + nameSize);
     memcpy(bytes.data(), numbers, sizeof(numbers));
-    if (ref.name != nullptr)
-        bytes.insert(bytes.end(), ref.name, ref.name + strlen(ref.name) + 1);
+    if (nameSize != 0)
+        memcpy(bytes.data() + sizeof(numbers), ref.name, nameSize);
     return bytes;
 }
 
