@@ -146,9 +146,10 @@ TEST(MessageFlattenTest, MalformedFieldsAreRefused)
     BMessage message;
     message.AddString("text", "abc");
     std::vector<char> good = Flat(message);
+    ASSERT_EQ(good.size(), 29u + 4 + 4 + 4 + 1 + 4 + 4 + 4);
     // The string's bytes come last: its terminating zero is the final byte.
     std::vector<char> unterminated = good;
-    unterminated.back() = 'x';
+    unterminated[good.size() - 1] = 'x';
     // The kind byte follows type (4), name length (4) and the name (4) of the only field, after
     // the 29-byte message header.
     std::vector<char> wrongKind = good;
