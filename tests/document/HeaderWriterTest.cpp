@@ -142,7 +142,7 @@ TEST(CIdentifier, NamesThatStandAndNamesThatAreMade)
         {"_Bool", "cursor__Bool"},
         {"my cursor", "my_cursor"},
         {"a-b", "a_b"},
-        {"\xc3\xa9t\xc3\xa9", "____"},
+        {"\xc3\xa9t\xc3\xa9", "cursor___t__"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CIdentifier::Make(c.name), c.array) << c.name;
