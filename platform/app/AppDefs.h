@@ -1,0 +1,28 @@
+// The message codes that the platform itself sends to loopers and that loopers understand.
+#pragma once
+
+#include "platform/support/SupportDefs.h"
+
+enum : uint32
+{
+    // Asks a looper to quit: it calls QuitRequested() and quits when that answers true.
+    B_QUIT_REQUESTED = '_QRQ',
+    B_READY_TO_RUN = '_RTR',
+    B_ARGV_RECEIVED = '_ARG',
+    B_REFS_RECEIVED = '_RRC',
+    B_ABOUT_REQUESTED = '_ABR',
+    B_CANCEL = '_CNC',
+
+    B_MOUSE_DOWN = '_MDN',
+    B_MOUSE_UP = '_MUP',
+    B_MOUSE_MOVED = '_MMV',
+    B_KEY_DOWN = '_KYD',
+    B_KEY_UP = '_KYU',
+    B_WINDOW_ACTIVATED = '_ACT',
+    B_WINDOW_MOVED = '_WMV',
+    B_WINDOW_RESIZED = '_WRS',
+
+    B_NODE_MONITOR = 'NDMN',
+    // A plain drag-and-drop of data, files among them ("refs").
+    B_SIMPLE_DATA = 'DATA',
+};

@@ -1,0 +1,23 @@
+// The process-wide table of live loopers, through which messengers reach a looper only while it
+// exists.
+#pragma once
+
+#include "platform/support/SupportDefs.h"
+
+class BLooper;
+class BMessage;
+
+class LooperRegistry
+{
+public:
+    static void Add(BLooper* looper);
+    // Once removed, a looper is out of reach of every messenger; removing twice is harmless.
+    static void Remove(BLooper* looper);
+    static bool IsLive(int32 looperToken);
+    // Queues the message (taking ownership) for the handler of the looper; B_BAD_HANDLER when
+    // the looper has gone or is quitting.
+    static status_t Post(int32 looperToken, BMessage* message, int32 handlerToken);
+    // Whether every live looper has an empty queue and is not dispatching; the test harness waits
+    // for this.
+    static bool AllIdle();
+};
