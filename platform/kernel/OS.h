@@ -59,6 +59,9 @@ struct thread_info {
 // suspension sleeps the rest of its time after the resume. A thread that suspends itself parks at
 // once, inside suspend_thread.
 //
+// Both wait for the target to reach a checkpoint: a target blocked elsewhere (in BLocker::Lock,
+// say) stops only once it gets there, so the caller must not hold what the target waits for.
+//
 // kill_thread makes the target unwind from its checkpoint and returns once it has ended, so its
 // destructors have run; they must not wait for anything the caller holds. A thread that kills
 // itself unwinds at once. The unwinding is a private exception caught only by the thread's entry:
