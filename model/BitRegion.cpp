@@ -19,6 +19,18 @@ uint8 FoldColor(const rgb_color& color)
     return uint8((color.blue << 4) | (color.green << 2) | color.red);
 }
 
+// The preview bytes of every byte of one-bit cells.
+struct PreviewTable
+{
+    uint8 expanded[256][8];
+    PreviewTable()
+    {
+        for (int byte = 0; byte < 256; byte++)
+            for (int bit = 0; bit < 8; bit++)
+                expanded[byte][bit] = ((byte >> (7 - bit)) & 1) ? 0 : 255;
+    }
+};
+
 long ClampToGrid(long value, int32 size)
 {
     // A plane without cells takes the size of a cursor, the only shape that is ever given.
@@ -51,14 +63,16 @@ void BitRegion::Clear(long, long)
 
 void BitRegion::SetRegion(const long& width, const long& height, signed char offset)
 {
-    CellStore old;
-    std::swap(old, fCells);
     fWidth = int32(width);
     fHeight = int32(height);
     fPitch = fCellSize;
     fOffset = offset;
+    if (!HasCells()) {
+        fCells.Reset(fWidth, fHeight);
+        return;
+    }
+    const CellStore old(fCells);
     fCells.Reset(fWidth, fHeight);
-
     const int32 rows = std::min(old.Height(), fCells.Height());
     const int32 columns = std::min(old.Width(), fCells.Width());
     for (int32 row = 0; row < rows; row++) {
@@ -265,13 +279,12 @@ void BitRegion::FillBitmap(unsigned char* bits) const
 {
     const int32 width = fCells.Width();
     if (fCells.IsBlackAndWhite() && width % 8 == 0) {
-        // Every cell is black (0) or white (255): expand the bits a byte at a time.
+        // Every cell is black (0) or white (255): eight preview bytes per byte of bits.
+        static const PreviewTable table;
         const uint8* in = fCells.Bits();
         const size_t bytes = size_t(width / 8) * size_t(fCells.Height());
-        for (size_t i = 0; i < bytes; i++) {
-            for (int bit = 7; bit >= 0; bit--)
-                *bits++ = ((in[i] >> bit) & 1) ? 0 : 255;
-        }
+        for (size_t i = 0; i < bytes; i++, bits += 8)
+            memcpy(bits, table.expanded[in[i]], 8);
         return;
     }
     for (int32 row = 0; row < fCells.Height(); row++) {

@@ -15,7 +15,44 @@ int32 StrideFor(int32 width, int32 bits)
     return bits == 1 ? (width + 7) / 8 : width * (bits / 8);
 }
 
+const rgb_color kBlackAndWhite[2] = {kWhite, kBlack};
+
 } // namespace
+
+CellStore::CellStore(const CellStore& other)
+{
+    *this = other;
+}
+
+CellStore& CellStore::operator=(const CellStore& other)
+{
+    if (this == &other)
+        return *this;
+    fWidth = other.fWidth;
+    fHeight = other.fHeight;
+    fBitsPerCell = other.fBitsPerCell;
+    fStride = other.fStride;
+    fPalette = other.fPalette;
+    AllocateCells(other.fCellBytes);
+    memcpy(Cells(), other.Cells(), fCellBytes);
+    return *this;
+}
+
+void CellStore::AllocateCells(size_t bytes)
+{
+    fCellBytes = bytes;
+    if (bytes <= kInlineBytes) {
+        std::vector<uint8>().swap(fHeap);
+        memset(fInline, 0, sizeof(fInline));
+    } else {
+        fHeap.assign(bytes, 0);
+    }
+}
+
+rgb_color CellStore::ColorAt(uint32 index) const
+{
+    return fPalette.empty() ? kBlackAndWhite[index] : fPalette[index];
+}
 
 void CellStore::Reset(int32 width, int32 height)
 {
@@ -23,13 +60,13 @@ void CellStore::Reset(int32 width, int32 height)
     fHeight = height > 0 ? height : 0;
     fBitsPerCell = 1;
     fStride = StrideFor(fWidth, 1);
-    fPalette.assign({kWhite, kBlack});
-    fCells.assign(size_t(fStride) * size_t(fHeight), 0);
+    fPalette.clear();
+    AllocateCells(size_t(fStride) * size_t(fHeight));
 }
 
 bool CellStore::IsBlackAndWhite() const
 {
-    return fBitsPerCell == 1 && fPalette[0] == kWhite && fPalette[1] == kBlack;
+    return fBitsPerCell == 1 && fPalette.empty();
 }
 
 void CellStore::MakeBlackAndWhite()
@@ -57,7 +94,7 @@ uint32 CellStore::Index(int32 row, int32 column) const
 {
     ALWAYS_ASSERT(row >= 0 && row < fHeight && column >= 0 && column < fWidth,
                   "a cell access must lie inside the plane");
-    const uint8* line = fCells.data() + size_t(row) * size_t(fStride);
+    const uint8* line = Cells() + size_t(row) * size_t(fStride);
     switch (fBitsPerCell) {
     case 1:
         return (line[column >> 3] >> (7 - (column & 7))) & 1;
@@ -73,7 +110,7 @@ uint32 CellStore::Index(int32 row, int32 column) const
 
 void CellStore::SetIndex(int32 row, int32 column, uint32 index)
 {
-    uint8* line = fCells.data() + size_t(row) * size_t(fStride);
+    uint8* line = Cells() + size_t(row) * size_t(fStride);
     switch (fBitsPerCell) {
     case 1: {
         uint8 bit = uint8(0x80 >> (column & 7));
@@ -103,6 +140,13 @@ void CellStore::Set(int32 row, int32 column, const rgb_color& color)
 // not keep its old colour alive when the palette is compacted.
 uint32 CellStore::PaletteIndex(const rgb_color& color, int32 row, int32 column)
 {
+    if (fPalette.empty()) {
+        if (color == kWhite)
+            return 0;
+        if (color == kBlack)
+            return 1;
+        fPalette.assign(kBlackAndWhite, kBlackAndWhite + 2);
+    }
     for (size_t i = 0; i < fPalette.size(); i++) {
         if (fPalette[i] == color)
             return uint32(i);
@@ -123,6 +167,8 @@ uint32 CellStore::PaletteIndex(const rgb_color& color, int32 row, int32 column)
 // Drops the palette entries that no cell uses any more.
 void CellStore::Compact()
 {
+    if (fPalette.empty())
+        return;
     std::vector<uint32> used(fPalette.size(), 0);
     for (int32 row = 0; row < fHeight; row++)
         for (int32 column = 0; column < fWidth; column++)
@@ -141,6 +187,8 @@ void CellStore::Compact()
         for (int32 column = 0; column < fWidth; column++)
             SetIndex(row, column, remap[Index(row, column)]);
     fPalette.swap(kept);
+    if (fBitsPerCell == 1 && fPalette.size() == 2 && fPalette[0] == kWhite && fPalette[1] == kBlack)
+        fPalette.clear();
 }
 
 void CellStore::Widen(int32 bits)
@@ -150,10 +198,10 @@ void CellStore::Widen(int32 bits)
     wider.fHeight = fHeight;
     wider.fBitsPerCell = bits;
     wider.fStride = StrideFor(fWidth, bits);
-    wider.fCells.assign(size_t(wider.fStride) * size_t(fHeight), 0);
+    wider.AllocateCells(size_t(wider.fStride) * size_t(fHeight));
     for (int32 row = 0; row < fHeight; row++)
         for (int32 column = 0; column < fWidth; column++)
             wider.SetIndex(row, column, Index(row, column));
     wider.fPalette.swap(fPalette);
-    *this = std::move(wider);
+    *this = wider;
 }
