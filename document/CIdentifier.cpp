@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <unordered_set>
 
 #include "foundation/LibString.h"
@@ -127,11 +129,8 @@ bool IsDigit(unsigned char byte)
 
 bool IsTaken(const char* name)
 {
-    for (const char* taken : kTaken) {
-        if (strcmp(name, taken) == 0)
-            return true;
-    }
-    return false;
+    static const std::unordered_set<std::string_view> taken(std::begin(kTaken), std::end(kTaken));
+    return taken.count(name) != 0;
 }
 
 bool IsReserved(const char* name)
@@ -166,8 +165,9 @@ std::string CIdentifier::Make(const char* name)
 
 std::vector<std::string> CIdentifier::Unique(const std::vector<const char*>& names)
 {
+    // Views into the caller's names and into result, whose strings stay where they are.
     std::vector<std::string> result(names.size());
-    std::unordered_set<std::string> used;
+    std::unordered_set<std::string_view> used;
     used.reserve(names.size() * 2);
 
     // Usable names come first, so that a made-up name never takes the spelling of a real one.
@@ -181,11 +181,12 @@ std::vector<std::string> CIdentifier::Unique(const std::vector<const char*>& nam
     for (size_t i = 0; i < names.size(); i++) {
         if (done[i])
             continue;
-        std::string base = Make(names[i]);
+        const std::string base = Make(names[i]);
         std::string candidate = base;
-        for (int suffix = 2; !used.insert(candidate).second; suffix++)
+        for (int suffix = 2; used.count(candidate) != 0; suffix++)
             candidate = base + "_" + std::to_string(suffix);
         result[i] = candidate;
+        used.insert(result[i]);
     }
     return result;
 }

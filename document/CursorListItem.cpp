@@ -3,65 +3,68 @@
 
 #include <cstring>
 
-#include "model/BitRegion.h"
-#include "platform/interface/BBitmap.h"
 #include "platform/storage/BFile.h"
 
 namespace {
 
 const signed char kCellSize = 8;
 
-// Writes a byte as decimal digits, returning the position behind them.
-char* PutNumber(char* out, unsigned value)
+// The decimal digits of every byte, so that formatting a number is one copy.
+struct DecimalTable
 {
-    if (value >= 100)
-        *out++ = char('0' + value / 100);
-    if (value >= 10)
-        *out++ = char('0' + value / 10 % 10);
-    *out++ = char('0' + value % 10);
-    return out;
+    char digits[256][4];
+    uint8 length[256];
+    DecimalTable()
+    {
+        for (int value = 0; value < 256; value++)
+            length[value] = uint8(snprintf(digits[value], sizeof(digits[value]), "%d", value));
+    }
+};
+
+const DecimalTable kDecimal;
+
+// Copies four bytes whatever the length: the buffer always has room behind the number.
+inline char* PutNumber(char* out, unsigned char value)
+{
+    memcpy(out, kDecimal.digits[value], 4);
+    return out + kDecimal.length[value];
 }
 
 } // namespace
 
 CursorListItem::CursorListItem(const char* name)
-    : BStringItem(name, 0, true), fImage(new BitRegion(kCellSize)), fMask(new BitRegion(kCellSize)),
-      fPreview(new BBitmap(BRect(0, 0, 15, 15), B_CMAP8, false, false))
+    : BStringItem(name, 0, true), fImage(kCellSize), fMask(kCellSize),
+      fPreview(BRect(0, 0, 15, 15), B_CMAP8, false, false)
 {
 }
 
-CursorListItem::~CursorListItem()
-{
-    delete fImage;
-    delete fMask;
-    delete fPreview;
-}
+CursorListItem::~CursorListItem() = default;
 
 void CursorListItem::Image(const BitRegion& image)
 {
-    *fImage = image;
+    fImage = image;
     SetBitmap();
 }
 
 void CursorListItem::Mask(const BitRegion& mask)
 {
-    *fMask = mask;
+    fMask = mask;
 }
 
 void CursorListItem::SetBitmap()
 {
     unsigned char bits[256];
     memset(bits, 255, sizeof(bits));
-    if (fImage->Width() * fImage->Height() <= 256)
-        fImage->FillBitmap(bits);
-    fPreview->SetBits(bits, fPreview->BitsLength(), 0, B_CMAP8);
+    if (fImage.Width() * fImage.Height() <= 256)
+        fImage.FillBitmap(bits);
+    fPreview.SetBits(bits, fPreview.BitsLength(), 0, B_CMAP8);
 }
 
 void CursorListItem::GetCursor(unsigned char* block) const
 {
-    short index = fImage->FillCursorHeader(block);
-    index = fImage->FillCursor(index, block);
-    fMask->FillCursor(index, block);
+    short index = fImage.FillCursorHeader(block);
+    index = fImage.FillCursor(index, block);
+    fMask.FillCursor(index, block);
 }
 
 void CursorListItem::FillRecord(unsigned char* record) const
@@ -84,16 +87,16 @@ void CursorListItem::ReadRecord(const unsigned char* record, size_t length)
     name[kNameLength] = '\0';
     SetText(name);
 
-    fImage->SetRegion(16, 16, 0);
-    fImage->IsCursor(true);
-    fImage->ShowGrid(true);
-    fMask->SetRegion(16, 16, 0);
-    fMask->ShowGrid(true);
+    fImage.SetRegion(16, 16, 0);
+    fImage.IsCursor(true);
+    fImage.ShowGrid(true);
+    fMask.SetRegion(16, 16, 0);
+    fMask.ShowGrid(true);
 
     const unsigned char* block = full + kNameSize;
-    fImage->FillHeaderFromCursor(block);
-    fImage->FillFromCursor(4, block);
-    fMask->FillFromCursor(36, block);
+    fImage.FillHeaderFromCursor(block);
+    fImage.FillFromCursor(4, block);
+    fMask.FillFromCursor(36, block);
     SetBitmap();
 }
 

@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
+#include "model/BitRegion.h"
+#include "platform/interface/BBitmap.h"
 #include "platform/interface/BStringItem.h"
 
-class BBitmap;
 class BFile;
-class BitRegion;
 
 class CursorListItem : public BStringItem
 {
@@ -24,13 +24,14 @@ public:
     CursorListItem(const char* name);
     ~CursorListItem() override;
 
-    BitRegion& Image() { return *fImage; }
-    const BitRegion& Image() const { return *fImage; }
+    BitRegion& Image() { return fImage; }
+    const BitRegion& Image() const { return fImage; }
     void Image(const BitRegion& image);
-    BitRegion& Mask() { return *fMask; }
-    const BitRegion& Mask() const { return *fMask; }
+    BitRegion& Mask() { return fMask; }
+    const BitRegion& Mask() const { return fMask; }
     void Mask(const BitRegion& mask);
-    BBitmap* Preview() const { return fPreview; }
+    BBitmap* Preview() { return &fPreview; }
+    const BBitmap* Preview() const { return &fPreview; }
 
     void SetBitmap();
     void GetCursor(unsigned char* block) const;
@@ -48,7 +49,9 @@ public:
     void Write(FILE* file, const char* arrayName) const;
 
 private:
-    BitRegion* fImage;
-    BitRegion* fMask;
-    BBitmap* fPreview;
+    // Held by value: a document of 100,000 cursors pays for three allocations a cursor (the
+    // item, its name and the preview's bits) instead of seven.
+    BitRegion fImage;
+    BitRegion fMask;
+    BBitmap fPreview;
 };
