@@ -273,8 +273,8 @@ status_t ThreadControl::GetInfo(thread_info* info)
     if (fEnded)
         return B_BAD_THREAD_ID;
     info->thread = fId;
-    strncpy(info->name, fName.c_str(), B_OS_NAME_LENGTH);
-    info->name[B_OS_NAME_LENGTH - 1] = '\0';
+    // The name is never longer than B_OS_NAME_LENGTH - 1 bytes.
+    memcpy(info->name, fName.c_str(), fName.size() + 1);
     info->priority = fPriority;
     if (fSuspended && fInCheckpoint)
         info->state = B_THREAD_SUSPENDED;
