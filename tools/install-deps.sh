@@ -2,7 +2,7 @@
 # Installs the Debian or Ubuntu packages that building and testing Tallis needs, when missing.
 set -e
 
-PACKAGES="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev attr"
+PACKAGES="cmake ninja-build gcc g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev attr"
 
 missing=""
 for p in $PACKAGES; do
