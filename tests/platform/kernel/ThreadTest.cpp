@@ -11,14 +11,6 @@
 
 namespace {
 
-thread_state StateOf(thread_id thread)
-{
-    thread_info info;
-    if (get_thread_info(thread, &info) != B_OK)
-        return thread_state(0);
-    return info.state;
-}
-
 bool Ended(thread_id thread)
 {
     thread_info info;

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/kernel/OS.h"
+
 template <typename Condition>
 bool WaitFor(Condition condition, std::chrono::milliseconds deadline = std::chrono::seconds(10))
 {
@@ -15,4 +17,13 @@ bool WaitFor(Condition condition, std::chrono::milliseconds deadline = std::chro
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// The state a thread reports, or 0 once it has ended.
+inline thread_state StateOf(thread_id thread)
+{
+    thread_info info;
+    if (get_thread_info(thread, &info) != B_OK)
+        return thread_state(0);
+    return info.state;
 }

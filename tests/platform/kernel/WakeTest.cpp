@@ -9,14 +9,6 @@
 
 namespace {
 
-thread_state StateOf(thread_id thread)
-{
-    thread_info info;
-    if (get_thread_info(thread, &info) != B_OK)
-        return thread_state(0);
-    return info.state;
-}
-
 struct Waker {
     std::atomic<int32> wakes{0};
 
