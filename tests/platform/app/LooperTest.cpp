@@ -100,14 +100,6 @@ void QuitFromHere(BLooper* looper)
     looper->Quit();
 }
 
-thread_state StateOf(thread_id thread)
-{
-    thread_info info;
-    if (get_thread_info(thread, &info) != B_OK)
-        return thread_state(0);
-    return info.state;
-}
-
 } // namespace
 
 TEST(LooperTest, MessagesRunInTheLoopersThreadInTheOrderPosted)
