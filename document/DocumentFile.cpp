@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "document/CursorListItem.h"
@@ -58,9 +59,17 @@ status_t DocumentFile::Read(BFile& file, BList& cursors)
         if (got < 0)
             return status_t(got);
         for (size_t at = 0; at < size_t(got); at += kRecord) {
-            CursorListItem* item = new CursorListItem("");
+            // An enormous file ends the reading with what fitted, rather than the program.
+            CursorListItem* item = new (std::nothrow) CursorListItem("");
+            if (item == nullptr)
+                return B_NO_MEMORY;
             item->ReadRecord(block.data() + at, std::min(kRecord, size_t(got) - at));
-            cursors.AddItem(item);
+            try {
+                cursors.AddItem(item);
+            } catch (const std::bad_alloc&) {
+                delete item;
+                return B_NO_MEMORY;
+            }
         }
         if (size_t(got) < kBlock)
             return B_OK;

@@ -18,8 +18,8 @@ public:
 
     // Appends a new CursorListItem to cursors for every record from the file's current position
     // past the version header on. A final record shorter than 99 bytes is taken with its
-    // missing bytes zero. Returns B_OK, or the status of a failed read (the cursors read
-    // before it stay in the list).
+    // missing bytes zero. Returns B_OK, or the status of a failed read or B_NO_MEMORY (the
+    // cursors read before it stay in the list).
     static status_t Read(BFile& file, BList& cursors);
 
     // Writes the version header and the record of every cursor (CursorListItem pointers) at

@@ -4,7 +4,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TempFolder.h"
 #include "document/CursorListItem.h"
@@ -276,6 +279,40 @@ TEST(DocumentFile, ManyCursorsCrossReadBlocks)
     BFile file(again.c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
     ASSERT_EQ(DocumentFile::Write(file, cursors.list), B_OK);
     EXPECT_EQ(TempFolder::ReadFile(again), bytes);
+}
+
+} // namespace
+
+namespace {
+
+// A file larger than the memory the program may use ends the reading, not the program. The
+// child process gets a small address space and a sparse file of two million records.
+TEST(DocumentFile, EnormousFileRunsOutOfMemoryGracefully)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers reserve more address space than the limit allows";
+#endif
+    TempFolder folder;
+    const std::string path = folder.Join("enormous");
+    {
+        BFile file(path.c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
+        ASSERT_EQ(file.InitCheck(), B_OK);
+        ASSERT_EQ(file.SetSize(10 + 99 * off_t(2000000)), B_OK);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit limit = {size_t(256) << 20, size_t(256) << 20};
+        setrlimit(RLIMIT_AS, &limit);
+        BFile file(path.c_str(), B_READ_ONLY);
+        BList cursors;
+        status_t status = DocumentFile::Read(file, cursors);
+        _exit(status == B_NO_MEMORY && cursors.CountItems() > 1000 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the reader crashed";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace
