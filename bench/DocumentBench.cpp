@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <malloc.h>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -195,6 +196,67 @@ void HeapPerCursor(benchmark::State& state)
 }
 BENCHMARK(HeapPerCursor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Prints the usual table, then each figure as a ratio to its raw anchor beside its aim.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+            for (const auto& counter : run.counters)
+                fCounters[counter.first] = counter.second.value;
+        }
+    }
+
+    void Summarise() const
+    {
+        struct Figure
+        {
+            const char* what;
+            const char* measured;
+            const char* anchor;
+            double aim;
+        } figures[] = {
+            {"reading 100,000 cursors", "ReadDocument", "ReadRaw", 10},
+            {"writing 100,000 cursors", "WriteDocument", "WriteRawDocument", 0},
+            {"generating their header", "GenerateHeader", "WriteRawHeader", 2},
+        };
+        printf("\n%-26s %10s %10s %8s %6s\n", "figure", "ms", "raw ms", "ratio", "aim");
+        for (const Figure& figure : figures) {
+            auto measured = fTimes.find(figure.measured);
+            auto anchor = fTimes.find(figure.anchor);
+            if (measured == fTimes.end() || anchor == fTimes.end())
+                continue;
+            const double ratio = measured->second / anchor->second;
+            printf("%-26s %10.2f %10.2f %7.1fx", figure.what, measured->second, anchor->second,
+                   ratio);
+            if (figure.aim > 0)
+                printf(" %5.0fx%s", figure.aim, ratio <= figure.aim ? "" : "  (missed)");
+            printf("\n");
+        }
+        auto heap = fCounters.find("bytes_per_cursor");
+        if (heap != fCounters.end())
+            printf("%-26s %10.0f bytes (aim at most 3,072)\n", "heap per loaded cursor",
+                   heap->second);
+    }
+
+private:
+    std::map<std::string, double> fTimes;
+    std::map<std::string, double> fCounters;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.Summarise();
+    benchmark::Shutdown();
+    return 0;
+}
