@@ -4,36 +4,45 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-char* CopyOf(const char* text)
-{
-    if (text == nullptr)
-        return nullptr;
-    const size_t size = strlen(text) + 1;
-    char* copy = new (std::nothrow) char[size];
-    if (copy != nullptr)
-        memcpy(copy, text, size);
-    return copy;
-}
-
-} // namespace
-
 BStringItem::BStringItem(const char* text, uint32 outlineLevel, bool expanded)
-    : BListItem(outlineLevel, expanded), fText(CopyOf(text))
+    : BListItem(outlineLevel, expanded), fText(nullptr)
 {
+    SetText(text);
 }
 
 BStringItem::~BStringItem()
 {
-    delete[] fText;
+    ReleaseText();
+}
+
+void BStringItem::ReleaseText()
+{
+    if (fText != fInline)
+        delete[] fText;
+    fText = nullptr;
 }
 
 void BStringItem::SetText(const char* text)
 {
+    if (text == nullptr) {
+        ReleaseText();
+        return;
+    }
+    const size_t size = strlen(text) + 1;
+    if (size <= sizeof(fInline)) {
+        // Through a copy: the text may be the item's own, already in the buffer.
+        char copy[sizeof(fInline)];
+        memcpy(copy, text, size);
+        ReleaseText();
+        memcpy(fInline, copy, size);
+        fText = fInline;
+        return;
+    }
     // The copy comes first so that an item can be given its own text back.
-    char* copy = CopyOf(text);
-    delete[] fText;
+    char* copy = new (std::nothrow) char[size];
+    if (copy != nullptr)
+        memcpy(copy, text, size);
+    ReleaseText();
     fText = copy;
 }
 

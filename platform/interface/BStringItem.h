@@ -23,5 +23,10 @@ public:
     void Update(BView* owner, const BFont* font) override;
 
 private:
+    void ReleaseText();
+
+    // Short texts (every cursor name) live inside the item: a document of many cursors
+    // then costs no allocation per name.
     char* fText;
+    char fInline[32];
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(BStringItemTest, OwnsACopyOfItsText)
@@ -68,8 +70,29 @@ TEST(BStringItemTest, SizeSelectionAndStateAreKept)
 
 TEST(BStringItemTest, ItemsStaySmall)
 {
-    // A document's cursor list holds one item per cursor, up to 100,000 of them.
-    EXPECT_LE(sizeof(BStringItem), 40u);
+    // A document's cursor list holds one item per cursor, up to 100,000 of them; the item
+    // carries a 32-byte buffer so that a cursor name needs no allocation of its own.
+    EXPECT_LE(sizeof(BStringItem), 64u);
+}
+
+TEST(BStringItemTest, ShortAndLongTextsAndTheirOwnCopies)
+{
+    const std::string longText(100, 'L');
+    const char* texts[] = {"", "Cursor1", "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN", longText.c_str()};
+    for (const char* text : texts) {
+        BStringItem item(text);
+        EXPECT_STREQ(item.Text(), text);
+        item.SetText(item.Text());
+        EXPECT_STREQ(item.Text(), text) << "given its own text back";
+        item.SetText(item.Text() + 1 - (text[0] == '\0' ? 1 : 0));
+        EXPECT_STREQ(item.Text(), text + (text[0] == '\0' ? 0 : 1)) << "a tail of its own text";
+        for (const char* other : texts) {
+            item.SetText(other);
+            EXPECT_STREQ(item.Text(), other);
+        }
+        item.SetText(nullptr);
+        EXPECT_EQ(item.Text(), nullptr);
+    }
 }
 
 } // namespace
