@@ -1,6 +1,7 @@
 // Cursor items: records of the document file, the preview and the generated array.
 #include "document/CursorListItem.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/storage/BFile.h"
@@ -32,39 +33,96 @@ inline char* PutNumber(char* out, unsigned char value)
 
 } // namespace
 
+struct CursorListItem::Planes
+{
+    BitRegion image{kCellSize};
+    BitRegion mask{kCellSize};
+};
+
 CursorListItem::CursorListItem(const char* name)
-    : BStringItem(name, 0, true), fImage(kCellSize), fMask(kCellSize),
-      fPreview(BRect(0, 0, 15, 15), B_CMAP8, false, false)
+    : BStringItem(name, 0, true), fHasBlock(false), fPreviewCurrent(false)
 {
 }
 
 CursorListItem::~CursorListItem() = default;
 
+CursorListItem::Planes& CursorListItem::Decoded() const
+{
+    if (fPlanes == nullptr) {
+        fPlanes.reset(new Planes);
+        if (fHasBlock) {
+            BitRegion& image = fPlanes->image;
+            BitRegion& mask = fPlanes->mask;
+            image.SetRegion(16, 16, 0);
+            image.IsCursor(true);
+            image.ShowGrid(true);
+            mask.SetRegion(16, 16, 0);
+            mask.ShowGrid(true);
+            image.FillHeaderFromCursor(fBlock);
+            image.FillFromCursor(4, fBlock);
+            mask.FillFromCursor(36, fBlock);
+        }
+    }
+    return *fPlanes;
+}
+
+const BitRegion& CursorListItem::Image() const
+{
+    return Decoded().image;
+}
+
 void CursorListItem::Image(const BitRegion& image)
 {
-    fImage = image;
+    Decoded().image = image;
+    fHasBlock = false;
     SetBitmap();
+}
+
+const BitRegion& CursorListItem::Mask() const
+{
+    return Decoded().mask;
 }
 
 void CursorListItem::Mask(const BitRegion& mask)
 {
-    fMask = mask;
+    Decoded().mask = mask;
+    fHasBlock = false;
 }
 
 void CursorListItem::SetBitmap()
 {
-    unsigned char bits[256];
-    memset(bits, 255, sizeof(bits));
-    if (fImage.Width() * fImage.Height() <= 256)
-        fImage.FillBitmap(bits);
-    fPreview.SetBits(bits, fPreview.BitsLength(), 0, B_CMAP8);
+    fPreviewCurrent = false;
+}
+
+BBitmap* CursorListItem::Preview() const
+{
+    if (fPreview == nullptr)
+        fPreview.reset(new BBitmap(BRect(0, 0, 15, 15), B_CMAP8, false, false));
+    if (!fPreviewCurrent) {
+        unsigned char bits[256];
+        memset(bits, 255, sizeof(bits));
+        if (fHasBlock)
+            BitRegion::FillBitmap(fBlock + 4, bits);
+        else if (Image().Width() * Image().Height() <= 256)
+            Image().FillBitmap(bits);
+        fPreview->SetBits(bits, fPreview->BitsLength(), 0, B_CMAP8);
+        fPreviewCurrent = true;
+    }
+    return fPreview.get();
 }
 
 void CursorListItem::GetCursor(unsigned char* block) const
 {
-    short index = fImage.FillCursorHeader(block);
-    index = fImage.FillCursor(index, block);
-    fMask.FillCursor(index, block);
+    if (fHasBlock) {
+        memcpy(block, fBlock, kBlockSize);
+        return;
+    }
+    // Planes without cells give the header and no bits.
+    memset(block, 0, kBlockSize);
+    const Planes& planes = Decoded();
+    short index = planes.image.FillCursorHeader(block);
+    index = planes.image.FillCursor(index, block);
+    planes.mask.FillCursor(index, block);
 }
 
 void CursorListItem::FillRecord(unsigned char* record) const
@@ -78,25 +136,29 @@ void CursorListItem::FillRecord(unsigned char* record) const
 
 void CursorListItem::ReadRecord(const unsigned char* record, size_t length)
 {
-    unsigned char full[kRecordSize] = {};
-    memcpy(full, record, length < size_t(kRecordSize) ? length : size_t(kRecordSize));
+    unsigned char padded[kRecordSize];
+    if (length < size_t(kRecordSize)) {
+        memset(padded, 0, sizeof(padded));
+        memcpy(padded, record, length);
+        record = padded;
+    }
 
     // A name field without its NUL gives the first 30 characters, the longest name there is.
     char name[kNameSize];
-    memcpy(name, full, kNameLength);
-    name[kNameLength] = '\0';
+    const size_t nameLength = strnlen(reinterpret_cast<const char*>(record), kNameLength);
+    memcpy(name, record, nameLength);
+    name[nameLength] = '\0';
     SetText(name);
 
-    fImage.SetRegion(16, 16, 0);
-    fImage.IsCursor(true);
-    fImage.ShowGrid(true);
-    fMask.SetRegion(16, 16, 0);
-    fMask.ShowGrid(true);
-
-    const unsigned char* block = full + kNameSize;
-    fImage.FillHeaderFromCursor(block);
-    fImage.FillFromCursor(4, block);
-    fMask.FillFromCursor(36, block);
+    // The block as the planes would give it back: a 16 x 16, one-bit cursor whose hot spot
+    // lies inside the grid, whatever the file said.
+    memcpy(fBlock, record + kNameSize, kBlockSize);
+    fBlock[0] = 16;
+    fBlock[1] = 1;
+    fBlock[2] = std::min<unsigned char>(fBlock[2], 15);
+    fBlock[3] = std::min<unsigned char>(fBlock[3], 15);
+    fHasBlock = true;
+    fPlanes.reset();
     SetBitmap();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
 #include "model/BitRegion.h"
 #include "platform/interface/BBitmap.h"
@@ -10,6 +11,10 @@
 
 class BFile;
 
+// A cursor read from a file is kept as its 68-byte block until its planes or its preview are
+// asked for; then they are made from the block, once. Loading a document of 100,000 cursors
+// thus costs one small allocation a cursor, and a list draws previews only for the rows it
+// shows. Like every list item, a cursor is used by its window's thread or under its lock.
 class CursorListItem : public BStringItem
 {
 public:
@@ -24,14 +29,11 @@ public:
     CursorListItem(const char* name);
     ~CursorListItem() override;
 
-    BitRegion& Image() { return fImage; }
-    const BitRegion& Image() const { return fImage; }
+    const BitRegion& Image() const;
     void Image(const BitRegion& image);
-    BitRegion& Mask() { return fMask; }
-    const BitRegion& Mask() const { return fMask; }
+    const BitRegion& Mask() const;
     void Mask(const BitRegion& mask);
-    BBitmap* Preview() { return &fPreview; }
-    const BBitmap* Preview() const { return &fPreview; }
+    BBitmap* Preview() const;
 
     void SetBitmap();
     void GetCursor(unsigned char* block) const;
@@ -49,9 +51,14 @@ public:
     void Write(FILE* file, const char* arrayName) const;
 
 private:
-    // Held by value: a document of 100,000 cursors pays for three allocations a cursor (the
-    // item, its name and the preview's bits) instead of seven.
-    BitRegion fImage;
-    BitRegion fMask;
-    BBitmap fPreview;
+    struct Planes;
+    Planes& Decoded() const;
+
+    // While fHasBlock is set the block is the cursor and fPlanes, once made, its copy; after
+    // a plane is assigned the planes are the cursor.
+    unsigned char fBlock[kBlockSize];
+    bool fHasBlock;
+    mutable bool fPreviewCurrent;
+    mutable std::unique_ptr<Planes> fPlanes;
+    mutable std::unique_ptr<BBitmap> fPreview;
 };

@@ -31,6 +31,14 @@ struct PreviewTable
     }
 };
 
+// Every cell is black (0) or white (255): eight preview bytes per byte of bits.
+void ExpandBits(const uint8* in, size_t bytes, unsigned char* bits)
+{
+    static const PreviewTable table;
+    for (size_t i = 0; i < bytes; i++, bits += 8)
+        memcpy(bits, table.expanded[in[i]], 8);
+}
+
 long ClampToGrid(long value, int32 size)
 {
     // A plane without cells takes the size of a cursor, the only shape that is ever given.
@@ -279,16 +287,16 @@ void BitRegion::FillBitmap(unsigned char* bits) const
 {
     const int32 width = fCells.Width();
     if (fCells.IsBlackAndWhite() && width % 8 == 0) {
-        // Every cell is black (0) or white (255): eight preview bytes per byte of bits.
-        static const PreviewTable table;
-        const uint8* in = fCells.Bits();
-        const size_t bytes = size_t(width / 8) * size_t(fCells.Height());
-        for (size_t i = 0; i < bytes; i++, bits += 8)
-            memcpy(bits, table.expanded[in[i]], 8);
+        ExpandBits(fCells.Bits(), size_t(width / 8) * size_t(fCells.Height()), bits);
         return;
     }
     for (int32 row = 0; row < fCells.Height(); row++) {
         for (int32 column = 0; column < width; column++)
             *bits++ = FoldColor(fCells.Get(row, column));
     }
+}
+
+void BitRegion::FillBitmap(const unsigned char* cursorBits, unsigned char* bits)
+{
+    ExpandBits(cursorBits, 2 * kCursorSize, bits);
 }

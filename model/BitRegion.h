@@ -60,6 +60,8 @@ public:
 
     // The preview form: one folded colour byte per cell, row by row.
     void FillBitmap(unsigned char* bits) const;
+    // The preview form of the 32 bytes of a cursor block's image bits.
+    static void FillBitmap(const unsigned char* cursorBits, unsigned char* bits);
 
 private:
     bool HasCells() const { return fCells.Width() > 0 && fCells.Height() > 0; }

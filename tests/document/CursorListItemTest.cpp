@@ -1,6 +1,7 @@
 // Cursor items and the document file: records, whole files and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -118,6 +119,47 @@ TEST(CursorListItem, NewPlanesRefreshThePreviewOnlyForTheImage)
 
     plane.SetColor(0, 0, white_color, nullptr);
     EXPECT_TRUE(item.Image().GetColor(0, 0) == black_color) << "the item keeps its own copy";
+}
+
+// A cursor read from a file stays its block until a plane is given to it; from then on the
+// planes are the cursor, and the other plane keeps what the block said.
+TEST(CursorListItem, AssigningOnePlaneKeepsTheOther)
+{
+    std::unique_ptr<CursorListItem> item(MakeCursor("Pencil", PencilCursor));
+    BitRegion white(8);
+    white.SetRegion(16, 16, 0);
+    white.ShowGrid(true);
+    item->Mask(white);
+
+    unsigned char block[68];
+    item->GetCursor(block);
+    std::string expected = Block(PencilCursor);
+    std::fill(expected.begin() + 36, expected.end(), '\0');
+    EXPECT_EQ(Block(block), expected);
+
+    BitRegion image(8);
+    image.SetRegion(16, 16, 0);
+    image.IsCursor(true);
+    image.HotSpot(BPoint(4, 3), nullptr);
+    image.SetColor(15, 15, black_color, nullptr);
+    const unsigned char* bits = static_cast<const unsigned char*>(item->Preview()->Bits());
+    EXPECT_EQ(bits[2 * 16 + 11], 0) << "the pencil before";
+    item->Image(image);
+    bits = static_cast<const unsigned char*>(item->Preview()->Bits());
+    EXPECT_EQ(bits[2 * 16 + 11], 255);
+    EXPECT_EQ(bits[255], 0);
+    item->GetCursor(block);
+    EXPECT_EQ(block[2], 3);
+    EXPECT_EQ(block[3], 4);
+    EXPECT_EQ(block[35], 0x01);
+
+    CursorListItem fresh("New");
+    fresh.GetCursor(block);
+    std::string empty(68, '\0');
+    empty[0] = 16;
+    empty[1] = 1;
+    EXPECT_EQ(Block(block), empty) << "planes without cells";
+    EXPECT_EQ(fresh.Image().Width(), 0);
 }
 
 TEST(DocumentFile, ThreeCursorsRoundTrip)
