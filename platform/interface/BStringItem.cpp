@@ -30,11 +30,14 @@ void BStringItem::SetText(const char* text)
     }
     const size_t size = strlen(text) + 1;
     if (size <= sizeof(fInline)) {
-        // Through a copy: the text may be the item's own, already in the buffer.
-        char copy[sizeof(fInline)];
-        memcpy(copy, text, size);
-        ReleaseText();
-        memcpy(fInline, copy, size);
+        const bool own = text >= fInline && text < fInline + sizeof(fInline);
+        if (fText != fInline)
+            ReleaseText();
+        // memmove: the text may be the item's own, already in the buffer.
+        if (own)
+            memmove(fInline, text, size);
+        else
+            memcpy(fInline, text, size);
         fText = fInline;
         return;
     }
