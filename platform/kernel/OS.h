@@ -15,7 +15,8 @@ typedef int32 (*thread_func)(void* data);
 
 // Priorities are accepted and recorded, but every layer thread runs in the ordinary Linux
 // scheduling class: raising a thread above that would need privileges that users lack.
-enum : int32 {
+enum : int32
+{
     B_IDLE_PRIORITY = 0,
     B_LOWEST_ACTIVE_PRIORITY = 1,
     B_LOW_PRIORITY = 5,
@@ -27,7 +28,8 @@ enum : int32 {
     B_REAL_TIME_PRIORITY = 120,
 };
 
-enum thread_state {
+enum thread_state
+{
     B_THREAD_RUNNING = 1,
     B_THREAD_READY,
     B_THREAD_RECEIVING, // waiting at a checkpoint for a wake-up, as an idle looper does
@@ -36,7 +38,8 @@ enum thread_state {
     B_THREAD_WAITING,
 };
 
-struct thread_info {
+struct thread_info
+{
     thread_id thread;
     char name[B_OS_NAME_LENGTH];
     thread_state state;

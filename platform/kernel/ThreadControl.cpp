@@ -18,13 +18,15 @@ namespace {
 // Thrown at a checkpoint of a killed thread (and by exit_thread), caught only by the thread's
 // entry trampoline. It deliberately derives from nothing, so that handlers for std::exception
 // let it pass.
-struct ThreadUnwind {
+struct ThreadUnwind
+{
     status_t fExitValue;
 };
 
 // The live threads by id, and the exit values of ended spawned threads not yet collected. The
 // table is never destroyed: detached threads may still end while the process exits.
-struct ThreadTable {
+struct ThreadTable
+{
     std::mutex fLock;
     std::map<thread_id, std::shared_ptr<ThreadControl>> fLive;
     std::unordered_map<thread_id, status_t> fExitValues;
@@ -65,7 +67,8 @@ std::string thread_name(const char* name)
 
 // Holds the calling thread's block; for a thread that was adopted rather than spawned, the
 // block ends with the thread.
-struct CurrentThread {
+struct CurrentThread
+{
     std::shared_ptr<ThreadControl> fControl;
     bool fAdopted = false;
     ~CurrentThread();
@@ -82,9 +85,8 @@ constexpr bigtime_t kLongestSlice = 24LL * 3600 * 1000000;
 // counts as running even before the system has scheduled it.
 ThreadControl::ThreadControl(thread_id id, const char* name, int32 priority, bool spawned)
     : fId(id), fName(thread_name(name)), fPriority(priority), fSpawned(spawned),
-      fSuspended(spawned), fKilled(false), fStarted(!spawned), fEnded(false),
-      fWakePending(false), fInCheckpoint(spawned), fCheckpointState(B_THREAD_RUNNING),
-      fExitValue(B_OK)
+      fSuspended(spawned), fKilled(false), fStarted(!spawned), fEnded(false), fWakePending(false),
+      fInCheckpoint(spawned), fCheckpointState(B_THREAD_RUNNING), fExitValue(B_OK)
 {
 }
 
@@ -158,8 +160,7 @@ bool ThreadControl::IsCurrent() const
     return tCurrent.fControl.get() == this;
 }
 
-void ThreadControl::Trampoline(std::shared_ptr<ThreadControl> self, thread_func entry,
-                               void* data)
+void ThreadControl::Trampoline(std::shared_ptr<ThreadControl> self, thread_func entry, void* data)
 {
     tCurrent.fControl = self;
     // Linux keeps 15 bytes of a thread's name; it shows in debuggers and top.

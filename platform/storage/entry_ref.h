@@ -3,7 +3,8 @@
 
 #include "platform/support/SupportDefs.h"
 
-struct entry_ref {
+struct entry_ref
+{
     entry_ref();
     entry_ref(dev_t device, ino_t directory, const char* name);
     entry_ref(const entry_ref& other);
@@ -21,7 +22,8 @@ struct entry_ref {
 };
 
 // A reference to a node (file or folder) itself.
-struct node_ref {
+struct node_ref
+{
     node_ref() : device(0), node(0) {}
     node_ref(dev_t device_, ino_t node_) : device(device_), node(node_) {}
 

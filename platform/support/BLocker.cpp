@@ -49,8 +49,8 @@ status_t BLocker::Acquire(bigtime_t timeout, const std::atomic<bool>* giveUp)
     if (timeout == B_INFINITE_TIMEOUT) {
         fCondition.wait(lock, ready);
     } else {
-        auto deadline = std::chrono::steady_clock::now()
-            + std::chrono::microseconds(std::max<bigtime_t>(timeout, 0));
+        auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::microseconds(std::max<bigtime_t>(timeout, 0));
         if (!fCondition.wait_until(lock, deadline, ready))
             return B_TIMED_OUT;
     }

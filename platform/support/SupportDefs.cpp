@@ -13,32 +13,32 @@ status_t status_from_errno(int error)
 const char* status_text(status_t status)
 {
     switch (status) {
-        case B_OK:
-            return "No error";
-        case B_ERROR:
-            return "General error";
-        case B_NO_INIT:
-            return "Not initialised";
-        case B_BAD_INDEX:
-            return "Index out of range";
-        case B_BAD_TYPE:
-            return "Wrong type";
-        case B_NAME_NOT_FOUND:
-            return "Name not found";
-        case B_MISMATCHED_VALUES:
-            return "Mismatched values";
-        case B_BAD_THREAD_ID:
-            return "No such thread";
-        case B_BAD_THREAD_STATE:
-            return "Thread in the wrong state";
-        case B_BAD_DATA:
-            return "Damaged data";
-        case B_DONT_DO_THAT:
-            return "Operation not allowed here";
-        case B_BAD_HANDLER:
-            return "No such handler";
-        default:
-            break;
+    case B_OK:
+        return "No error";
+    case B_ERROR:
+        return "General error";
+    case B_NO_INIT:
+        return "Not initialised";
+    case B_BAD_INDEX:
+        return "Index out of range";
+    case B_BAD_TYPE:
+        return "Wrong type";
+    case B_NAME_NOT_FOUND:
+        return "Name not found";
+    case B_MISMATCHED_VALUES:
+        return "Mismatched values";
+    case B_BAD_THREAD_ID:
+        return "No such thread";
+    case B_BAD_THREAD_STATE:
+        return "Thread in the wrong state";
+    case B_BAD_DATA:
+        return "Damaged data";
+    case B_DONT_DO_THAT:
+        return "Operation not allowed here";
+    case B_BAD_HANDLER:
+        return "No such handler";
+    default:
+        break;
     }
     if (status < 0 && status > -4096)
         return strerror(-status);

@@ -22,7 +22,8 @@ typedef int32 thread_id;
 // Status codes. Those that stand for a system error are the negated errno value, so a failed
 // system call converts with status_from_errno() and back with strerror(-status). The layer's own
 // codes lie below every errno value.
-enum : status_t {
+enum : status_t
+{
     B_OK = 0,
     B_NO_ERROR = 0,
 
@@ -38,27 +39,27 @@ enum : status_t {
     B_DONT_DO_THAT = -0x10009,
     B_BAD_HANDLER = -0x1000a,
 
-    B_NO_MEMORY = -12,         // ENOMEM
-    B_BAD_VALUE = -22,         // EINVAL
-    B_ENTRY_NOT_FOUND = -2,    // ENOENT
-    B_FILE_EXISTS = -17,       // EEXIST
-    B_NOT_ALLOWED = -1,        // EPERM
-    B_PERMISSION_DENIED = -13, // EACCES
-    B_IO_ERROR = -5,           // EIO
-    B_DEVICE_FULL = -28,       // ENOSPC
-    B_IS_A_DIRECTORY = -21,    // EISDIR
-    B_NOT_A_DIRECTORY = -20,   // ENOTDIR
-    B_NAME_TOO_LONG = -36,     // ENAMETOOLONG
-    B_BUSY = -16,              // EBUSY
-    B_TIMED_OUT = -110,        // ETIMEDOUT
-    B_WOULD_BLOCK = -11,       // EAGAIN
-    B_INTERRUPTED = -4,        // EINTR
-    B_READ_ONLY_DEVICE = -30,  // EROFS
-    B_CROSS_DEVICE_LINK = -18, // EXDEV
-    B_LINK_LIMIT = -40,        // ELOOP
-    B_FILE_TOO_LARGE = -27,    // EFBIG
+    B_NO_MEMORY = -12,           // ENOMEM
+    B_BAD_VALUE = -22,           // EINVAL
+    B_ENTRY_NOT_FOUND = -2,      // ENOENT
+    B_FILE_EXISTS = -17,         // EEXIST
+    B_NOT_ALLOWED = -1,          // EPERM
+    B_PERMISSION_DENIED = -13,   // EACCES
+    B_IO_ERROR = -5,             // EIO
+    B_DEVICE_FULL = -28,         // ENOSPC
+    B_IS_A_DIRECTORY = -21,      // EISDIR
+    B_NOT_A_DIRECTORY = -20,     // ENOTDIR
+    B_NAME_TOO_LONG = -36,       // ENAMETOOLONG
+    B_BUSY = -16,                // EBUSY
+    B_TIMED_OUT = -110,          // ETIMEDOUT
+    B_WOULD_BLOCK = -11,         // EAGAIN
+    B_INTERRUPTED = -4,          // EINTR
+    B_READ_ONLY_DEVICE = -30,    // EROFS
+    B_CROSS_DEVICE_LINK = -18,   // EXDEV
+    B_LINK_LIMIT = -40,          // ELOOP
+    B_FILE_TOO_LARGE = -27,      // EFBIG
     B_DIRECTORY_NOT_EMPTY = -39, // ENOTEMPTY
-    B_UNSUPPORTED = -95,       // EOPNOTSUPP
+    B_UNSUPPORTED = -95,         // EOPNOTSUPP
 };
 
 // The status that stands for a system error number (errno); B_ERROR for 0.
@@ -68,7 +69,14 @@ status_t status_from_errno(int error);
 const char* status_text(status_t status);
 
 #define B_FOUR_CHAR(a, b, c, d)                                                                    \
-    ((uint32(uint8(a)) << 24) | (uint32(uint8(b)) << 16) | (uint32(uint8(c)) << 8) | uint32(uint8(d)))
+    ((uint32(uint8(a)) << 24) | (uint32(uint8(b)) << 16) | (uint32(uint8(c)) << 8) |               \
+     uint32(uint8(d)))
 
-inline int32 min_c(int32 a, int32 b) { return a < b ? a : b; }
-inline int32 max_c(int32 a, int32 b) { return a > b ? a : b; }
+inline int32 min_c(int32 a, int32 b)
+{
+    return a < b ? a : b;
+}
+inline int32 max_c(int32 a, int32 b)
+{
+    return a > b ? a : b;
+}

@@ -3,7 +3,8 @@
 
 #include "platform/support/SupportDefs.h"
 
-enum : type_code {
+enum : type_code
+{
     B_ANY_TYPE = B_FOUR_CHAR('A', 'N', 'Y', 'T'),
     B_BOOL_TYPE = B_FOUR_CHAR('B', 'O', 'O', 'L'),
     B_INT8_TYPE = B_FOUR_CHAR('B', 'Y', 'T', 'E'),

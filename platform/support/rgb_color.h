@@ -3,7 +3,8 @@
 
 #include "platform/support/SupportDefs.h"
 
-struct rgb_color {
+struct rgb_color
+{
     uint8 red;
     uint8 green;
     uint8 blue;

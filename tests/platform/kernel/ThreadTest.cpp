@@ -18,11 +18,13 @@ bool Ended(thread_id thread)
 }
 
 // A thread that counts the turns of a snooze loop, the shape of the cursor animator.
-struct SnoozeLoop {
+struct SnoozeLoop
+{
     std::atomic<int32> turns{0};
     std::atomic<bool> destroyed{false};
 
-    struct Guard {
+    struct Guard
+    {
         SnoozeLoop* loop;
         ~Guard() { loop->destroyed = true; }
     };
@@ -98,11 +100,8 @@ TEST(ThreadTest, WaitForThreadGivesTheExitValue)
 {
     thread_id returned = spawn_thread(ReturnData, "returns", B_NORMAL_PRIORITY,
                                       reinterpret_cast<void*>(intptr_t(42)));
-    thread_id exited = spawn_thread(
-        [](void*) -> int32 {
-            exit_thread(-5);
-        },
-        "exits", B_NORMAL_PRIORITY, nullptr);
+    thread_id exited =
+        spawn_thread([](void*) -> int32 { exit_thread(-5); }, "exits", B_NORMAL_PRIORITY, nullptr);
     ASSERT_GT(returned, 0);
     ASSERT_GT(exited, 0);
     resume_thread(returned);
@@ -119,8 +118,8 @@ TEST(ThreadTest, WaitForThreadGivesTheExitValue)
 
 TEST(ThreadTest, WaitForThreadCollectsAThreadThatHasAlreadyEnded)
 {
-    thread_id thread = spawn_thread(ReturnData, "quick", B_NORMAL_PRIORITY,
-                                    reinterpret_cast<void*>(intptr_t(3)));
+    thread_id thread =
+        spawn_thread(ReturnData, "quick", B_NORMAL_PRIORITY, reinterpret_cast<void*>(intptr_t(3)));
     resume_thread(thread);
     ASSERT_TRUE(WaitFor([&] { return Ended(thread); }));
     status_t value = 0;
@@ -130,8 +129,8 @@ TEST(ThreadTest, WaitForThreadCollectsAThreadThatHasAlreadyEnded)
 
 TEST(ThreadTest, WaitForThreadStartsANeverResumedThread)
 {
-    thread_id thread = spawn_thread(ReturnData, "waited", B_NORMAL_PRIORITY,
-                                    reinterpret_cast<void*>(intptr_t(9)));
+    thread_id thread =
+        spawn_thread(ReturnData, "waited", B_NORMAL_PRIORITY, reinterpret_cast<void*>(intptr_t(9)));
     status_t value = 0;
     EXPECT_EQ(wait_for_thread(thread, &value), B_OK);
     EXPECT_EQ(value, 9);
@@ -230,7 +229,8 @@ TEST(ThreadTest, ApplicationHandlersForStandardExceptionsDoNotStopTheKill)
 
 TEST(ThreadTest, ReportsRunningAsleepAndSuspended)
 {
-    struct Shared {
+    struct Shared
+    {
         std::atomic<bool> spin{true};
         std::atomic<bool> spinning{false};
     } shared;
@@ -296,14 +296,16 @@ TEST(ThreadTest, ASnoozeInterruptedBySuspensionFinishesAfterResume)
 
 TEST(ThreadTest, AThreadCanSuspendAndKillItself)
 {
-    struct Shared {
+    struct Shared
+    {
         std::atomic<int32> step{0};
         std::atomic<bool> destroyed{false};
     } shared;
     thread_id thread = spawn_thread(
         [](void* data) -> int32 {
             Shared* shared = static_cast<Shared*>(data);
-            struct Guard {
+            struct Guard
+            {
                 Shared* shared;
                 ~Guard() { shared->destroyed = true; }
             } guard{shared};

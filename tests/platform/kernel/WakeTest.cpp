@@ -9,7 +9,8 @@
 
 namespace {
 
-struct Waker {
+struct Waker
+{
     std::atomic<int32> wakes{0};
 
     static int32 Run(void* data)
