@@ -168,29 +168,26 @@ ssize_t BFile::ReadAt(off_t position, void* buffer, size_t size)
 
 ssize_t BFile::Write(const void* buffer, size_t size)
 {
-    if (fStatus != B_OK)
-        return fStatus;
-    const char* bytes = static_cast<const char*>(buffer);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t count = write(fFd, bytes + done, size - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return done > 0 ? ssize_t(done) : (count < 0 ? status_from_errno(errno) : B_IO_ERROR);
-        done += size_t(count);
-    }
-    return ssize_t(done);
+    return WriteAll(-1, buffer, size);
 }
 
 ssize_t BFile::WriteAt(off_t position, const void* buffer, size_t size)
+{
+    return WriteAll(position, buffer, size);
+}
+
+// Writes until everything is written or the system refuses; a write that stops partway
+// reports the bytes it got through. A negative position writes at the file's own position.
+ssize_t BFile::WriteAll(off_t position, const void* buffer, size_t size)
 {
     if (fStatus != B_OK)
         return fStatus;
     const char* bytes = static_cast<const char*>(buffer);
     size_t done = 0;
     while (done < size) {
-        ssize_t count = pwrite(fFd, bytes + done, size - done, position + off_t(done));
+        ssize_t count = position < 0
+                            ? write(fFd, bytes + done, size - done)
+                            : pwrite(fFd, bytes + done, size - done, position + off_t(done));
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)

@@ -41,5 +41,7 @@ protected:
     status_t OpenAt(int folder, const char* name, uint32 openMode);
 
 private:
+    ssize_t WriteAll(off_t position, const void* buffer, size_t size);
+
     uint32 fMode;
 };
