@@ -74,22 +74,6 @@ void CellStore::MakeBlackAndWhite()
     Reset(fWidth, fHeight);
 }
 
-void CellStore::Fill(const rgb_color& color)
-{
-    if (color == kWhite || color == kBlack) {
-        Reset(fWidth, fHeight);
-        if (color == kBlack) {
-            for (int32 row = 0; row < fHeight; row++)
-                for (int32 column = 0; column < fWidth; column++)
-                    SetIndex(row, column, 1);
-        }
-        return;
-    }
-    for (int32 row = 0; row < fHeight; row++)
-        for (int32 column = 0; column < fWidth; column++)
-            Set(row, column, color);
-}
-
 uint32 CellStore::Index(int32 row, int32 column) const
 {
     ALWAYS_ASSERT(row >= 0 && row < fHeight && column >= 0 && column < fWidth,

@@ -22,7 +22,6 @@ public:
 
     rgb_color Get(int32 row, int32 column) const { return ColorAt(Index(row, column)); }
     void Set(int32 row, int32 column, const rgb_color& color);
-    void Fill(const rgb_color& color);
 
     // Whether the cells are kept as one bit each, 1 standing for black and 0 for white, in rows
     // of (width + 7) / 8 bytes with the leftmost column in the most significant bit: the layout
