@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "foundation/LibString.h"
@@ -133,6 +134,68 @@ bool IsTaken(const char* name)
     return taken.count(name) != 0;
 }
 
+// A set of names that only grows, for telling array names apart: open addressing over views
+// of the names, far cheaper than a node per name when a document holds 100,000 cursors.
+class NameSet
+{
+public:
+    explicit NameSet(size_t expected) : fSlots(SlotsFor(expected)) {}
+
+    bool Contains(std::string_view name) const { return fSlots[Find(name)].data() != nullptr; }
+
+    // False when the name was there already. The set keeps the view: the name must stay.
+    bool Insert(std::string_view name)
+    {
+        size_t slot = Find(name);
+        if (fSlots[slot].data() != nullptr)
+            return false;
+        fSlots[slot] = name;
+        if (++fCount * 2 > fSlots.size())
+            Grow();
+        return true;
+    }
+
+private:
+    static size_t SlotsFor(size_t count)
+    {
+        size_t slots = 64;
+        while (slots < count * 2)
+            slots *= 2;
+        return slots;
+    }
+
+    static uint64_t Hash(std::string_view name)
+    {
+        uint64_t hash = 14695981039346656037ull;
+        for (unsigned char byte : name)
+            hash = (hash ^ byte) * 1099511628211ull;
+        return hash;
+    }
+
+    // The slot that holds the name, or the empty slot where it belongs.
+    size_t Find(std::string_view name) const
+    {
+        const size_t mask = fSlots.size() - 1;
+        size_t slot = size_t(Hash(name)) & mask;
+        while (fSlots[slot].data() != nullptr && fSlots[slot] != name)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    void Grow()
+    {
+        std::vector<std::string_view> old(fSlots.size() * 2);
+        old.swap(fSlots);
+        for (std::string_view name : old) {
+            if (name.data() != nullptr)
+                fSlots[Find(name)] = name;
+        }
+    }
+
+    std::vector<std::string_view> fSlots;
+    size_t fCount = 0;
+};
+
 bool IsReserved(const char* name)
 {
     return name[0] == '_' && (name[1] == '_' || (name[1] >= 'A' && name[1] <= 'Z'));
@@ -144,11 +207,16 @@ bool CIdentifier::IsUsable(const char* name)
 {
     if (name == nullptr || name[0] == '\0' || IsDigit(uint8_t(name[0])))
         return false;
-    for (const char* p = name; *p != '\0'; p++) {
+    // Every keyword and predefined name is lower case and at most 16 bytes long.
+    bool mayBeTaken = true;
+    size_t length = 0;
+    for (const char* p = name; *p != '\0'; p++, length++) {
         if (!IsIdentifierByte(uint8_t(*p)))
             return false;
+        if (*p >= 'A' && *p <= 'Z')
+            mayBeTaken = false;
     }
-    return !IsReserved(name) && !IsTaken(name);
+    return !IsReserved(name) && !(mayBeTaken && length <= 16 && IsTaken(name));
 }
 
 std::string CIdentifier::Make(const char* name)
@@ -167,13 +235,13 @@ std::vector<std::string> CIdentifier::Unique(const std::vector<const char*>& nam
 {
     // Views into the caller's names and into result, whose strings stay where they are.
     std::vector<std::string> result(names.size());
-    std::unordered_set<std::string_view> used;
-    used.reserve(names.size() * 2);
+    NameSet used(names.size());
 
     // Usable names come first, so that a made-up name never takes the spelling of a real one.
     std::vector<bool> done(names.size(), false);
+    std::unordered_map<std::string, int> nextSuffix;
     for (size_t i = 0; i < names.size(); i++) {
-        if (IsUsable(names[i]) && used.insert(names[i]).second) {
+        if (IsUsable(names[i]) && used.Insert(names[i])) {
             result[i] = names[i];
             done[i] = true;
         }
@@ -183,10 +251,13 @@ std::vector<std::string> CIdentifier::Unique(const std::vector<const char*>& nam
             continue;
         const std::string base = Make(names[i]);
         std::string candidate = base;
-        for (int suffix = 2; used.count(candidate) != 0; suffix++)
-            candidate = base + "_" + std::to_string(suffix);
+        // Each base remembers the suffix it got to, so that a file of many equal names
+        // costs no more than one of different names.
+        int& suffix = nextSuffix.emplace(base, 2).first->second;
+        while (used.Contains(candidate))
+            candidate = base + "_" + std::to_string(suffix++);
         result[i] = candidate;
-        used.insert(result[i]);
+        used.Insert(result[i]);
     }
     return result;
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,26 @@ TEST(CIdentifier, NamesThatStandAndNamesThatAreMade)
     std::vector<std::string> expected = {"my_cursor_2",  "my_cursor",  "Arrow",  "Arrow_3",
                                          "cursor_int_2", "cursor_int", "Arrow_2"};
     EXPECT_EQ(CIdentifier::Unique(names), expected);
+}
+
+// Thousands of names, most of them clashing, come out all different. A file of equal names
+// must not make naming quadratic: 20,000 clashes would then keep this test busy for minutes.
+TEST(CIdentifier, ManyClashingNamesStayApart)
+{
+    std::vector<std::string> storage;
+    for (int i = 0; i < 30000; i++)
+        storage.push_back(i % 3 == 0 ? "a b" : i % 3 == 1 ? "a_b" : "Cursor" + std::to_string(i));
+    std::vector<const char*> names;
+    for (const std::string& name : storage)
+        names.push_back(name.c_str());
+    const std::vector<std::string> arrays = CIdentifier::Unique(names);
+    std::set<std::string> distinct(arrays.begin(), arrays.end());
+    EXPECT_EQ(distinct.size(), names.size());
+    EXPECT_EQ(arrays[1], "a_b");
+    EXPECT_EQ(arrays[0], "a_b_2");
+    EXPECT_EQ(arrays[3], "a_b_3");
+    EXPECT_EQ(arrays[4], "a_b_4") << "a second a_b is made like any other name";
+    EXPECT_EQ(arrays[2], "Cursor2");
 }
 
 int Compile(const std::string& command)
