@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -109,6 +110,26 @@ void ReadRaw(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.bytes.size()));
 }
 BENCHMARK(ReadRaw)->Unit(benchmark::kMillisecond);
+
+// The same read into a new buffer the size of the file, as a loader that keeps the bytes
+// needs: this anchor also pays for the first touch of the memory that holds them.
+void ReadRawKept(benchmark::State& state)
+{
+    Fixture& fixture = Shared();
+    const size_t size = fixture.bytes.size();
+    for (auto _ : state) {
+        std::unique_ptr<char[]> kept(new char[size]);
+        int fd = open(fixture.document.c_str(), O_RDONLY);
+        size_t total = 0;
+        ssize_t got;
+        while (total < size && (got = read(fd, kept.get() + total, size - total)) > 0)
+            total += size_t(got);
+        close(fd);
+        benchmark::DoNotOptimize(kept.get());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+BENCHMARK(ReadRawKept)->Unit(benchmark::kMillisecond);
 
 void ReadDocument(benchmark::State& state)
 {
@@ -220,6 +241,7 @@ public:
             double aim;
         } figures[] = {
             {"reading 100,000 cursors", "ReadDocument", "ReadRaw", 10},
+            {"  beside a kept raw read", "ReadDocument", "ReadRawKept", 0},
             {"writing 100,000 cursors", "WriteDocument", "WriteRawDocument", 0},
             {"generating their header", "GenerateHeader", "WriteRawHeader", 2},
         };
