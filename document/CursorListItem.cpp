@@ -44,6 +44,12 @@ CursorListItem::CursorListItem(const char* name)
 {
 }
 
+CursorListItem::CursorListItem(const unsigned char* record, size_t length)
+    : BStringItem(nullptr, 0, true), fHasBlock(false), fPreviewCurrent(false)
+{
+    ReadRecord(record, length);
+}
+
 CursorListItem::~CursorListItem() = default;
 
 CursorListItem::Planes& CursorListItem::Decoded() const

@@ -27,6 +27,8 @@ public:
     };
 
     CursorListItem(const char* name);
+    // A cursor read from a record of a document file (see ReadRecord).
+    CursorListItem(const unsigned char* record, size_t length);
     ~CursorListItem() override;
 
     const BitRegion& Image() const;

@@ -60,10 +60,10 @@ status_t DocumentFile::Read(BFile& file, BList& cursors)
             return status_t(got);
         for (size_t at = 0; at < size_t(got); at += kRecord) {
             // An enormous file ends the reading with what fitted, rather than the program.
-            CursorListItem* item = new (std::nothrow) CursorListItem("");
+            CursorListItem* item = new (std::nothrow)
+                CursorListItem(block.data() + at, std::min(kRecord, size_t(got) - at));
             if (item == nullptr)
                 return B_NO_MEMORY;
-            item->ReadRecord(block.data() + at, std::min(kRecord, size_t(got) - at));
             try {
                 cursors.AddItem(item);
             } catch (const std::bad_alloc&) {
