@@ -15,8 +15,11 @@ done
 echo "Installing:$missing"
 if [ "$(id -u)" -eq 0 ]; then
     SUDO=""
-else
+elif command -v sudo >/dev/null 2>&1; then
     SUDO="sudo"
+else
+    echo "Tallis needs these packages, and installing them needs root (or sudo):$missing" >&2
+    exit 1
 fi
 $SUDO apt-get update -q
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
