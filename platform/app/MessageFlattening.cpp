@@ -28,6 +28,9 @@ public:
 
     void Bytes(const void* data, size_t size)
     {
+        // An empty entry may have no storage at all.
+        if (size == 0)
+            return;
         if (fBuffer != nullptr && fPosition + size <= fSize)
             memcpy(fBuffer + fPosition, data, size);
         fPosition += size;
@@ -51,6 +54,8 @@ public:
     {
         if (size > fSize - fPosition)
             return false;
+        if (size == 0)
+            return true;
         memcpy(data, fBuffer + fPosition, size);
         fPosition += size;
         return true;

@@ -110,6 +110,27 @@ TEST(MessageFlattenTest, EveryTypeSurvivesTheRoundTrip)
     EXPECT_EQ(Flat(copy), bytes);
 }
 
+// Entries without bytes (empty raw data, an empty message) have no storage behind them.
+TEST(MessageFlattenTest, EmptyEntriesSurviveTheRoundTrip)
+{
+    BMessage message('EMPT');
+    ASSERT_EQ(message.AddData("nothing", B_RAW_TYPE, "", 0, false), B_OK);
+    BMessage empty;
+    ASSERT_EQ(message.AddMessage("inner", &empty), B_OK);
+    ASSERT_EQ(message.AddString("blank", ""), B_OK);
+    std::vector<char> bytes = Flat(message);
+    BMessage copy;
+    ASSERT_EQ(copy.Unflatten(bytes.data(), ssize_t(bytes.size())), B_OK);
+    const void* data = nullptr;
+    ssize_t size = -1;
+    EXPECT_EQ(copy.FindData("nothing", B_RAW_TYPE, &data, &size), B_OK);
+    EXPECT_EQ(size, 0);
+    const char* blank = nullptr;
+    EXPECT_EQ(copy.FindString("blank", &blank), B_OK);
+    EXPECT_STREQ(blank, "");
+    EXPECT_EQ(Flat(copy), bytes);
+}
+
 TEST(MessageFlattenTest, PointersAreRefusedEvenWhenNested)
 {
     int marker = 0;
