@@ -249,7 +249,10 @@ std::vector<std::string> CIdentifier::Unique(const std::vector<const char*>& nam
     for (size_t i = 0; i < names.size(); i++) {
         if (done[i])
             continue;
-        const std::string base = Make(names[i]);
+        std::string base = Make(names[i]);
+        // A suffix must not make the name reserved: "_" with "_2" would start with "__".
+        if (!IsUsable((base + "_2").c_str()))
+            base.insert(0, "cursor_");
         std::string candidate = base;
         // Each base remembers the suffix it got to, so that a file of many equal names
         // costs no more than one of different names.

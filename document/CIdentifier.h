@@ -20,7 +20,8 @@ public:
 
     // The array names of a header, one for each cursor in order, all different: a name that is
     // usable keeps its spelling (its first use does), the others are made usable, and a name
-    // already taken gets the first free suffix "_2", "_3", ...
+    // already taken gets the first free suffix "_2", "_3", ... (a made name that a suffix would
+    // turn into a reserved one, such as "_", takes the prefix "cursor_" first).
     static std::vector<std::string> Unique(const std::vector<const char*>& names);
 
     // The include guard's middle part from the document's leaf name: upper case, punctuation

@@ -149,10 +149,11 @@ TEST(CIdentifier, NamesThatStandAndNamesThatAreMade)
         EXPECT_EQ(CIdentifier::Make(c.name), c.array) << c.name;
 
     // A usable name keeps its spelling even when a made name would have taken it first.
-    std::vector<const char*> names = {"my cursor", "my_cursor",  "Arrow",  "Arrow",
-                                      "int",       "cursor_int", "Arrow_2"};
-    std::vector<std::string> expected = {"my_cursor_2",  "my_cursor",  "Arrow",  "Arrow_3",
-                                         "cursor_int_2", "cursor_int", "Arrow_2"};
+    std::vector<const char*> names = {"my cursor",  "my_cursor", "Arrow", "Arrow", "int",
+                                      "cursor_int", "Arrow_2",   "\x80",  ","};
+    std::vector<std::string> expected = {"my_cursor_2", "my_cursor",    "Arrow",
+                                         "Arrow_3",     "cursor_int_2", "cursor_int",
+                                         "Arrow_2",     "cursor__",     "cursor___2"};
     EXPECT_EQ(CIdentifier::Unique(names), expected);
 }
 
@@ -211,6 +212,9 @@ TEST(HeaderWriter, HostileNamesStillCompile)
         "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN",
         "x\\",
         "printf",
+        "_",
+        "\x80",
+        ",",
     };
     struct Leaf
     {
