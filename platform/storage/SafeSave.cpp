@@ -92,8 +92,14 @@ status_t SafeSave::Begin(const char* path)
         return Fail("opening the folder", status_from_errno(errno));
     struct stat st;
     bool exists = fstatat(fFolder, fLeaf.c_str(), &st, 0) == 0;
-    if (exists && !S_ISREG(st.st_mode))
-        return Fail("opening the file", S_ISDIR(st.st_mode) ? B_IS_A_DIRECTORY : B_BAD_VALUE);
+    if (exists && S_ISDIR(st.st_mode))
+        return Fail("opening the file", B_IS_A_DIRECTORY);
+    // A device or a pipe is never replaced by a file, nor written as one.
+    if (exists && !S_ISREG(st.st_mode)) {
+        Fail("opening the file", B_BAD_VALUE);
+        fError = "opening the file failed: Not a regular file";
+        return B_BAD_VALUE;
+    }
 
     int32 failingWrite = fFault.step == SaveFault::kWrite ? fFault.write : 0;
     status = CreateTemporary();

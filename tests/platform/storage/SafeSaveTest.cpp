@@ -241,7 +241,8 @@ TEST(SafeSave, BeginRefusesWhatCannotBeSaved)
     };
     const Case cases[] = {
         {tmp / "folder", B_IS_A_DIRECTORY, "opening the file failed: Is a directory"},
-        {tmp / "fifo", B_BAD_VALUE, "opening the file failed: Invalid argument"},
+        {tmp / "fifo", B_BAD_VALUE, "opening the file failed: Not a regular file"},
+        {"/dev/null", B_BAD_VALUE, "opening the file failed: Not a regular file"},
         {tmp / "nowhere/doc", B_ENTRY_NOT_FOUND,
          "opening the folder failed: No such file or directory"},
     };
