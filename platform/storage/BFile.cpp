@@ -176,9 +176,7 @@ ssize_t BFile::WriteAt(off_t position, const void* buffer, size_t size)
     return WriteAll(position, buffer, size);
 }
 
-// Writes until everything is written or the system refuses; a write that stops partway
-// reports the bytes it got through. A negative position writes at the file's own position.
-ssize_t BFile::WriteAll(off_t position, const void* buffer, size_t size)
+ssize_t BFile::WriteAll(off_t position, const void* buffer, size_t size, status_t* failure)
 {
     if (fStatus != B_OK)
         return fStatus;
@@ -190,8 +188,12 @@ ssize_t BFile::WriteAll(off_t position, const void* buffer, size_t size)
                             : pwrite(fFd, bytes + done, size - done, position + off_t(done));
         if (count < 0 && errno == EINTR)
             continue;
-        if (count <= 0)
-            return done > 0 ? ssize_t(done) : (count < 0 ? status_from_errno(errno) : B_IO_ERROR);
+        if (count <= 0) {
+            status_t status = count < 0 ? status_from_errno(errno) : B_IO_ERROR;
+            if (failure != nullptr)
+                *failure = status;
+            return done > 0 ? ssize_t(done) : status;
+        }
         done += size_t(count);
     }
     return ssize_t(done);

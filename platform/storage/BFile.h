@@ -39,9 +39,11 @@ public:
 protected:
     // Opens the name in the folder descriptor (AT_FDCWD for a path).
     status_t OpenAt(int folder, const char* name, uint32 openMode);
+    // Writes until everything is written or the system refuses; a write that stops partway
+    // reports the bytes it got through, and failure (when given) says why it stopped. A
+    // negative position writes at the file's own position.
+    ssize_t WriteAll(off_t position, const void* buffer, size_t size, status_t* failure = nullptr);
 
 private:
-    ssize_t WriteAll(off_t position, const void* buffer, size_t size);
-
     uint32 fMode;
 };

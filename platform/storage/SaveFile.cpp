@@ -79,21 +79,7 @@ ssize_t SaveFile::PushDown(const void* buffer, size_t size, off_t position)
     if (++fWrites == fFailingWrite)
         return fWriteStatus = status_from_errno(fFailingError);
 
-    const char* bytes = static_cast<const char*>(buffer);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t count = position < 0
-                            ? write(fFd, bytes + done, size - done)
-                            : pwrite(fFd, bytes + done, size - done, position + off_t(done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            fWriteStatus = count < 0 ? status_from_errno(errno) : B_IO_ERROR;
-            return done > 0 ? ssize_t(done) : fWriteStatus;
-        }
-        done += size_t(count);
-    }
-    return ssize_t(done);
+    return WriteAll(position, buffer, size, &fWriteStatus);
 }
 
 status_t SaveFile::CloseStream()
