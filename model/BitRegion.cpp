@@ -151,11 +151,12 @@ bool BitRegion::WhichCell(BPoint& point, long& row, long& column) const
         return false;
     const long foundColumn = long(x) / fPitch;
     const long foundRow = long(y) / fPitch;
-    const float right = float(fPitch * foundColumn + fPitch - 1);
-    const float bottom = float(fPitch * foundRow + fPitch - 1);
-    if (foundColumn >= fCells.Width() || foundRow >= fCells.Height() || x > right || y > bottom)
+    if (foundColumn >= fCells.Width() || foundRow >= fCells.Height())
         return false;
+    // A point between two pixels (7.5 with a pitch of 8) lies in no cell.
     const BRect rect = CellAt(foundRow, foundColumn).Rect();
+    if (!rect.Contains(point))
+        return false;
     point.Set(rect.left + (rect.right - rect.left) * 0.5f,
               rect.top + (rect.bottom - rect.top) * 0.5f);
     row = foundRow;
