@@ -36,12 +36,14 @@ status_t HeaderWriter::Write(const char* documentPath, const BList& cursors, con
     const std::vector<std::string> arrays = CIdentifier::Unique(names);
 
     SafeSave save;
-    status_t status = save.Begin(output.String());
-    if (status != B_OK) {
+    auto failed = [&](status_t status) {
         if (error != nullptr)
             *error = save.ErrorText();
         return status;
-    }
+    };
+    status_t status = save.Begin(output.String());
+    if (status != B_OK)
+        return failed(status);
     FILE* file = save.Stream();
     fprintf(file, "#ifndef __%s_H__\n", guard.c_str());
     fprintf(file, "#define __%s_H__\n", guard.c_str());
@@ -57,11 +59,8 @@ status_t HeaderWriter::Write(const char* documentPath, const BList& cursors, con
     fputs("#endif\n", file);
 
     status = save.Commit();
-    if (status != B_OK) {
-        if (error != nullptr)
-            *error = save.ErrorText();
-        return status;
-    }
+    if (status != B_OK)
+        return failed(status);
     LibSetFileType(output.String(), "text/x-source-code", "application/x-mw-BeIDE");
     return B_OK;
 }
