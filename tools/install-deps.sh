@@ -2,7 +2,7 @@
 # Installs the Debian or Ubuntu packages that building and testing Tallis needs, when missing.
 set -e
 
-PACKAGES="cmake ninja-build gcc g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev attr"
+PACKAGES="cmake ninja-build gcc g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev attr libfreetype-dev libfontconfig-dev zlib1g-dev fontconfig fonts-dejavu-core"
 
 missing=""
 for p in $PACKAGES; do

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/support/SupportDefs.h"
+#include "platform/support/rgb_color.h"
 
 // How a bitmap's pixels are laid out. B_RGB32 and B_RGBA32 pixels are one native-endian uint32
 // each, 0xAARRGGBB (bytes B, G, R, A in memory on little-endian machines), the layout of a
@@ -27,3 +28,34 @@ const int32 B_ANY_BYTES_PER_ROW = -1;
 const uint32 B_BITMAP_CLEAR_TO_WHITE = 0x00000001;
 const uint32 B_BITMAP_ACCEPTS_VIEWS = 0x00000002;
 const uint32 B_BITMAP_IS_CONTIGUOUS = 0x00000004;
+
+// How a drawing call combines its colours with what is already there. Under B_OP_COPY every
+// pixel is replaced; under B_OP_OVER the transparent pixels of a bitmap leave the destination as
+// it is. Solid fills, lines and text look the same in both.
+enum drawing_mode : uint32
+{
+    B_OP_COPY = 0,
+    B_OP_OVER = 1,
+};
+
+// Eight rows of eight bits; a set bit is drawn in the high colour, a clear one in the low colour.
+struct pattern
+{
+    uint8 data[8];
+};
+
+extern const pattern B_SOLID_HIGH;
+extern const pattern B_SOLID_LOW;
+extern const pattern B_MIXED_COLORS;
+
+// The system palette of 256 colours that B_CMAP8 indices name.
+struct color_map
+{
+    int32 id;
+    rgb_color color_list[256];
+};
+
+// The system palette: a 6 x 6 x 6 colour cube (index 0 black, 215 white, exact red, green and
+// blue), a ramp of greys holding every grey the program uses, its other named colours, and
+// white at B_TRANSPARENT_MAGIC_CMAP8. Never null.
+const color_map* system_colors();

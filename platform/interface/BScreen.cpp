@@ -1,0 +1,46 @@
+// The main screen. Until a display reports its own, the screen is 1024 x 768 at 32 bits.
+#include "platform/interface/BScreen.h"
+
+BScreen::BScreen(screen_id id) : fValid(id.id == B_MAIN_SCREEN_ID.id) {}
+
+BRect BScreen::Frame() const
+{
+    return fValid ? BRect(0, 0, 1023, 767) : BRect();
+}
+
+color_space BScreen::ColorSpace() const
+{
+    return fValid ? B_RGB32 : B_NO_COLOR_SPACE;
+}
+
+uint8 BScreen::IndexForColor(const rgb_color& color) const
+{
+    return IndexForColor(color.red, color.green, color.blue, color.alpha);
+}
+
+uint8 BScreen::IndexForColor(uint8 red, uint8 green, uint8 blue, uint8 alpha) const
+{
+    if (alpha == 0)
+        return B_TRANSPARENT_MAGIC_CMAP8;
+    const rgb_color* list = system_colors()->color_list;
+    int best = 0;
+    int32 bestDistance = INT32_MAX;
+    for (int index = 0; index < 256 && bestDistance > 0; index++) {
+        if (index == B_TRANSPARENT_MAGIC_CMAP8)
+            continue;
+        const int32 dr = int32(list[index].red) - red;
+        const int32 dg = int32(list[index].green) - green;
+        const int32 db = int32(list[index].blue) - blue;
+        const int32 distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = index;
+        }
+    }
+    return uint8(best);
+}
+
+rgb_color BScreen::ColorForIndex(uint8 index) const
+{
+    return system_colors()->color_list[index];
+}

@@ -1,0 +1,253 @@
+// The rasteriser: every primitive is cut to each clip rectangle and then written row by row.
+#include "platform/interface/Painter.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/interface/BBitmap.h"
+#include "platform/interface/GraphicsDefs.h"
+
+namespace {
+
+const clipping_rect kNothing = {0, 0, -1, -1};
+
+inline void FillRow(uint32* row, int32 count, uint32 pixel)
+{
+    // std::fill_n on uint32 compiles to vector stores; this is the hot loop of every fill.
+    std::fill_n(row, count, pixel);
+}
+
+inline uint32 Blend(uint32 under, uint32 over, uint32 coverage)
+{
+    // Each channel moves from under towards over by coverage / 255, rounded.
+    const uint32 inverse = 255 - coverage;
+    uint32 result = 0xFF000000u;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32 a = (under >> shift) & 0xFF;
+        const uint32 b = (over >> shift) & 0xFF;
+        uint32 mixed = a * inverse + b * coverage + 128;
+        mixed = (mixed + (mixed >> 8)) >> 8;
+        result |= mixed << shift;
+    }
+    return result;
+}
+
+} // namespace
+
+Painter::Painter(const PixelBuffer& buffer) : fBuffer(buffer), fTouched(kNothing)
+{
+    fClip.push_back(clipping_rect{0, 0, buffer.width - 1, buffer.height - 1});
+}
+
+void Painter::SetClip(const std::vector<clipping_rect>& rects)
+{
+    const clipping_rect whole = {0, 0, fBuffer.width - 1, fBuffer.height - 1};
+    fClip.clear();
+    for (const clipping_rect& rect : rects) {
+        const clipping_rect cut = intersection_of(rect, whole);
+        if (is_valid(cut))
+            fClip.push_back(cut);
+    }
+}
+
+void Painter::SetClip(const clipping_rect& rect)
+{
+    SetClip(std::vector<clipping_rect>(1, rect));
+}
+
+void Painter::Touch(const clipping_rect& rect)
+{
+    fTouched = union_of(fTouched, rect);
+}
+
+clipping_rect Painter::TakeTouched()
+{
+    const clipping_rect touched = fTouched;
+    fTouched = kNothing;
+    return touched;
+}
+
+void Painter::FillRect(const clipping_rect& rect, uint32 pixel)
+{
+    for (const clipping_rect& clip : fClip) {
+        const clipping_rect cut = intersection_of(rect, clip);
+        if (!is_valid(cut))
+            continue;
+        const int32 count = cut.right - cut.left + 1;
+        uint32* row = fBuffer.pixels + size_t(cut.top) * size_t(fBuffer.stride) + cut.left;
+        for (int32 y = cut.top; y <= cut.bottom; y++, row += fBuffer.stride)
+            FillRow(row, count, pixel);
+        Touch(cut);
+    }
+}
+
+void Painter::FillPattern(const clipping_rect& rect, const uint8 pattern[8], uint32 high, uint32 low)
+{
+    for (const clipping_rect& clip : fClip) {
+        const clipping_rect cut = intersection_of(rect, clip);
+        if (!is_valid(cut))
+            continue;
+        uint32* row = fBuffer.pixels + size_t(cut.top) * size_t(fBuffer.stride);
+        for (int32 y = cut.top; y <= cut.bottom; y++, row += fBuffer.stride) {
+            const uint8 bits = pattern[y & 7];
+            for (int32 x = cut.left; x <= cut.right; x++)
+                row[x] = (bits & (0x80 >> (x & 7))) != 0 ? high : low;
+        }
+        Touch(cut);
+    }
+}
+
+void Painter::Plot(int32 x, int32 y, uint32 pixel)
+{
+    for (const clipping_rect& clip : fClip) {
+        if (x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom) {
+            fBuffer.pixels[size_t(y) * size_t(fBuffer.stride) + x] = pixel;
+            Touch(clipping_rect{x, y, x, y});
+            return;
+        }
+    }
+}
+
+void Painter::StrokeLine(int32 x0, int32 y0, int32 x1, int32 y1, uint32 pixel)
+{
+    // Straight lines, the grid lines and outlines of every view, are fills of one row or column.
+    if (y0 == y1) {
+        FillRect(clipping_rect{std::min(x0, x1), y0, std::max(x0, x1), y0}, pixel);
+        return;
+    }
+    if (x0 == x1) {
+        FillRect(clipping_rect{x0, std::min(y0, y1), x0, std::max(y0, y1)}, pixel);
+        return;
+    }
+    // Bresenham, from the first point to the last, both drawn.
+    const int32 dx = std::abs(x1 - x0);
+    const int32 dy = -std::abs(y1 - y0);
+    const int32 stepX = x0 < x1 ? 1 : -1;
+    const int32 stepY = y0 < y1 ? 1 : -1;
+    int32 error = dx + dy;
+    for (;;) {
+        Plot(x0, y0, pixel);
+        if (x0 == x1 && y0 == y1)
+            break;
+        const int32 twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x0 += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y0 += stepY;
+        }
+    }
+}
+
+void Painter::BlendMask(int32 x, int32 y, const uint8* coverage, int32 width, int32 height,
+                        int32 pitch, const rgb_color& color)
+{
+    if (coverage == nullptr || width <= 0 || height <= 0)
+        return;
+    const uint32 over = pixel_for(color);
+    const clipping_rect area = {x, y, x + width - 1, y + height - 1};
+    for (const clipping_rect& clip : fClip) {
+        const clipping_rect cut = intersection_of(area, clip);
+        if (!is_valid(cut))
+            continue;
+        for (int32 row = cut.top; row <= cut.bottom; row++) {
+            const uint8* source = coverage + size_t(row - y) * size_t(pitch) + (cut.left - x);
+            uint32* target = fBuffer.pixels + size_t(row) * size_t(fBuffer.stride) + cut.left;
+            for (int32 column = cut.left; column <= cut.right; column++, source++, target++) {
+                if (*source == 0)
+                    continue;
+                *target = Blend(*target, over, *source);
+            }
+        }
+        Touch(cut);
+    }
+}
+
+void Painter::DrawBitmap(const BBitmap& bitmap, const clipping_rect& source,
+                         const clipping_rect& destination, drawing_mode mode)
+{
+    if (!bitmap.IsValid() || !is_valid(source) || !is_valid(destination))
+        return;
+    const BRect bounds = bitmap.Bounds();
+    const clipping_rect whole = {0, 0, int32(bounds.right), int32(bounds.bottom)};
+    if (!is_valid(intersection_of(source, whole)))
+        return;
+
+    const color_space space = bitmap.ColorSpace();
+    const bool over = mode == B_OP_OVER;
+    const rgb_color* palette = system_colors()->color_list;
+    uint32 cmap[256];
+    if (space == B_CMAP8) {
+        for (int index = 0; index < 256; index++)
+            cmap[index] = pixel_for(palette[index]) | 0xFF000000u;
+    }
+
+    const int64 sourceWidth = source.right - source.left + 1;
+    const int64 sourceHeight = source.bottom - source.top + 1;
+    const int64 targetWidth = destination.right - destination.left + 1;
+    const int64 targetHeight = destination.bottom - destination.top + 1;
+    const uint8* bits = static_cast<const uint8*>(bitmap.Bits());
+    const int32 bytesPerRow = bitmap.BytesPerRow();
+
+    // Each destination pixel takes the source pixel under its centre; source pixels outside the
+    // bitmap are left out, as if transparent.
+    // Only the columns inside the buffer are worked out, however wide the destination.
+    const clipping_rect visible =
+        intersection_of(destination, clipping_rect{0, 0, fBuffer.width - 1, fBuffer.height - 1});
+    if (!is_valid(visible))
+        return;
+    std::vector<int32> columns(size_t(visible.right - visible.left + 1));
+    for (int32 x = visible.left; x <= visible.right; x++) {
+        const int64 i = x - destination.left;
+        columns[size_t(x - visible.left)] =
+            int32(source.left + (2 * i + 1) * sourceWidth / (2 * targetWidth));
+    }
+
+    for (const clipping_rect& clip : fClip) {
+        const clipping_rect cut = intersection_of(destination, clip);
+        if (!is_valid(cut))
+            continue;
+        for (int32 y = cut.top; y <= cut.bottom; y++) {
+            const int64 i = y - destination.top;
+            const int32 sourceY = int32(source.top + (2 * i + 1) * sourceHeight / (2 * targetHeight));
+            if (sourceY < 0 || sourceY > whole.bottom)
+                continue;
+            const uint8* sourceRow = bits + size_t(sourceY) * size_t(bytesPerRow);
+            uint32* target = fBuffer.pixels + size_t(y) * size_t(fBuffer.stride);
+            for (int32 x = cut.left; x <= cut.right; x++) {
+                const int32 sourceX = columns[size_t(x - visible.left)];
+                if (sourceX < 0 || sourceX > whole.right)
+                    continue;
+                switch (space) {
+                case B_CMAP8: {
+                    const uint8 index = sourceRow[sourceX];
+                    if (!over || index != B_TRANSPARENT_MAGIC_CMAP8)
+                        target[x] = cmap[index];
+                    break;
+                }
+                case B_GRAY8: {
+                    const uint32 grey = sourceRow[sourceX];
+                    target[x] = 0xFF000000u | (grey << 16) | (grey << 8) | grey;
+                    break;
+                }
+                case B_RGB32:
+                    target[x] = reinterpret_cast<const uint32*>(sourceRow)[sourceX] | 0xFF000000u;
+                    break;
+                case B_RGBA32: {
+                    const uint32 pixel = reinterpret_cast<const uint32*>(sourceRow)[sourceX];
+                    if (over)
+                        target[x] = Blend(target[x], pixel | 0xFF000000u, pixel >> 24);
+                    else
+                        target[x] = pixel;
+                    break;
+                }
+                case B_NO_COLOR_SPACE:
+                    break;
+                }
+            }
+        }
+        Touch(cut);
+    }
+}

@@ -1,0 +1,12 @@
+// Text drawing for views: the glyphs of a font, rendered and cached, blended into a painter.
+#pragma once
+
+#include "platform/interface/BFont.h"
+#include "platform/interface/Painter.h"
+#include "platform/support/rgb_color.h"
+
+// Draws length bytes of UTF-8 text with the left end of its baseline at (x, y), in the painter's
+// pixels, anti-aliased in color over what is there. Returns the advance, which is exactly
+// font.StringWidth(text, length).
+float render_text(Painter& painter, const BFont& font, const char* text, int32 length, float x,
+                  float y, const rgb_color& color);
