@@ -1,0 +1,58 @@
+// Text drawing: the cached glyphs of the engine blended one by one along the baseline.
+#include "platform/interface/TextRenderer.h"
+
+#include <cmath>
+
+#include "platform/interface/FontEngine.h"
+
+namespace {
+
+// Glyphs are fetched under the engine's lock in batches and blended after it is released, so
+// threads drawing text hold the lock only while looking glyphs up.
+const int32 kBatch = 64;
+
+// Far enough out that nothing is visible, near enough that pixel arithmetic cannot overflow.
+const int64 kFarAway = int64(1) << 30;
+
+int64 whole_pixel(float value)
+{
+    if (!(value > -float(kFarAway)))
+        return -kFarAway;
+    if (value > float(kFarAway))
+        return kFarAway;
+    return int64(std::floor(value + 0.5f));
+}
+
+} // namespace
+
+float render_text(Painter& painter, const BFont& font, const char* text, int32 length, float x,
+                  float y, const rgb_color& color)
+{
+    if (text == nullptr || length <= 0)
+        return 0.0f;
+    FontEngine& engine = FontEngine::Default();
+    const int32 face = FontAccess::Face(font);
+    const float size = FontAccess::Size(font);
+    const int64 originX = whole_pixel(x);
+    const int64 baseline = whole_pixel(y);
+    const FontEngine::Glyph* glyphs[kBatch];
+    int64 advance = 0;
+    int32 offset = 0;
+    for (;;) {
+        const int32 count = engine.GetGlyphs(face, size, text, length, &offset, glyphs, kBatch);
+        if (count == 0)
+            break;
+        for (int32 i = 0; i < count; i++) {
+            const FontEngine::Glyph& glyph = *glyphs[i];
+            const int64 left = originX + advance + glyph.left;
+            const int64 top = baseline - glyph.top;
+            if (glyph.coverage != nullptr && left > -kFarAway && left < kFarAway &&
+                top > -kFarAway && top < kFarAway) {
+                painter.BlendMask(int32(left), int32(top), glyph.coverage, glyph.width,
+                                  glyph.height, glyph.width, color);
+            }
+            advance += glyph.advance;
+        }
+    }
+    return float(advance);
+}
