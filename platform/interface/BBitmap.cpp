@@ -1,9 +1,13 @@
 // Off-screen bitmaps: row layout per colour space, one allocation for the bits.
 #include "platform/interface/BBitmap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
+
+#include "platform/interface/BScreen.h"
+#include "platform/interface/BView.h"
 
 namespace {
 
@@ -49,6 +53,11 @@ BBitmap::BBitmap(BRect bounds, color_space space, bool acceptsViews, bool needsC
 
 BBitmap::~BBitmap()
 {
+    while (!fChildren.empty()) {
+        BView* view = fChildren.back();
+        RemoveChild(view);
+        delete view;
+    }
     delete[] fBits;
 }
 
@@ -64,6 +73,9 @@ void BBitmap::Init(BRect bounds, uint32 flags, color_space space, int32 bytesPer
 
     const int32 pixelSize = BytesPerPixel(space);
     if (pixelSize == 0 || !bounds.IsValid())
+        return;
+    // Views draw 32-bit pixels only.
+    if ((flags & B_BITMAP_ACCEPTS_VIEWS) != 0 && space != B_RGB32 && space != B_RGBA32)
         return;
     const int32 columns = PixelCount(bounds.left, bounds.right);
     const int32 rows = PixelCount(bounds.top, bounds.bottom);
@@ -82,10 +94,11 @@ void BBitmap::Init(BRect bounds, uint32 flags, color_space space, int32 bytesPer
         fStatus = B_NO_MEMORY;
         return;
     }
-    // Which palette index is white belongs to the system palette, so a colour-mapped bitmap
-    // keeps index 0 under B_BITMAP_CLEAR_TO_WHITE; the direct spaces turn white here.
-    if ((flags & B_BITMAP_CLEAR_TO_WHITE) != 0 && space != B_CMAP8)
-        memset(fBits, 0xFF, length);
+    if ((flags & B_BITMAP_CLEAR_TO_WHITE) != 0) {
+        // The palette's own white, not the transparent index, which vanishes under B_OP_OVER.
+        const int white = space == B_CMAP8 ? BScreen().IndexForColor(255, 255, 255) : 0xFF;
+        memset(fBits, white, length);
+    }
 
     fBounds = BRect(0, 0, float(columns - 1), float(rows - 1));
     fBytesPerRow = bytesPerRow;
@@ -125,3 +138,54 @@ status_t BBitmap::ImportBits(const BBitmap* source)
     }
     return B_OK;
 }
+
+void BBitmap::AddChild(BView* view)
+{
+    if (view == nullptr || fStatus != B_OK || (fFlags & B_BITMAP_ACCEPTS_VIEWS) == 0 ||
+        view->fParent != nullptr || view->fTarget != nullptr) {
+        return;
+    }
+    fChildren.push_back(view);
+    view->SetTarget(this, this);
+    Changed();
+}
+
+bool BBitmap::RemoveChild(BView* view)
+{
+    auto place = std::find(fChildren.begin(), fChildren.end(), view);
+    if (view == nullptr || place == fChildren.end())
+        return false;
+    fChildren.erase(place);
+    view->SetTarget(nullptr, nullptr);
+    Changed();
+    return true;
+}
+
+BView* BBitmap::ChildAt(int32 index) const
+{
+    if (index < 0 || size_t(index) >= fChildren.size())
+        return nullptr;
+    return fChildren[size_t(index)];
+}
+
+BView* BBitmap::FindView(const char* name) const
+{
+    for (BView* view : fChildren) {
+        if (BView* found = view->FindView(name))
+            return found;
+    }
+    return nullptr;
+}
+
+bool BBitmap::BeginDrawing(PixelBuffer& buffer)
+{
+    if (fStatus != B_OK)
+        return false;
+    buffer.pixels = reinterpret_cast<uint32*>(fBits);
+    buffer.width = PixelCount(fBounds.left, fBounds.right);
+    buffer.height = fRows;
+    buffer.stride = fBytesPerRow / 4;
+    return true;
+}
+
+void BBitmap::EndDrawing(const clipping_rect&) {}

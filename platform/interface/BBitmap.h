@@ -1,11 +1,20 @@
 // An off-screen image: a rectangle of pixels in one colour space, held in a single block.
 #pragma once
 
+#include <vector>
+
+#include "platform/interface/DrawingTarget.h"
 #include "platform/interface/GraphicsDefs.h"
+#include "platform/support/BLocker.h"
 #include "platform/support/BRect.h"
 #include "platform/support/SupportDefs.h"
 
-class BBitmap
+class BView;
+
+// A bitmap made with B_BITMAP_ACCEPTS_VIEWS takes child views that draw into its pixels; such a
+// bitmap must be B_RGB32 or B_RGBA32. Its views draw only while the drawing thread holds the
+// bitmap's lock, as a window's views do with the window's.
+class BBitmap : private DrawingTarget
 {
 public:
     // The bounds are kept with their left top at (0, 0): a bitmap's own coordinates start there.
@@ -14,12 +23,14 @@ public:
     BBitmap(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow = B_ANY_BYTES_PER_ROW);
     BBitmap(BRect bounds, color_space space, bool acceptsViews = false,
             bool needsContiguous = false);
-    ~BBitmap();
+    // Deletes the bitmap's views.
+    ~BBitmap() override;
 
     BBitmap(const BBitmap&) = delete;
     BBitmap& operator=(const BBitmap&) = delete;
 
-    // B_OK, B_BAD_VALUE for empty bounds, an unknown space or too short rows, B_NO_MEMORY.
+    // B_OK, B_BAD_VALUE for empty bounds, an unknown space, too short rows or views asked of a
+    // space they cannot draw in, B_NO_MEMORY.
     status_t InitCheck() const { return fStatus; }
     bool IsValid() const { return fStatus == B_OK; }
 
@@ -38,7 +49,23 @@ public:
     // Copies all the bits of a bitmap of the same size and space; B_BAD_VALUE otherwise.
     status_t ImportBits(const BBitmap* source);
 
+    // The views: their frames are in the bitmap's coordinates. Adding fails (does nothing)
+    // when the bitmap does not accept views or the view already belongs somewhere.
+    void AddChild(BView* view);
+    bool RemoveChild(BView* view);
+    int32 CountChildren() const { return int32(fChildren.size()); }
+    BView* ChildAt(int32 index) const;
+    BView* FindView(const char* name) const;
+
+    bool Lock() { return fLock.Lock(); }
+    void Unlock() { fLock.Unlock(); }
+    bool IsLocked() const { return fLock.IsLocked(); }
+
 private:
+    bool BeginDrawing(PixelBuffer& buffer) override;
+    void EndDrawing(const clipping_rect& touched) override;
+    bool IsLockedByCaller() const override { return fLock.IsLocked(); }
+
     void Init(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow);
 
     BRect fBounds;
@@ -48,4 +75,6 @@ private:
     int32 fRows;
     status_t fStatus;
     uint8* fBits;
+    std::vector<BView*> fChildren;
+    BLocker fLock;
 };

@@ -1,11 +1,15 @@
 // Text rows: the owned copy of the text.
 #include "platform/interface/BStringItem.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
+#include "platform/interface/BFont.h"
+#include "platform/interface/BView.h"
+
 BStringItem::BStringItem(const char* text, uint32 outlineLevel, bool expanded)
-    : BListItem(outlineLevel, expanded), fText(nullptr)
+    : BListItem(outlineLevel, expanded), fText(nullptr), fBaselineOffset(13)
 {
     SetText(text);
 }
@@ -49,9 +53,30 @@ void BStringItem::SetText(const char* text)
     fText = copy;
 }
 
-void BStringItem::DrawItem(BView*, BRect, bool) {}
+void BStringItem::DrawItem(BView* owner, BRect frame, bool complete)
+{
+    if (owner == nullptr)
+        return;
+    const rgb_color high = owner->HighColor();
+    if (IsSelected() || complete) {
+        owner->SetHighColor(IsSelected() ? make_color(215, 230, 255) : owner->ViewColor());
+        owner->FillRect(frame);
+    }
+    owner->SetHighColor(IsEnabled() ? make_color(0, 0, 0) : make_color(152, 152, 152));
+    owner->DrawString(fText, BPoint(frame.left + 4, frame.top + fBaselineOffset));
+    owner->SetHighColor(high);
+}
 
 void BStringItem::Update(BView* owner, const BFont* font)
 {
     BListItem::Update(owner, font);
+    if (font == nullptr)
+        return;
+    font_height height;
+    font->GetHeight(&height);
+    const float ascent = std::ceil(height.ascent);
+    const float descent = std::ceil(height.descent);
+    fBaselineOffset = 1 + ascent;
+    SetHeight(ascent + descent + 2);
+    SetWidth(font->StringWidth(fText) + 8);
 }

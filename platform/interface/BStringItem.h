@@ -19,7 +19,11 @@ public:
     // the item is left without text.
     void SetText(const char* text);
 
+    // The text in black (grey while disabled) on the owner's view colour, or on a light blue
+    // band while selected; the background is drawn only when selected or complete.
     void DrawItem(BView* owner, BRect frame, bool complete = false) override;
+    // Sizes the row for the font: the text's width, and a height holding its ascent and
+    // descent with a pixel above and below.
     void Update(BView* owner, const BFont* font) override;
 
 private:
@@ -29,4 +33,6 @@ private:
     // then costs no allocation per name.
     char* fText;
     char fInline[32];
+    // Where the baseline lies below the row's top, for the font of the last Update.
+    float fBaselineOffset;
 };
