@@ -6,8 +6,12 @@
 #include <cstring>
 #include <new>
 
+#include <vector>
+
 #include "platform/interface/BScreen.h"
 #include "platform/interface/BView.h"
+#include "platform/interface/DrawingTarget.h"
+#include "platform/support/BLocker.h"
 
 namespace {
 
@@ -39,6 +43,28 @@ int32 PixelCount(float from, float to)
 
 } // namespace
 
+// What the views of a bitmap draw into: the bitmap's own pixels, under the bitmap's lock.
+class BBitmap::ViewHost : public DrawingTarget
+{
+public:
+    explicit ViewHost(BBitmap* bitmap) : fBitmap(bitmap) {}
+
+    bool BeginDrawing(PixelBuffer& buffer) override
+    {
+        buffer.pixels = reinterpret_cast<uint32*>(fBitmap->fBits);
+        buffer.width = PixelCount(fBitmap->fBounds.left, fBitmap->fBounds.right);
+        buffer.height = fBitmap->fRows;
+        buffer.stride = fBitmap->fBytesPerRow / 4;
+        return true;
+    }
+    void EndDrawing(const clipping_rect&) override {}
+    bool IsLockedByCaller() const override { return fLock.IsLocked(); }
+
+    BBitmap* fBitmap;
+    std::vector<BView*> fChildren;
+    BLocker fLock;
+};
+
 BBitmap::BBitmap(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow)
 {
     Init(bounds, flags, space, bytesPerRow);
@@ -53,8 +79,8 @@ BBitmap::BBitmap(BRect bounds, color_space space, bool acceptsViews, bool needsC
 
 BBitmap::~BBitmap()
 {
-    while (!fChildren.empty()) {
-        BView* view = fChildren.back();
+    while (fViews != nullptr && !fViews->fChildren.empty()) {
+        BView* view = fViews->fChildren.back();
         RemoveChild(view);
         delete view;
     }
@@ -103,6 +129,13 @@ void BBitmap::Init(BRect bounds, uint32 flags, color_space space, int32 bytesPer
     fBounds = BRect(0, 0, float(columns - 1), float(rows - 1));
     fBytesPerRow = bytesPerRow;
     fRows = rows;
+    if ((flags & B_BITMAP_ACCEPTS_VIEWS) != 0) {
+        fViews.reset(new (std::nothrow) ViewHost(this));
+        if (fViews == nullptr) {
+            fStatus = B_NO_MEMORY;
+            return;
+        }
+    }
     fStatus = B_OK;
 }
 
@@ -141,51 +174,64 @@ status_t BBitmap::ImportBits(const BBitmap* source)
 
 void BBitmap::AddChild(BView* view)
 {
-    if (view == nullptr || fStatus != B_OK || (fFlags & B_BITMAP_ACCEPTS_VIEWS) == 0 ||
-        view->fParent != nullptr || view->fTarget != nullptr) {
+    if (view == nullptr || fStatus != B_OK || fViews == nullptr || view->fParent != nullptr ||
+        view->fTarget != nullptr) {
         return;
     }
-    fChildren.push_back(view);
-    view->SetTarget(this, this);
-    Changed();
+    fViews->fChildren.push_back(view);
+    view->SetTarget(fViews.get(), this);
+    fViews->Changed();
 }
 
 bool BBitmap::RemoveChild(BView* view)
 {
-    auto place = std::find(fChildren.begin(), fChildren.end(), view);
-    if (view == nullptr || place == fChildren.end())
+    if (fViews == nullptr || view == nullptr)
         return false;
-    fChildren.erase(place);
+    std::vector<BView*>& children = fViews->fChildren;
+    auto place = std::find(children.begin(), children.end(), view);
+    if (place == children.end())
+        return false;
+    children.erase(place);
     view->SetTarget(nullptr, nullptr);
-    Changed();
+    fViews->Changed();
     return true;
+}
+
+int32 BBitmap::CountChildren() const
+{
+    return fViews != nullptr ? int32(fViews->fChildren.size()) : 0;
 }
 
 BView* BBitmap::ChildAt(int32 index) const
 {
-    if (index < 0 || size_t(index) >= fChildren.size())
+    if (fViews == nullptr || index < 0 || size_t(index) >= fViews->fChildren.size())
         return nullptr;
-    return fChildren[size_t(index)];
+    return fViews->fChildren[size_t(index)];
 }
 
 BView* BBitmap::FindView(const char* name) const
 {
-    for (BView* view : fChildren) {
+    if (fViews == nullptr)
+        return nullptr;
+    for (BView* view : fViews->fChildren) {
         if (BView* found = view->FindView(name))
             return found;
     }
     return nullptr;
 }
 
-bool BBitmap::BeginDrawing(PixelBuffer& buffer)
+bool BBitmap::Lock()
 {
-    if (fStatus != B_OK)
-        return false;
-    buffer.pixels = reinterpret_cast<uint32*>(fBits);
-    buffer.width = PixelCount(fBounds.left, fBounds.right);
-    buffer.height = fRows;
-    buffer.stride = fBytesPerRow / 4;
-    return true;
+    return fViews != nullptr && fViews->fLock.Lock();
 }
 
-void BBitmap::EndDrawing(const clipping_rect&) {}
+void BBitmap::Unlock()
+{
+    if (fViews != nullptr)
+        fViews->fLock.Unlock();
+}
+
+bool BBitmap::IsLocked() const
+{
+    return fViews != nullptr && fViews->fLock.IsLocked();
+}

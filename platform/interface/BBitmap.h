@@ -1,11 +1,9 @@
 // An off-screen image: a rectangle of pixels in one colour space, held in a single block.
 #pragma once
 
-#include <vector>
+#include <memory>
 
-#include "platform/interface/DrawingTarget.h"
 #include "platform/interface/GraphicsDefs.h"
-#include "platform/support/BLocker.h"
 #include "platform/support/BRect.h"
 #include "platform/support/SupportDefs.h"
 
@@ -14,7 +12,7 @@ class BView;
 // A bitmap made with B_BITMAP_ACCEPTS_VIEWS takes child views that draw into its pixels; such a
 // bitmap must be B_RGB32 or B_RGBA32. Its views draw only while the drawing thread holds the
 // bitmap's lock, as a window's views do with the window's.
-class BBitmap : private DrawingTarget
+class BBitmap
 {
 public:
     // The bounds are kept with their left top at (0, 0): a bitmap's own coordinates start there.
@@ -24,7 +22,7 @@ public:
     BBitmap(BRect bounds, color_space space, bool acceptsViews = false,
             bool needsContiguous = false);
     // Deletes the bitmap's views.
-    ~BBitmap() override;
+    ~BBitmap();
 
     BBitmap(const BBitmap&) = delete;
     BBitmap& operator=(const BBitmap&) = delete;
@@ -53,18 +51,18 @@ public:
     // when the bitmap does not accept views or the view already belongs somewhere.
     void AddChild(BView* view);
     bool RemoveChild(BView* view);
-    int32 CountChildren() const { return int32(fChildren.size()); }
+    int32 CountChildren() const;
     BView* ChildAt(int32 index) const;
     BView* FindView(const char* name) const;
 
-    bool Lock() { return fLock.Lock(); }
-    void Unlock() { fLock.Unlock(); }
-    bool IsLocked() const { return fLock.IsLocked(); }
+    // The lock that drawing into the bitmap's views needs. A bitmap without views has none:
+    // Lock then fails.
+    bool Lock();
+    void Unlock();
+    bool IsLocked() const;
 
 private:
-    bool BeginDrawing(PixelBuffer& buffer) override;
-    void EndDrawing(const clipping_rect& touched) override;
-    bool IsLockedByCaller() const override { return fLock.IsLocked(); }
+    class ViewHost;
 
     void Init(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow);
 
@@ -75,6 +73,6 @@ private:
     int32 fRows;
     status_t fStatus;
     uint8* fBits;
-    std::vector<BView*> fChildren;
-    BLocker fLock;
+    // Only bitmaps that accept views have one, so a small picture stays small.
+    std::unique_ptr<ViewHost> fViews;
 };

@@ -9,7 +9,7 @@
 #include "platform/interface/BView.h"
 
 BStringItem::BStringItem(const char* text, uint32 outlineLevel, bool expanded)
-    : BListItem(outlineLevel, expanded), fText(nullptr), fBaselineOffset(13)
+    : BListItem(outlineLevel, expanded), fText(nullptr)
 {
     SetText(text);
 }
@@ -62,8 +62,11 @@ void BStringItem::DrawItem(BView* owner, BRect frame, bool complete)
         owner->SetHighColor(IsSelected() ? make_color(215, 230, 255) : owner->ViewColor());
         owner->FillRect(frame);
     }
+    // The owner's font is the one the row was sized for (see Update).
+    font_height height;
+    owner->GetFontHeight(&height);
     owner->SetHighColor(IsEnabled() ? make_color(0, 0, 0) : make_color(152, 152, 152));
-    owner->DrawString(fText, BPoint(frame.left + 4, frame.top + fBaselineOffset));
+    owner->DrawString(fText, BPoint(frame.left + 4, frame.top + 1 + std::ceil(height.ascent)));
     owner->SetHighColor(high);
 }
 
@@ -76,7 +79,6 @@ void BStringItem::Update(BView* owner, const BFont* font)
     font->GetHeight(&height);
     const float ascent = std::ceil(height.ascent);
     const float descent = std::ceil(height.descent);
-    fBaselineOffset = 1 + ascent;
     SetHeight(ascent + descent + 2);
     SetWidth(font->StringWidth(fText) + 8);
 }

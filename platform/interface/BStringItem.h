@@ -33,6 +33,4 @@ private:
     // then costs no allocation per name.
     char* fText;
     char fInline[32];
-    // Where the baseline lies below the row's top, for the font of the last Update.
-    float fBaselineOffset;
 };

@@ -1,5 +1,6 @@
 // Tests of BBitmap: row layout per colour space, creation failures, and copying bits in.
 #include "platform/interface/BBitmap.h"
+#include "platform/interface/BView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -70,7 +71,7 @@ TEST(BBitmapTest, InvalidCreationLeavesNoBits)
 TEST(BBitmapTest, FlagsOfTheBooleanConstructor)
 {
     BBitmap plain(BRect(0, 0, 15, 15), B_CMAP8, false, false);
-    BBitmap both(BRect(0, 0, 15, 15), B_CMAP8, true, true);
+    BBitmap both(BRect(0, 0, 15, 15), B_RGB32, true, true);
     EXPECT_EQ(plain.Flags(), 0u);
     EXPECT_EQ(both.Flags(), B_BITMAP_ACCEPTS_VIEWS | B_BITMAP_IS_CONTIGUOUS);
 }
@@ -166,3 +167,56 @@ TEST(BBitmapTest, ACursorPreviewStaysSmall)
 }
 
 } // namespace
+
+TEST(BBitmapTest, ViewsDrawOnlyIntoBitmapsOf32BitPixels)
+{
+    EXPECT_EQ(BBitmap(BRect(0, 0, 15, 15), B_CMAP8, true).InitCheck(), B_BAD_VALUE);
+    EXPECT_EQ(BBitmap(BRect(0, 0, 15, 15), B_GRAY8, true).InitCheck(), B_BAD_VALUE);
+    EXPECT_EQ(BBitmap(BRect(0, 0, 15, 15), B_RGBA32, true).InitCheck(), B_OK);
+
+    // A bitmap made without views takes none.
+    BBitmap plain(BRect(0, 0, 15, 15), B_RGB32);
+    BView view(BRect(0, 0, 15, 15), "view", B_FOLLOW_ALL, B_WILL_DRAW);
+    plain.AddChild(&view);
+    EXPECT_EQ(plain.CountChildren(), 0);
+    EXPECT_EQ(view.Bitmap(), nullptr);
+}
+
+TEST(BBitmapTest, ABitmapDeletesItsViews)
+{
+    struct Counted : BView
+    {
+        explicit Counted(int* deleted)
+            : BView(BRect(0, 0, 3, 3), "counted", B_FOLLOW_ALL, B_WILL_DRAW), fDeleted(deleted)
+        {
+        }
+        ~Counted() override { ++*fDeleted; }
+        int* fDeleted;
+    };
+    int deleted = 0;
+    {
+        BBitmap bitmap(BRect(0, 0, 3, 3), B_RGB32, true);
+        Counted* top = new Counted(&deleted);
+        bitmap.AddChild(top);
+        top->AddChild(new Counted(&deleted));
+        EXPECT_EQ(bitmap.CountChildren(), 1);
+        EXPECT_EQ(bitmap.ChildAt(0), top);
+        EXPECT_EQ(top->ChildAt(0)->Bitmap(), &bitmap);
+        // A view already in a bitmap is not added twice.
+        bitmap.AddChild(top);
+        EXPECT_EQ(bitmap.CountChildren(), 1);
+    }
+    EXPECT_EQ(deleted, 2);
+}
+
+TEST(BBitmapTest, AColourMappedBitmapClearedToWhiteTakesThePalettesOwnWhite)
+{
+    BBitmap white(BRect(0, 0, 3, 3), B_BITMAP_CLEAR_TO_WHITE, B_CMAP8);
+    const uint8* bits = static_cast<const uint8*>(white.Bits());
+    const uint8 index = bits[0];
+    // Not the transparent index, which would vanish when drawn with B_OP_OVER.
+    EXPECT_NE(index, B_TRANSPARENT_MAGIC_CMAP8);
+    EXPECT_EQ(system_colors()->color_list[index], make_color(255, 255, 255));
+    for (int32 i = 0; i < white.BitsLength(); i++)
+        ASSERT_EQ(bits[i], index);
+}

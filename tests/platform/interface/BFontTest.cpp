@@ -438,8 +438,10 @@ void measure_without_fonts()
 TEST(BFontDeathTest, WithoutFontsNothingIsDrawnAndLinesKeepRoom)
 {
     // A fresh process, so that the fonts this process has already found stay out of it.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(measure_without_fonts(), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Pixel tests of the drawing calls: each case draws into a small bitmap and compares the pixels
 // it covered with a picture.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -226,4 +227,79 @@ TEST(BViewDrawingTest, AViewOutsideAnyBitmapDrawsNothingAndStillMeasures)
     view.FillRect(view.Bounds());
     view.DrawString("abc", BPoint(0, 8));
     EXPECT_EQ(view.PenLocation().x, view.StringWidth("abc"));
+}
+
+namespace {
+
+// A 16 x 16 colour-mapped picture like a cursor preview: index 0 (black) on a diagonal and in
+// the left column, index 255 (the transparent index, white) elsewhere.
+BBitmap* MakePreview()
+{
+    BBitmap* preview = new BBitmap(BRect(0, 0, 15, 15), B_CMAP8);
+    uint8 bits[256];
+    for (int i = 0; i < 256; i++)
+        bits[i] = (i % 16 == i / 16 || i % 16 == 0) ? 0 : B_TRANSPARENT_MAGIC_CMAP8;
+    preview->SetBits(bits, 256, 0, B_CMAP8);
+    return preview;
+}
+
+} // namespace
+
+TEST(BViewDrawingTest, APreviewIsDrawnThroughThePaletteInBothModes)
+{
+    const rgb_color grey = make_color(216, 216, 216);
+    const std::unique_ptr<BBitmap> preview(MakePreview());
+    const BRect frame(0, 0, 39, 17);
+    const BRect destination(frame.left + 1, frame.bottom - 15, frame.left + 16, frame.bottom);
+
+    for (drawing_mode mode : {B_OP_COPY, B_OP_OVER}) {
+        SCOPED_TRACE(mode == B_OP_COPY ? "B_OP_COPY" : "B_OP_OVER");
+        BitmapCanvas canvas(40, 18, grey);
+        canvas.View()->SetDrawingMode(mode);
+        canvas.View()->DrawBitmap(preview.get(), BRect(0, 0, 15, 15), destination);
+        // The picture lands on (1, 2) to (16, 17), pixel for pixel.
+        for (int32 y = 0; y < 16; y++) {
+            for (int32 x = 0; x < 16; x++) {
+                const bool black = x == y || x == 0;
+                const rgb_color expected =
+                    black ? make_color(0, 0, 0) : (mode == B_OP_COPY ? make_color(255, 255, 255) : grey);
+                ASSERT_TRUE(same_rgb(canvas.Pixel(1 + x, 2 + y), expected)) << x << ", " << y;
+            }
+        }
+        EXPECT_EQ(canvas.BoundsOfOther(grey), BRect(1, 2, 16, 17));
+        EXPECT_TRUE(canvas.AllAre(grey, 0, 0, 39, 1));
+        EXPECT_TRUE(canvas.AllAre(grey, 17, 0, 39, 17));
+    }
+}
+
+TEST(BViewDrawingTest, BitmapsScaleFromSourceToDestination)
+{
+    const rgb_color red = make_color(255, 0, 0), green = make_color(0, 255, 0),
+                    blue = make_color(0, 0, 255), white = make_color(255, 255, 255);
+    BBitmap quads(BRect(0, 0, 1, 1), B_RGB32);
+    uint32* pixels = static_cast<uint32*>(quads.Bits());
+    const int32 stride = quads.BytesPerRow() / 4;
+    pixels[0] = 0xFFFF0000;          // red
+    pixels[1] = 0xFF00FF00;          // green
+    pixels[stride] = 0xFF0000FF;     // blue
+    pixels[stride + 1] = 0xFFFFFFFF; // white
+
+    BitmapCanvas canvas(10, 10, make_color(0, 0, 0));
+    canvas.View()->DrawBitmap(&quads, BRect(2, 2, 5, 5));
+    EXPECT_TRUE(canvas.AllAre(red, 2, 2, 3, 3));
+    EXPECT_TRUE(canvas.AllAre(green, 4, 2, 5, 3));
+    EXPECT_TRUE(canvas.AllAre(blue, 2, 4, 3, 5));
+    EXPECT_TRUE(canvas.AllAre(white, 4, 4, 5, 5));
+    EXPECT_EQ(canvas.BoundsOfOther(make_color(0, 0, 0)), BRect(2, 2, 5, 5));
+
+    // A part of the source, and a whole bitmap at a point at its own size.
+    canvas.Clear(make_color(0, 0, 0));
+    canvas.View()->DrawBitmap(&quads, BRect(1, 0, 1, 1), BRect(0, 0, 2, 5));
+    EXPECT_TRUE(canvas.AllAre(green, 0, 0, 2, 2));
+    EXPECT_TRUE(canvas.AllAre(white, 0, 3, 2, 5));
+    canvas.Clear(make_color(0, 0, 0));
+    canvas.View()->DrawBitmap(&quads, BPoint(8, 8));
+    EXPECT_TRUE(same_rgb(canvas.Pixel(8, 8), red));
+    EXPECT_TRUE(same_rgb(canvas.Pixel(9, 9), white));
+    EXPECT_EQ(canvas.BoundsOfOther(make_color(0, 0, 0)), BRect(8, 8, 9, 9));
 }
