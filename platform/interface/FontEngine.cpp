@@ -2,6 +2,7 @@
 #include "platform/interface/FontEngine.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -164,15 +165,36 @@ FontEngine::FontEngine() : fState(new State())
         fState->faces.emplace_back(new Face());
 }
 
+void FontEngine::Prepare()
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    EnsureStarted();
+}
+
 void FontEngine::EnsureStarted()
 {
     if (fState->started)
         return;
     fState->started = true;
     fState->config = FcInitLoadConfigAndFonts();
+    if (fState->config != nullptr)
+        atexit(&FontEngine::ReleaseConfiguration);
     if (FT_Init_FreeType(&fState->library) != 0)
         fState->library = nullptr;
     ResolveSystemFaces();
+}
+
+void FontEngine::ReleaseConfiguration()
+{
+    // Fontconfig holds memory that only destroying its configuration frees. When another thread
+    // is inside the engine as the program exits, the configuration is left to it; after this,
+    // faces that were not found before are not found.
+    FontEngine& engine = Default();
+    std::unique_lock<std::mutex> lock(engine.fLock, std::try_to_lock);
+    if (!lock.owns_lock() || engine.fState->config == nullptr)
+        return;
+    FcConfigDestroy(engine.fState->config);
+    engine.fState->config = nullptr;
 }
 
 namespace {

@@ -45,6 +45,10 @@ public:
 
     static FontEngine& Default();
 
+    // Looks the system faces up now instead of at the first measure or draw, so that a thread
+    // started early can take the cost of fontconfig off the first frame.
+    void Prepare();
+
     // The number of the face with exactly this family and style (a null style takes the
     // family's regular face), or -1 when the system has none.
     int32 FindFace(const char* family, const char* style);
@@ -68,6 +72,7 @@ private:
     FontEngine& operator=(const FontEngine&) = delete;
 
     void EnsureStarted();
+    static void ReleaseConfiguration();
     void ResolveSystemFaces();
     int32 AddFace(const char* file, int index, const char* family, const char* style);
     Strike* StrikeFor(int32 face, float size);
