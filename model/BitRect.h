@@ -4,6 +4,8 @@
 #include "model/GColor.h"
 #include "platform/support/BRect.h"
 
+class BView;
+
 class BitRect
 {
 public:
@@ -14,6 +16,9 @@ public:
     BitRect& operator=(const BitRect& other);
     BitRect& operator=(const BRect& rect);
     void SetColor(const GColor& color) { fColor = color; }
+    // Fills the cell in its colour, which stays the view's high colour; with the grid on, the
+    // cell's left column and top row of pixels are left for the grid lines.
+    void Draw(BView* view, const bool& grid) const;
 
     const BRect& Rect() const { return fRect; }
     const GColor& Color() const { return fColor; }

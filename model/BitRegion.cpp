@@ -6,6 +6,7 @@
 
 #include "model/ColorConstants.h"
 #include "platform/app/BMessage.h"
+#include "platform/interface/BView.h"
 #include "platform/support/Debug.h"
 
 namespace {
@@ -128,7 +129,8 @@ GColor BitRegion::GetColor(const long& row, const long& column) const
 void BitRegion::SetColor(const long& row, const long& column, const GColor& color, BView* view)
 {
     fCells.Set(int32(row), int32(column), color.Color());
-    (void)view;
+    if (view != nullptr)
+        CellAt(row, column).Draw(view, fShowGrid);
 }
 
 BitRect BitRegion::CellAt(const long& row, const long& column) const
@@ -178,8 +180,38 @@ void BitRegion::HotSpot(const BPoint& cell, BView* view)
     ALWAYS_ASSERT(!HasCells() || (cell.x >= 0 && cell.x < fCells.Width() && cell.y >= 0 &&
                                   cell.y < fCells.Height()),
                   "the hot spot must name a cell of the plane");
+    const BPoint old = fHotSpot;
+    if (view != nullptr)
+        DrawHotSpot(view, false);
     fHotSpot.Set(float(long(cell.x)), float(long(cell.y)));
-    (void)view;
+    if (view == nullptr)
+        return;
+    DrawHotSpot(view, true);
+    // Erasing painted white over the grid lines and the old cell's edge: the view repaints
+    // that area, which also draws the new marker again.
+    view->Draw(RectAt(old));
+}
+
+void BitRegion::Draw(BView* view, BRect update) const
+{
+    if (fWidth == 0 || fHeight == 0 || !HasCells())
+        return;
+    for (long row = 0; row < fCells.Height(); row++) {
+        for (long column = 0; column < fCells.Width(); column++) {
+            const BitRect cell = CellAt(row, column);
+            if (cell.Rect().Intersects(update))
+                cell.Draw(view, fShowGrid);
+        }
+    }
+    DrawHotSpot(view, true);
+}
+
+void BitRegion::DrawHotSpot(BView* view, const bool& on) const
+{
+    if (!fIsCursor || !HasCells())
+        return;
+    view->SetHighColor(lib_nearest_system_color(on ? red_color : white_color));
+    view->StrokeRect(RectAt(fHotSpot), B_SOLID_HIGH);
 }
 
 void BitRegion::StoreHotSpot(long column, long row)

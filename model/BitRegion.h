@@ -34,12 +34,21 @@ public:
     BitRect CellAt(const long& row, const long& column) const;
 
     BPoint HotSpot() const { return fHotSpot; }
+    // Moves the hot spot; with a view, erases the old marker, draws the new one and has the
+    // view repaint the old cell through its own Draw.
     void HotSpot(const BPoint& cell, BView* view);
 
     bool IsCursor() const { return fIsCursor; }
     void IsCursor(const bool& isCursor) { fIsCursor = isCursor; }
     bool ShowGrid() const { return fShowGrid; }
     void ShowGrid(const bool& showGrid) { fShowGrid = showGrid; }
+
+    // Draws the cells that meet the update rectangle, then the hot-spot marker; an empty plane
+    // draws nothing.
+    void Draw(BView* view, BRect update) const;
+    // Strokes (on) or erases (off) the marker on the grid lines around the hot-spot cell, in
+    // red or white; only an image plane with cells has one.
+    void DrawHotSpot(BView* view, const bool& on) const;
 
     signed char CellSize() const { return fCellSize; }
     int32 Width() const { return fWidth; }

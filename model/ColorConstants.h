@@ -20,3 +20,9 @@ extern const rgb_color light_shadow_color;
 extern const rgb_color grey_color;
 extern const rgb_color light_grey_color;
 extern const rgb_color white_color;
+
+// The colour of the main screen's palette that the screen would show for the given one. Every
+// view takes its fixed colours through this, so they look the same on every screen.
+rgb_color lib_nearest_system_color(const rgb_color& color);
+rgb_color lib_nearest_system_color(unsigned char red, unsigned char green, unsigned char blue,
+                                   unsigned char alpha);
