@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/ColorConstants.h"
+#include "platform/interface/BView.h"
 #include "platform/storage/BFile.h"
 
 namespace {
@@ -51,6 +53,16 @@ CursorListItem::CursorListItem(const unsigned char* record, size_t length)
 }
 
 CursorListItem::~CursorListItem() = default;
+
+void CursorListItem::DrawItem(BView* owner, BRect frame, bool)
+{
+    owner->SetHighColor(IsSelected() ? grey_color : owner->ViewColor());
+    owner->FillRect(BRect(18, frame.top, frame.right, frame.bottom), B_SOLID_HIGH);
+    owner->SetHighColor(black_color);
+    owner->DrawString(Text(), BPoint(frame.left + 21, frame.bottom - 3));
+    owner->DrawBitmap(Preview(), BRect(0, 0, 15, 15),
+                      BRect(frame.left + 1, frame.bottom - 15, frame.left + 16, frame.bottom));
+}
 
 CursorListItem::Planes& CursorListItem::Decoded() const
 {

@@ -31,6 +31,10 @@ public:
     CursorListItem(const unsigned char* record, size_t length);
     ~CursorListItem() override;
 
+    // The preview at the left, then the name on a band that turns grey while the item is
+    // selected; the band starts at x = 18 so the preview keeps the list's own background.
+    void DrawItem(BView* owner, BRect frame, bool complete = false) override;
+
     const BitRegion& Image() const;
     void Image(const BitRegion& image);
     const BitRegion& Mask() const;

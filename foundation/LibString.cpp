@@ -6,6 +6,9 @@
 #include <cstring>
 #include <new>
 
+#include "platform/interface/BView.h"
+#include "platform/support/BRect.h"
+
 namespace {
 
 // The character classes are written out by hand rather than taken from <cctype>, whose answers
@@ -275,4 +278,10 @@ const char* LibString::Formatted(const char* format, ...)
         buffer[0] = '\0';
     Copy(buffer, 0);
     return fText;
+}
+
+void LibString::DrawItem(BView* view, const BRect& frame)
+{
+    if (view != nullptr && fText != nullptr)
+        view->DrawString(fText, BPoint(frame.left + 5, frame.bottom - 2));
 }

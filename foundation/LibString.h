@@ -2,6 +2,9 @@
 // editing operations that names, identifiers and paths are built with.
 #pragma once
 
+class BRect;
+class BView;
+
 class LibString
 {
 public:
@@ -65,6 +68,9 @@ public:
     virtual const char* String() const { return fText; }
     virtual operator const char*() const { return fText; }
     virtual operator char*() const { return fText; }
+    // Draws the text with its baseline at (frame.left + 5, frame.bottom - 2), in the view's
+    // current font, colours and drawing mode.
+    virtual void DrawItem(BView* view, const BRect& frame);
 
 private:
     char* fText;

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+
+#include "platform/interface/BFont.h"
+#include "platform/interface/BView.h"
+#include "platform/testing/BitmapCanvas.h"
 
 namespace {
 
@@ -96,3 +101,40 @@ TEST(BStringItemTest, ShortAndLongTextsAndTheirOwnCopies)
 }
 
 } // namespace
+
+TEST(BStringItemTest, UpdateSizesTheRowAndDrawItemFillsIt)
+{
+    BStringItem item("Row text");
+    BFont font(be_plain_font);
+    font.SetSize(12);
+    item.Update(nullptr, &font);
+    font_height height;
+    font.GetHeight(&height);
+    EXPECT_EQ(item.Height(), std::ceil(height.ascent) + std::ceil(height.descent) + 2);
+    EXPECT_EQ(item.Width(), font.StringWidth("Row text") + 8);
+
+    const rgb_color white = make_color(255, 255, 255);
+    const BRect frame(0, 0, 79, item.Height());
+    BitmapCanvas canvas(80, int32(item.Height()) + 1, white);
+    canvas.View()->SetFont(&font);
+    canvas.View()->SetHighColor(0, 128, 0);
+    item.DrawItem(canvas.View(), frame);
+    // The text hangs from one pixel under the row's top, within the row.
+    const BRect ink = canvas.BoundsOfOther(white);
+    ASSERT_TRUE(ink.IsValid());
+    EXPECT_GE(ink.left, 4);
+    EXPECT_GE(ink.top, 1);
+    EXPECT_LE(ink.bottom, frame.bottom - 1);
+    EXPECT_EQ(canvas.View()->HighColor(), make_color(0, 128, 0));
+
+    // Selected, the whole row is a band; the text is the same.
+    item.Select();
+    BitmapCanvas selected(80, int32(item.Height()) + 1, white);
+    selected.View()->SetFont(&font);
+    item.DrawItem(selected.View(), frame);
+    const rgb_color band = selected.Pixel(79, 0);
+    EXPECT_FALSE(same_rgb(band, white));
+    EXPECT_TRUE(selected.AllAre(band, 0, 0, 79, 0));
+    EXPECT_TRUE(selected.AllAre(band, 0, int32(frame.bottom), 79, int32(frame.bottom)));
+    EXPECT_EQ(selected.BoundsOfOther(band), ink);
+}
