@@ -225,7 +225,9 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+            // Every figure in milliseconds, whatever unit its benchmark reports in.
+            fTimes[run.benchmark_name()] =
+                run.GetAdjustedRealTime() * 1000 / benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto& counter : run.counters)
                 fCounters[counter.first] = counter.second.value;
         }
@@ -244,6 +246,8 @@ public:
             {"  beside a kept raw read", "ReadDocument", "ReadRawKept", 0},
             {"writing 100,000 cursors", "WriteDocument", "WriteRawDocument", 0},
             {"generating their header", "GenerateHeader", "WriteRawHeader", 2},
+            {"filling a 1024 x 768 frame", "FillFrame", "FillFrameRaw", 0},
+            {"drawing a magnified plane", "DrawPlane", "DrawPlaneRaw", 0},
         };
         printf("\n%-26s %10s %10s %8s %6s\n", "figure", "ms", "raw ms", "ratio", "aim");
         for (const Figure& figure : figures) {
@@ -252,7 +256,7 @@ public:
             if (measured == fTimes.end() || anchor == fTimes.end())
                 continue;
             const double ratio = measured->second / anchor->second;
-            printf("%-26s %10.2f %10.2f %7.1fx", figure.what, measured->second, anchor->second,
+            printf("%-26s %10.4f %10.4f %7.1fx", figure.what, measured->second, anchor->second,
                    ratio);
             if (figure.aim > 0)
                 printf(" %5.0fx%s", figure.aim, ratio <= figure.aim ? "" : "  (missed)");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/interface/BBitmap.h"
 #include "platform/interface/GraphicsDefs.h"
@@ -13,8 +14,23 @@ const clipping_rect kNothing = {0, 0, -1, -1};
 
 inline void FillRow(uint32* row, int32 count, uint32 pixel)
 {
-    // std::fill_n on uint32 compiles to vector stores; this is the hot loop of every fill.
-    std::fill_n(row, count, pixel);
+    // The hot loop of every fill, so it leans on the C library's vectorised memset and memcpy
+    // rather than on a store per pixel: a pixel of four equal bytes (white, for one) is a
+    // memset; any other is written sixteen times and then copied onto the rest of the row in
+    // doubling runs.
+    const uint8 byte = uint8(pixel);
+    if (pixel == 0x01010101u * byte) {
+        memset(row, byte, size_t(count) * 4);
+        return;
+    }
+    const int32 seed = std::min(count, int32(16));
+    for (int32 i = 0; i < seed; i++)
+        row[i] = pixel;
+    for (int32 done = seed; done < count;) {
+        const int32 run = std::min(done, count - done);
+        memcpy(row + done, row, size_t(run) * 4);
+        done += run;
+    }
 }
 
 inline uint32 Blend(uint32 under, uint32 over, uint32 coverage)
