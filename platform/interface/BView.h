@@ -84,6 +84,7 @@ public:
     void FillRect(BRect rect, const pattern& fill = B_SOLID_HIGH);
     void StrokeRect(BRect rect, const pattern& stroke = B_SOLID_HIGH);
     // A line from the pen (or from start) to end, both end points drawn; the pen moves to end.
+    // Lines are solid: B_SOLID_LOW draws in the low colour, any other pattern in the high.
     void StrokeLine(BPoint end, const pattern& stroke = B_SOLID_HIGH);
     void StrokeLine(BPoint start, BPoint end, const pattern& stroke = B_SOLID_HIGH);
 
