@@ -135,25 +135,35 @@ void Painter::StrokeLine(int32 x0, int32 y0, int32 x1, int32 y1, uint32 pixel)
         FillRect(clipping_rect{x0, std::min(y0, y1), x0, std::max(y0, y1)}, pixel);
         return;
     }
-    // Bresenham, from the first point to the last, both drawn.
-    const int32 dx = std::abs(x1 - x0);
-    const int32 dy = -std::abs(y1 - y0);
-    const int32 stepX = x0 < x1 ? 1 : -1;
-    const int32 stepY = y0 < y1 ? 1 : -1;
-    int32 error = dx + dy;
-    for (;;) {
-        Plot(x0, y0, pixel);
-        if (x0 == x1 && y0 == y1)
-            break;
-        const int32 twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x0 += stepX;
+    if (fClip.empty())
+        return;
+    // Along the longer axis every position gets one pixel, on the other axis the line's own
+    // position rounded half up: minor = floor(minor0 + (major - major0) * slope + 1/2). That is
+    // a function of the line alone, so a line drawn either way round covers the same pixels,
+    // and only the positions inside the clip are visited, however long the line.
+    const bool steep = std::abs(y1 - y0) > std::abs(x1 - x0);
+    const int64 major0 = steep ? y0 : x0, major1 = steep ? y1 : x1;
+    const int64 minor0 = steep ? x0 : y0, minor1 = steep ? x1 : y1;
+    const int64 span = major1 - major0;
+    clipping_rect frame = fClip.front();
+    for (const clipping_rect& clip : fClip)
+        frame = union_of(frame, clip);
+    const int64 low = std::max(std::min(major0, major1), int64(steep ? frame.top : frame.left));
+    const int64 high = std::min(std::max(major0, major1), int64(steep ? frame.bottom : frame.right));
+    for (int64 major = low; major <= high; major++) {
+        // span is never 0 here: a line of one point is a one-row fill above.
+        int64 numerator = 2 * (minor0 * span + (major - major0) * (minor1 - minor0)) + span;
+        int64 denominator = 2 * span;
+        if (denominator < 0) {
+            numerator = -numerator;
+            denominator = -denominator;
         }
-        if (twice <= dx) {
-            error += dx;
-            y0 += stepY;
-        }
+        const int64 minor = numerator >= 0 ? numerator / denominator
+                                           : -((-numerator + denominator - 1) / denominator);
+        if (steep)
+            Plot(int32(minor), int32(major), pixel);
+        else
+            Plot(int32(major), int32(minor), pixel);
     }
 }
 

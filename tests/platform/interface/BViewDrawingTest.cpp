@@ -1,5 +1,7 @@
 // Pixel tests of the drawing calls: each case draws into a small bitmap and compares the pixels
 // it covered with a picture.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +58,9 @@ TEST(BViewDrawingTest, PrimitivesCoverExactlyTheirPixels)
         {"a shallow line steps once halfway",
          [](BView* v) { v->StrokeLine(BPoint(0, 0), BPoint(5, 1)); },
          "###.....\n...###..\n........\n........\n........\n........\n"},
+        {"a line far beyond the view is drawn where it crosses it",
+         [](BView* v) { v->StrokeLine(BPoint(-1e6f, -1e6f), BPoint(1e6f, 1e6f)); },
+         "#.......\n.#......\n..#.....\n...#....\n....#...\n.....#..\n"},
         {"a line from the pen, which then moves to its end",
          [](BView* v) {
              v->MovePenTo(2, 0);
@@ -100,6 +105,25 @@ TEST(BViewDrawingTest, PrimitivesCoverExactlyTheirPixels)
         BitmapCanvas canvas(8, 6);
         c.draw(canvas.View());
         EXPECT_EQ(canvas.Picture(kBlack, 0, 0, 7, 5), c.picture);
+    }
+}
+
+TEST(BViewDrawingTest, ALineCoversTheSamePixelsEitherWayRound)
+{
+    const BPoint ends[][2] = {
+        {BPoint(0, 0), BPoint(2, 1)}, {BPoint(1, 5), BPoint(6, 0)}, {BPoint(0, 1), BPoint(7, 4)},
+        {BPoint(3, 0), BPoint(5, 5)}, {BPoint(7, 5), BPoint(0, 2)},
+    };
+    for (const auto& line : ends) {
+        BitmapCanvas forward(8, 6), backward(8, 6);
+        forward.View()->StrokeLine(line[0], line[1]);
+        backward.View()->StrokeLine(line[1], line[0]);
+        const std::string picture = forward.Picture(kBlack, 0, 0, 7, 5);
+        EXPECT_EQ(backward.Picture(kBlack, 0, 0, 7, 5), picture);
+        // One pixel for every step along the longer axis.
+        const int32 steps = int32(std::max(std::abs(line[1].x - line[0].x),
+                                           std::abs(line[1].y - line[0].y)));
+        EXPECT_EQ(forward.Count(kBlack), steps + 1) << picture;
     }
 }
 
