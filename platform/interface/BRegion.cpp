@@ -53,9 +53,9 @@ clipping_rect union_of(const clipping_rect& a, const clipping_rect& b)
 
 clipping_rect pixels_of(const BRect& rect)
 {
-    return clipping_rect{ToPixel(std::ceil(double(rect.left))), ToPixel(std::ceil(double(rect.top))),
-                         ToPixel(std::floor(double(rect.right))),
-                         ToPixel(std::floor(double(rect.bottom)))};
+    return clipping_rect{
+        ToPixel(std::ceil(double(rect.left))), ToPixel(std::ceil(double(rect.top))),
+        ToPixel(std::floor(double(rect.right))), ToPixel(std::floor(double(rect.bottom)))};
 }
 
 BRegion::BRegion(const BRect& rect)

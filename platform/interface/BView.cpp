@@ -30,22 +30,11 @@ bool SamePattern(const pattern& a, const pattern& b)
 } // namespace
 
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
-    : BHandler(name),
-      fFrame(frame),
-      fResizingMode(resizingMode),
-      fFlags(flags),
-      fParent(nullptr),
-      fTarget(nullptr),
-      fBitmap(nullptr),
-      fHighColor(make_color(0, 0, 0)),
-      fLowColor(make_color(255, 255, 255)),
-      fViewColor(make_color(255, 255, 255)),
-      fDrawingMode(B_OP_COPY),
-      fPenLocation(0, 0),
-      fFont(be_plain_font),
-      fInLineArray(false),
-      fPainterGeneration(0),
-      fPainterBuffer{nullptr, 0, 0, 0}
+    : BHandler(name), fFrame(frame), fResizingMode(resizingMode), fFlags(flags), fParent(nullptr),
+      fTarget(nullptr), fBitmap(nullptr), fHighColor(make_color(0, 0, 0)),
+      fLowColor(make_color(255, 255, 255)), fViewColor(make_color(255, 255, 255)),
+      fDrawingMode(B_OP_COPY), fPenLocation(0, 0), fFont(be_plain_font), fInLineArray(false),
+      fPainterGeneration(0), fPainterBuffer{nullptr, 0, 0, 0}
 {
 }
 
@@ -293,8 +282,7 @@ void BView::StrokeLine(BPoint end, const pattern& stroke)
 
 void BView::StrokeLine(BPoint start, BPoint end, const pattern& stroke)
 {
-    const uint32 color =
-        pixel_for(SamePattern(stroke, B_SOLID_LOW) ? fLowColor : fHighColor);
+    const uint32 color = pixel_for(SamePattern(stroke, B_SOLID_LOW) ? fLowColor : fHighColor);
     Paint([&](Painter& painter, BPoint offset) {
         painter.StrokeLine(RoundToPixel(start.x + offset.x), RoundToPixel(start.y + offset.y),
                            RoundToPixel(end.x + offset.x), RoundToPixel(end.y + offset.y), color);
@@ -352,8 +340,8 @@ void BView::DrawString(const char* text, int32 length, BPoint where)
     float advance = 0;
     bool drawn = false;
     Paint([&](Painter& painter, BPoint offset) {
-        advance = render_text(painter, fFont, text, length, where.x + offset.x,
-                              where.y + offset.y, fHighColor);
+        advance = render_text(painter, fFont, text, length, where.x + offset.x, where.y + offset.y,
+                              fHighColor);
         drawn = true;
     });
     if (!drawn)
@@ -386,8 +374,7 @@ void BView::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
         return;
     Paint([&](Painter& painter, BPoint offset) {
         painter.DrawBitmap(*bitmap, pixels_of(source),
-                           pixels_of(destination.OffsetByCopy(offset.x, offset.y)),
-                           fDrawingMode);
+                           pixels_of(destination.OffsetByCopy(offset.x, offset.y)), fDrawingMode);
     });
 }
 

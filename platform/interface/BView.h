@@ -76,7 +76,10 @@ public:
 
     void MovePenTo(BPoint where) { fPenLocation = where; }
     void MovePenTo(float x, float y) { fPenLocation.Set(x, y); }
-    void MovePenBy(float dx, float dy) { fPenLocation.Set(fPenLocation.x + dx, fPenLocation.y + dy); }
+    void MovePenBy(float dx, float dy)
+    {
+        fPenLocation.Set(fPenLocation.x + dx, fPenLocation.y + dy);
+    }
     BPoint PenLocation() const { return fPenLocation; }
 
     // A BRect covers the pixels whose centres it holds, edges inclusive: FillRect of

@@ -15,8 +15,8 @@ const uint8 kNamedGreys[] = {108, 128, 152, 160, 194, 216, 242};
 // The program's other named colours, kept exact for the same reason, and two spares in the
 // blues that a focus mark or selection needs.
 const rgb_color kNamedColors[] = {
-    {97, 130, 109, 255},  {10, 255, 10, 255},  {215, 230, 255, 255}, {140, 179, 240, 255},
-    {77, 113, 191, 255},  {51, 102, 204, 255}, {230, 238, 250, 255},
+    {97, 130, 109, 255}, {10, 255, 10, 255},  {215, 230, 255, 255}, {140, 179, 240, 255},
+    {77, 113, 191, 255}, {51, 102, 204, 255}, {230, 238, 250, 255},
 };
 
 const int kCubeSize = 216;
@@ -31,7 +31,8 @@ color_map MakeSystemPalette()
     for (int red = 0; red < 6; red++) {
         for (int green = 0; green < 6; green++) {
             for (int blue = 0; blue < 6; blue++)
-                map.color_list[next++] = {uint8(red * 51), uint8(green * 51), uint8(blue * 51), 255};
+                map.color_list[next++] = {uint8(red * 51), uint8(green * 51), uint8(blue * 51),
+                                          255};
         }
     }
     // The ramp: greys 8 apart, each named grey standing in for the step nearest to it, and one

@@ -97,7 +97,8 @@ void Painter::FillRect(const clipping_rect& rect, uint32 pixel)
     }
 }
 
-void Painter::FillPattern(const clipping_rect& rect, const uint8 pattern[8], uint32 high, uint32 low)
+void Painter::FillPattern(const clipping_rect& rect, const uint8 pattern[8], uint32 high,
+                          uint32 low)
 {
     for (const clipping_rect& clip : fClip) {
         const clipping_rect cut = intersection_of(rect, clip);
@@ -149,7 +150,8 @@ void Painter::StrokeLine(int32 x0, int32 y0, int32 x1, int32 y1, uint32 pixel)
     for (const clipping_rect& clip : fClip)
         frame = union_of(frame, clip);
     const int64 low = std::max(std::min(major0, major1), int64(steep ? frame.top : frame.left));
-    const int64 high = std::min(std::max(major0, major1), int64(steep ? frame.bottom : frame.right));
+    const int64 high =
+        std::min(std::max(major0, major1), int64(steep ? frame.bottom : frame.right));
     for (int64 major = low; major <= high; major++) {
         // span is never 0 here: a line of one point is a one-row fill above.
         int64 numerator = 2 * (minor0 * span + (major - major0) * (minor1 - minor0)) + span;
@@ -237,7 +239,8 @@ void Painter::DrawBitmap(const BBitmap& bitmap, const clipping_rect& source,
             continue;
         for (int32 y = cut.top; y <= cut.bottom; y++) {
             const int64 i = y - destination.top;
-            const int32 sourceY = int32(source.top + (2 * i + 1) * sourceHeight / (2 * targetHeight));
+            const int32 sourceY =
+                int32(source.top + (2 * i + 1) * sourceHeight / (2 * targetHeight));
             if (sourceY < 0 || sourceY > whole.bottom)
                 continue;
             const uint8* sourceRow = bits + size_t(sourceY) * size_t(bytesPerRow);

@@ -49,13 +49,13 @@ public:
     void StrokeLine(int32 x0, int32 y0, int32 x1, int32 y1, uint32 pixel);
     // Paints color over the buffer in proportion to each coverage byte (0 leaves the pixel, 255
     // replaces it). The mask's top left pixel goes to (x, y).
-    void BlendMask(int32 x, int32 y, const uint8* coverage, int32 width, int32 height,
-                   int32 pitch, const rgb_color& color);
+    void BlendMask(int32 x, int32 y, const uint8* coverage, int32 width, int32 height, int32 pitch,
+                   const rgb_color& color);
     // Draws the part source of a bitmap scaled into destination, nearest pixel. Under B_OP_OVER
     // the transparent pixels of the source (B_TRANSPARENT_MAGIC_CMAP8 in B_CMAP8, alpha in
     // B_RGBA32) leave the buffer as it is; under B_OP_COPY every pixel is copied.
-    void DrawBitmap(const BBitmap& bitmap, const clipping_rect& source, const clipping_rect& destination,
-                    drawing_mode mode);
+    void DrawBitmap(const BBitmap& bitmap, const clipping_rect& source,
+                    const clipping_rect& destination, drawing_mode mode);
 
     // The smallest rectangle holding every pixel written since the last call (invalid when
     // none), and a fresh start.

@@ -6,19 +6,15 @@
 #include "platform/interface/Painter.h"
 
 BitmapCanvas::BitmapCanvas(int32 width, int32 height, const rgb_color& background)
-    : fWidth(width),
-      fHeight(height),
-      fBitmap(BRect(0, 0, float(width - 1), float(height - 1)), B_RGB32, true),
-      fView(nullptr)
+    : fWidth(width), fHeight(height),
+      fBitmap(BRect(0, 0, float(width - 1), float(height - 1)), B_RGB32, true), fView(nullptr)
 {
     Init(new BView(fBitmap.Bounds(), "canvas", B_FOLLOW_ALL, B_WILL_DRAW), background);
 }
 
 BitmapCanvas::BitmapCanvas(int32 width, int32 height, BView* view, const rgb_color& background)
-    : fWidth(width),
-      fHeight(height),
-      fBitmap(BRect(0, 0, float(width - 1), float(height - 1)), B_RGB32, true),
-      fView(nullptr)
+    : fWidth(width), fHeight(height),
+      fBitmap(BRect(0, 0, float(width - 1), float(height - 1)), B_RGB32, true), fView(nullptr)
 {
     Init(view, background);
 }

@@ -12,7 +12,8 @@ class BitmapCanvas
 public:
     // A B_RGB32 bitmap of the given size, filled with background, with a view of the same
     // size (or the given one) added to it; the bitmap stays locked while the canvas lives.
-    BitmapCanvas(int32 width, int32 height, const rgb_color& background = make_color(255, 255, 255));
+    BitmapCanvas(int32 width, int32 height,
+                 const rgb_color& background = make_color(255, 255, 255));
     BitmapCanvas(int32 width, int32 height, BView* view,
                  const rgb_color& background = make_color(255, 255, 255));
     ~BitmapCanvas();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "MakeItem.h"
 #include "document/CursorListItem.h"
 #include "model/BitRegion.h"
 #include "model/ColorConstants.h"
@@ -14,14 +15,6 @@
 #include "platform/testing/PngFile.h"
 
 namespace {
-
-std::unique_ptr<CursorListItem> MakeItem(const char* name, const unsigned char* block)
-{
-    unsigned char record[CursorListItem::kRecordSize] = {};
-    strncpy(reinterpret_cast<char*>(record), name, CursorListItem::kNameLength);
-    memcpy(record + CursorListItem::kNameSize, block, CursorListItem::kBlockSize);
-    return std::unique_ptr<CursorListItem>(new CursorListItem(record, sizeof(record)));
-}
 
 bool ImageBit(const unsigned char* block, int32 row, int32 column)
 {
@@ -35,9 +28,9 @@ void ExpectPreview(const BitmapCanvas& canvas, const unsigned char* block, const
     for (int32 row = 0; row < 16; row++) {
         for (int32 column = 0; column < 16; column++) {
             const rgb_color expected = ImageBit(block, row, column) ? black_color : white_color;
-            ASSERT_TRUE(same_rgb(canvas.Pixel(int32(frame.left) + 1 + column,
-                                              int32(frame.bottom) - 15 + row),
-                                 expected))
+            ASSERT_TRUE(same_rgb(
+                canvas.Pixel(int32(frame.left) + 1 + column, int32(frame.bottom) - 15 + row),
+                expected))
                 << row << ", " << column;
         }
     }
@@ -47,7 +40,7 @@ void ExpectPreview(const BitmapCanvas& canvas, const unsigned char* block, const
 
 TEST(CursorListItemDrawingTest, TheRowShowsThePreviewAndTheNameAtItsBaseline)
 {
-    const std::unique_ptr<CursorListItem> item = MakeItem("Pencil", PencilCursor);
+    const std::unique_ptr<CursorListItem> item = make_item("Pencil", PencilCursor);
     const rgb_color background = make_color(250, 250, 250);
     BitmapCanvas canvas(120, 40, background);
     BView* list = canvas.View();
@@ -77,7 +70,7 @@ TEST(CursorListItemDrawingTest, TheRowShowsThePreviewAndTheNameAtItsBaseline)
 
 TEST(CursorListItemDrawingTest, ASelectedRowHasAGreyBandAndTheSamePreview)
 {
-    const std::unique_ptr<CursorListItem> item = MakeItem("Wheel", Spinwheel0);
+    const std::unique_ptr<CursorListItem> item = make_item("Wheel", Spinwheel0);
     const BRect frame(0, 0, 99, 17);
     BitmapCanvas plain(100, 18, white_color);
     item->DrawItem(plain.View(), frame);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "MakeItem.h"
 #include "document/CursorListItem.h"
 #include "model/BitRegion.h"
 #include "model/ColorConstants.h"
@@ -52,20 +53,12 @@ public:
     std::vector<CursorListItem*> fItems;
 };
 
-std::unique_ptr<CursorListItem> MakeItem(const char* name, const unsigned char* block)
-{
-    unsigned char record[CursorListItem::kRecordSize] = {};
-    strncpy(reinterpret_cast<char*>(record), name, CursorListItem::kNameLength);
-    memcpy(record + CursorListItem::kNameSize, block, CursorListItem::kBlockSize);
-    return std::unique_ptr<CursorListItem>(new CursorListItem(record, sizeof(record)));
-}
-
 } // namespace
 
 TEST(DrawingSceneTest, APlaneItsMarkerAndTwoListRows)
 {
-    const std::unique_ptr<CursorListItem> pencil = MakeItem("Pencil", PencilCursor);
-    const std::unique_ptr<CursorListItem> wheel = MakeItem("Spinwheel0", Spinwheel0);
+    const std::unique_ptr<CursorListItem> pencil = make_item("Pencil", PencilCursor);
+    const std::unique_ptr<CursorListItem> wheel = make_item("Spinwheel0", Spinwheel0);
     wheel->Select();
     const BitRegion& plane = pencil->Image();
 
@@ -84,8 +77,8 @@ TEST(DrawingSceneTest, APlaneItsMarkerAndTwoListRows)
 
     // The marker sits on the grid lines around the hot-spot cell of the pencil.
     const BRect marker = plane.RectAt(plane.HotSpot()).OffsetByCopy(5, 5);
-    EXPECT_TRUE(canvas.AllAre(red_color, int32(marker.left), int32(marker.top),
-                              int32(marker.right), int32(marker.top)));
+    EXPECT_TRUE(canvas.AllAre(red_color, int32(marker.left), int32(marker.top), int32(marker.right),
+                              int32(marker.top)));
     // A black cell of the plane shows black inside its grid lines, magnified 8 times.
     long row = -1, column = -1;
     for (long r = 0; r < 16 && row < 0; r++) {

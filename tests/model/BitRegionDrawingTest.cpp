@@ -168,16 +168,15 @@ TEST(BitRegionDrawingTest, MovingTheHotSpotRepaintsTheOldCellThroughTheView)
 TEST(BitRegionDrawingTest, NearestSystemColoursOfTheNamedColours)
 {
     // The palette holds every named colour exactly; others go to their nearest entry.
-    const rgb_color named[] = {black_color,       red_color,         green_color,
-                               blue_color,        dark_green_color,  light_green_color,
-                               light_blue_color,  medium_blue_color, dark_blue_color,
-                               dark_grey_color,   grey160_color,     shadow_color,
+    const rgb_color named[] = {black_color,       red_color,          green_color,
+                               blue_color,        dark_green_color,   light_green_color,
+                               light_blue_color,  medium_blue_color,  dark_blue_color,
+                               dark_grey_color,   grey160_color,      shadow_color,
                                dark_shadow_color, light_shadow_color, grey_color,
                                light_grey_color,  white_color};
     for (const rgb_color& color : named) {
         EXPECT_EQ(lib_nearest_system_color(color), color);
-        EXPECT_EQ(lib_nearest_system_color(color.red, color.green, color.blue, color.alpha),
-                  color);
+        EXPECT_EQ(lib_nearest_system_color(color.red, color.green, color.blue, color.alpha), color);
     }
     EXPECT_EQ(lib_nearest_system_color(make_color(250, 5, 5)), red_color);
 }

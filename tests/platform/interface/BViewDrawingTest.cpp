@@ -121,8 +121,8 @@ TEST(BViewDrawingTest, ALineCoversTheSamePixelsEitherWayRound)
         const std::string picture = forward.Picture(kBlack, 0, 0, 7, 5);
         EXPECT_EQ(backward.Picture(kBlack, 0, 0, 7, 5), picture);
         // One pixel for every step along the longer axis.
-        const int32 steps = int32(std::max(std::abs(line[1].x - line[0].x),
-                                           std::abs(line[1].y - line[0].y)));
+        const int32 steps =
+            int32(std::max(std::abs(line[1].x - line[0].x), std::abs(line[1].y - line[0].y)));
         EXPECT_EQ(forward.Count(kBlack), steps + 1) << picture;
     }
 }
@@ -286,7 +286,8 @@ TEST(BViewDrawingTest, APreviewIsDrawnThroughThePaletteInBothModes)
             for (int32 x = 0; x < 16; x++) {
                 const bool black = x == y || x == 0;
                 const rgb_color expected =
-                    black ? make_color(0, 0, 0) : (mode == B_OP_COPY ? make_color(255, 255, 255) : grey);
+                    black ? make_color(0, 0, 0)
+                          : (mode == B_OP_COPY ? make_color(255, 255, 255) : grey);
                 ASSERT_TRUE(same_rgb(canvas.Pixel(1 + x, 2 + y), expected)) << x << ", " << y;
             }
         }

@@ -16,8 +16,8 @@ TEST(SystemPaletteTest, EveryColourOfTheProgramIsExact)
     };
     const BScreen screen;
     for (const rgb_color& color : named) {
-        SCOPED_TRACE(testing::Message() << int(color.red) << ", " << int(color.green) << ", "
-                                        << int(color.blue));
+        SCOPED_TRACE(testing::Message()
+                     << int(color.red) << ", " << int(color.green) << ", " << int(color.blue));
         const uint8 index = screen.IndexForColor(color);
         EXPECT_NE(index, B_TRANSPARENT_MAGIC_CMAP8);
         EXPECT_EQ(screen.ColorForIndex(index), color);
@@ -45,10 +45,8 @@ TEST(SystemPaletteTest, OtherColoursGoToTheNearestEntry)
         rgb_color expected;
     };
     const Case cases[] = {
-        {{250, 4, 3, 255}, {255, 0, 0, 255}},
-        {{127, 129, 128, 255}, {128, 128, 128, 255}},
-        {{241, 243, 242, 255}, {242, 242, 242, 255}},
-        {{2, 1, 3, 128}, {0, 0, 0, 255}},
+        {{250, 4, 3, 255}, {255, 0, 0, 255}},         {{127, 129, 128, 255}, {128, 128, 128, 255}},
+        {{241, 243, 242, 255}, {242, 242, 242, 255}}, {{2, 1, 3, 128}, {0, 0, 0, 255}},
         {{100, 0, 200, 255}, {102, 0, 204, 255}},
     };
     const BScreen screen;
