@@ -194,7 +194,7 @@ void BitRegion::HotSpot(const BPoint& cell, BView* view)
 
 void BitRegion::Draw(BView* view, BRect update) const
 {
-    if (fWidth == 0 || fHeight == 0 || !HasCells())
+    if (!HasCells())
         return;
     for (long row = 0; row < fCells.Height(); row++) {
         for (long column = 0; column < fCells.Width(); column++) {
