@@ -66,11 +66,6 @@ void Painter::SetClip(const std::vector<clipping_rect>& rects)
     }
 }
 
-void Painter::SetClip(const clipping_rect& rect)
-{
-    SetClip(std::vector<clipping_rect>(1, rect));
-}
-
 void Painter::Touch(const clipping_rect& rect)
 {
     fTouched = union_of(fTouched, rect);

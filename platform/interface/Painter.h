@@ -38,8 +38,6 @@ public:
 
     // Drawing is limited to these rectangles (disjoint), each also cut to the buffer.
     void SetClip(const std::vector<clipping_rect>& rects);
-    void SetClip(const clipping_rect& rect);
-    const std::vector<clipping_rect>& Clip() const { return fClip; }
 
     void FillRect(const clipping_rect& rect, uint32 pixel);
     // A pattern of 8 x 8 bits (a set bit takes the high pixel, a clear one the low pixel),
