@@ -247,16 +247,20 @@ template <typename Operation> void BView::Paint(const Operation& operation)
     fTarget->EndDrawing(painter.TakeTouched());
 }
 
+void BView::FillPixels(Painter& painter, const clipping_rect& pixels, const pattern& fill) const
+{
+    if (SamePattern(fill, B_SOLID_HIGH))
+        painter.FillRect(pixels, pixel_for(fHighColor));
+    else if (SamePattern(fill, B_SOLID_LOW))
+        painter.FillRect(pixels, pixel_for(fLowColor));
+    else
+        painter.FillPattern(pixels, fill.data, pixel_for(fHighColor), pixel_for(fLowColor));
+}
+
 void BView::FillRect(BRect rect, const pattern& fill)
 {
     Paint([&](Painter& painter, BPoint offset) {
-        const clipping_rect pixels = pixels_of(rect.OffsetByCopy(offset.x, offset.y));
-        if (SamePattern(fill, B_SOLID_HIGH))
-            painter.FillRect(pixels, pixel_for(fHighColor));
-        else if (SamePattern(fill, B_SOLID_LOW))
-            painter.FillRect(pixels, pixel_for(fLowColor));
-        else
-            painter.FillPattern(pixels, fill.data, pixel_for(fHighColor), pixel_for(fLowColor));
+        FillPixels(painter, pixels_of(rect.OffsetByCopy(offset.x, offset.y)), fill);
     });
 }
 
@@ -264,15 +268,17 @@ void BView::StrokeRect(BRect rect, const pattern& stroke)
 {
     if (!rect.IsValid())
         return;
-    // Four one-pixel fills on the rectangle's own edges.
+    // Four one-pixel fills on the rectangle's own edges, in one drawing call.
     const BRect edges[] = {
         BRect(rect.left, rect.top, rect.right, rect.top),
         BRect(rect.left, rect.bottom, rect.right, rect.bottom),
         BRect(rect.left, rect.top, rect.left, rect.bottom),
         BRect(rect.right, rect.top, rect.right, rect.bottom),
     };
-    for (const BRect& edge : edges)
-        FillRect(edge, stroke);
+    Paint([&](Painter& painter, BPoint offset) {
+        for (const BRect& edge : edges)
+            FillPixels(painter, pixels_of(edge.OffsetByCopy(offset.x, offset.y)), stroke);
+    });
 }
 
 void BView::StrokeLine(BPoint end, const pattern& stroke)

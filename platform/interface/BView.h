@@ -141,6 +141,7 @@ private:
     template <typename Operation> void Paint(const Operation& operation);
     Painter& PainterFor(const PixelBuffer& buffer);
     void VisibleArea(std::vector<clipping_rect>& rects) const;
+    void FillPixels(Painter& painter, const clipping_rect& pixels, const pattern& fill) const;
 
     BRect fFrame;
     uint32 fResizingMode;
