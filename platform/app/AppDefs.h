@@ -21,8 +21,14 @@ enum : uint32
     B_WINDOW_ACTIVATED = '_ACT',
     B_WINDOW_MOVED = '_WMV',
     B_WINDOW_RESIZED = '_WRS',
+    B_SCREEN_CHANGED = '_SCH',
 
     B_NODE_MONITOR = 'NDMN',
     // A plain drag-and-drop of data, files among them ("refs").
     B_SIMPLE_DATA = 'DATA',
 };
+
+// The default pointer and the pointer over text, as 68-byte cursor blocks for
+// BApplication::SetCursor.
+extern const unsigned char B_HAND_CURSOR[68];
+extern const unsigned char B_I_BEAM_CURSOR[68];

@@ -1,11 +1,17 @@
-// The main screen. Until a display reports its own, the screen is 1024 x 768 at 32 bits.
+// The main screen: the display's, or 1024 x 768 at 32 bits while no display runs.
 #include "platform/interface/BScreen.h"
+
+#include "platform/display/DisplayServer.h"
 
 BScreen::BScreen(screen_id id) : fValid(id.id == B_MAIN_SCREEN_ID.id) {}
 
 BRect BScreen::Frame() const
 {
-    return fValid ? BRect(0, 0, 1023, 767) : BRect();
+    if (!fValid)
+        return BRect();
+    if (DisplayServer::Running() != nullptr)
+        return DisplayServer::Get().ScreenFrame();
+    return BRect(0, 0, 1023, 767);
 }
 
 color_space BScreen::ColorSpace() const

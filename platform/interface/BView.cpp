@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/interface/BBitmap.h"
+#include "platform/interface/BWindow.h"
 #include "platform/interface/DrawingTarget.h"
 #include "platform/interface/Painter.h"
 #include "platform/interface/TextRenderer.h"
@@ -31,7 +32,7 @@ bool SamePattern(const pattern& a, const pattern& b)
 
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : BHandler(name), fFrame(frame), fResizingMode(resizingMode), fFlags(flags), fParent(nullptr),
-      fTarget(nullptr), fBitmap(nullptr), fHighColor(make_color(0, 0, 0)),
+      fTarget(nullptr), fBitmap(nullptr), fWindow(nullptr), fHideLevel(0), fHighColor(make_color(0, 0, 0)),
       fLowColor(make_color(255, 255, 255)), fViewColor(make_color(255, 255, 255)),
       fDrawingMode(B_OP_COPY), fPenLocation(0, 0), fFont(be_plain_font), fInLineArray(false),
       fPainterGeneration(0), fPainterBuffer{nullptr, 0, 0, 0}
@@ -57,8 +58,12 @@ void BView::AddChild(BView* child, BView* before)
     auto place = std::find(fChildren.begin(), fChildren.end(), before);
     fChildren.insert(place, child);
     child->fParent = this;
-    child->SetTarget(fTarget, fBitmap);
+    child->SetTarget(fTarget, fBitmap, fWindow);
     TreeChanged();
+    if (fWindow != nullptr) {
+        fWindow->ViewAttached(child);
+        child->Invalidate();
+    }
 }
 
 bool BView::RemoveChild(BView* child)
@@ -66,10 +71,14 @@ bool BView::RemoveChild(BView* child)
     auto place = std::find(fChildren.begin(), fChildren.end(), child);
     if (child == nullptr || place == fChildren.end())
         return false;
+    if (fWindow != nullptr) {
+        child->Invalidate();
+        fWindow->ViewDetached(child);
+    }
     TreeChanged();
-    fChildren.erase(place);
+    fChildren.erase(std::find(fChildren.begin(), fChildren.end(), child));
     child->fParent = nullptr;
-    child->SetTarget(nullptr, nullptr);
+    child->SetTarget(nullptr, nullptr, nullptr);
     return true;
 }
 
@@ -79,6 +88,8 @@ bool BView::RemoveSelf()
         return fParent->RemoveChild(this);
     if (fBitmap != nullptr)
         return fBitmap->RemoveChild(this);
+    if (fWindow != nullptr)
+        return fWindow->RemoveChild(this);
     return false;
 }
 
@@ -102,13 +113,14 @@ BView* BView::FindView(const char* name) const
     return nullptr;
 }
 
-void BView::SetTarget(DrawingTarget* target, BBitmap* bitmap)
+void BView::SetTarget(DrawingTarget* target, BBitmap* bitmap, BWindow* window)
 {
     fTarget = target;
     fBitmap = bitmap;
+    fWindow = window;
     fPainter.reset();
     for (BView* child : fChildren)
-        child->SetTarget(target, bitmap);
+        child->SetTarget(target, bitmap, window);
 }
 
 void BView::TreeChanged()
@@ -129,21 +141,59 @@ BRect BView::Bounds() const
 
 void BView::MoveTo(BPoint where)
 {
+    if (where == fFrame.LeftTop())
+        return;
+    Invalidate();
     fFrame.OffsetTo(where);
     TreeChanged();
+    Invalidate();
+    if (fWindow != nullptr && (fFlags & B_FRAME_EVENTS) != 0)
+        FrameMoved(where);
 }
 
 void BView::MoveBy(float dx, float dy)
 {
-    fFrame.OffsetBy(dx, dy);
-    TreeChanged();
+    MoveTo(BPoint(fFrame.left + dx, fFrame.top + dy));
 }
 
 void BView::ResizeTo(float width, float height)
 {
+    const float dx = width - fFrame.Width();
+    const float dy = height - fFrame.Height();
+    if (dx == 0 && dy == 0)
+        return;
+    Invalidate();
     fFrame.right = fFrame.left + width;
     fFrame.bottom = fFrame.top + height;
     TreeChanged();
+    for (BView* child : fChildren)
+        child->FollowParent(dx, dy);
+    Invalidate();
+    if (fWindow != nullptr && (fFlags & B_FRAME_EVENTS) != 0)
+        FrameResized(width, height);
+}
+
+void BView::FollowParent(float dx, float dy)
+{
+    // Each axis: a view that follows both edges stretches, one that follows the far edge
+    // moves, one that follows the centre moves half as far; following the near edge (or
+    // nothing) keeps it in place.
+    auto follow = [](uint32 mode, uint32 nearEdge, uint32 farEdge, uint32 centre, float delta,
+                     float& move, float& grow) {
+        if ((mode & nearEdge) != 0 && (mode & farEdge) != 0)
+            grow = delta;
+        else if ((mode & farEdge) != 0)
+            move = delta;
+        else if ((mode & centre) != 0)
+            move = std::floor(delta / 2);
+    };
+    float moveX = 0, growX = 0, moveY = 0, growY = 0;
+    follow(fResizingMode, B_FOLLOW_LEFT, B_FOLLOW_RIGHT, B_FOLLOW_H_CENTER, dx, moveX, growX);
+    follow(fResizingMode, B_FOLLOW_TOP, B_FOLLOW_BOTTOM, B_FOLLOW_V_CENTER, dy, moveY, growY);
+    if (moveX != 0 || moveY != 0)
+        MoveBy(moveX, moveY);
+    if (growX != 0 || growY != 0)
+        ResizeBy(growX, growY);
 }
 
 void BView::ResizeBy(float dx, float dy)
@@ -198,7 +248,10 @@ void BView::SetViewColor(uint8 red, uint8 green, uint8 blue, uint8 alpha)
 
 void BView::VisibleArea(std::vector<clipping_rect>& rects) const
 {
-    // The view's bounds, inside every ancestor, less its children.
+    // The view's bounds, inside every ancestor, less its shown children.
+    rects.clear();
+    if (IsHidden())
+        return;
     const BPoint offset = TargetOffset();
     BRegion area(Bounds().OffsetByCopy(offset.x, offset.y));
     BPoint parentOffset(offset.x - fFrame.left, offset.y - fFrame.top);
@@ -208,8 +261,10 @@ void BView::VisibleArea(std::vector<clipping_rect>& rects) const
         parentOffset.x -= ancestor->fFrame.left;
         parentOffset.y -= ancestor->fFrame.top;
     }
-    for (const BView* child : fChildren)
-        area.Exclude(child->fFrame.OffsetByCopy(offset.x, offset.y));
+    for (const BView* child : fChildren) {
+        if (child->fHideLevel == 0)
+            area.Exclude(child->fFrame.OffsetByCopy(offset.x, offset.y));
+    }
     if (const BRegion* limit = fTarget->DrawingLimit())
         area.IntersectWith(limit);
     rects = area.Rects();
@@ -245,6 +300,17 @@ template <typename Operation> void BView::Paint(const Operation& operation)
     const BPoint offset = TargetOffset();
     operation(painter, offset);
     fTarget->EndDrawing(painter.TakeTouched());
+}
+
+void BView::FillViewColor()
+{
+    if (fViewColor == B_TRANSPARENT_COLOR)
+        return;
+    const uint32 color = pixel_for(fViewColor);
+    const BRect bounds = Bounds();
+    Paint([&](Painter& painter, BPoint offset) {
+        painter.FillRect(pixels_of(bounds.OffsetByCopy(offset.x, offset.y)), color);
+    });
 }
 
 void BView::FillPixels(Painter& painter, const clipping_rect& pixels, const pattern& fill) const

@@ -15,7 +15,17 @@
 #include "platform/support/rgb_color.h"
 
 class BBitmap;
+class BMessage;
+class BWindow;
 class DrawingTarget;
+
+// How BeginRectTracking's outline follows the pointer: the whole rectangle moves with it, or
+// its right bottom corner does.
+enum : uint32
+{
+    B_TRACK_WHOLE_RECT = 0,
+    B_TRACK_RECT_CORNER = 1,
+};
 
 class BView : public BHandler
 {
@@ -32,6 +42,67 @@ public:
     // Draws the part update of the view (in its own coordinates). The default draws nothing.
     virtual void Draw(BRect update);
 
+    // Hooks of a view in a window, called in the window's thread with the window locked.
+    // AttachedToWindow comes for a view and then for its children as they join a window;
+    // AllAttached once they all have, children first. Detaching mirrors that.
+    virtual void AttachedToWindow();
+    virtual void AllAttached();
+    virtual void DetachedFromWindow();
+    virtual void AllDetached();
+    // Points are in the view's coordinates. MouseMoved's transit says whether the pointer
+    // entered, stays inside or left the view (B_ENTERED_VIEW ...); the view that took the
+    // pointer with SetMouseEventMask also hears of moves outside it (B_OUTSIDE_VIEW).
+    virtual void MouseDown(BPoint where);
+    virtual void MouseUp(BPoint where);
+    virtual void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage);
+    // The focus view's keys. The default moves the focus on Tab (back with Shift+Tab) through
+    // the window's navigable views, and ignores the rest.
+    virtual void KeyDown(const char* bytes, int32 numBytes);
+    virtual void KeyUp(const char* bytes, int32 numBytes);
+    // Gives the view the keyboard focus (or takes it away); overrides call the base.
+    virtual void MakeFocus(bool focus = true);
+    bool IsFocus() const;
+    // Called for views with B_FRAME_EVENTS when their frame moves or changes size.
+    virtual void FrameMoved(BPoint origin);
+    virtual void FrameResized(float width, float height);
+    virtual void WindowActivated(bool active);
+
+    // Hiding nests like a window's. A view is hidden when it or one of its ancestors is.
+    virtual void Show();
+    virtual void Hide();
+    bool IsHidden() const;
+
+    BWindow* Window() const { return fWindow; }
+    BView* NextSibling() const;
+    BView* PreviousSibling() const;
+
+    // Asks for the rectangle (view coordinates) to be drawn again: the window fills it with the
+    // view colour and calls Draw, for this view and the views over it.
+    void Invalidate(BRect rect);
+    void Invalidate();
+
+    // The pointer (view coordinates) and buttons now, as the display last reported them to the
+    // window, so a loop that polls between snoozes sees the pointer move. The queue is not
+    // searched: the pointer's events stay queued for after the loop.
+    void GetMouse(BPoint* location, uint32* buttons, bool checkMessageQueue = true);
+    // B_POINTER_EVENTS, asked for in MouseDown: the view receives every mouse event of its
+    // window until the buttons are released.
+    void SetMouseEventMask(uint32 mask, uint32 options = 0);
+
+    // An outline of the rectangle (view coordinates) that follows the pointer, drawn over the
+    // window's pixels, until EndRectTracking. It moves as GetMouse reads the pointer.
+    void BeginRectTracking(BRect rect, uint32 how = B_TRACK_WHOLE_RECT);
+    void EndRectTracking();
+
+    BPoint ConvertToScreen(BPoint point) const;
+    BPoint ConvertFromScreen(BPoint point) const;
+    BRect ConvertToScreen(BRect rect) const;
+    BRect ConvertFromScreen(BRect rect) const;
+    BPoint ConvertToWindow(BPoint point) const;
+    BPoint ConvertFromWindow(BPoint point) const;
+    BRect ConvertToWindow(BRect rect) const;
+    BRect ConvertFromWindow(BRect rect) const;
+
     // The child is drawn after this view and over it; before names the child it goes in
     // front of (null: at the end). A view that already has a parent is not added again.
     void AddChild(BView* child, BView* before = nullptr);
@@ -39,7 +110,8 @@ public:
     bool RemoveSelf();
     int32 CountChildren() const { return int32(fChildren.size()); }
     BView* ChildAt(int32 index) const;
-    BView* Parent() const { return fParent; }
+    // Null for the views at the top of a window or bitmap.
+    BView* Parent() const;
     // This view or the first of its descendants with that name.
     BView* FindView(const char* name) const;
 
@@ -126,6 +198,7 @@ public:
 
 private:
     friend class BBitmap;
+    friend class BWindow;
 
     struct Line
     {
@@ -134,8 +207,12 @@ private:
         rgb_color color;
     };
 
-    void SetTarget(DrawingTarget* target, BBitmap* bitmap);
+    void SetTarget(DrawingTarget* target, BBitmap* bitmap, BWindow* window);
     void TreeChanged();
+    // Applies the view's resizing mode when its parent changed size by dx, dy.
+    void FollowParent(float dx, float dy);
+    // Fills the view's visible area with its view colour (unless transparent).
+    void FillViewColor();
     // The offset of this view's coordinates in the target's.
     BPoint TargetOffset() const;
     template <typename Operation> void Paint(const Operation& operation);
@@ -150,6 +227,8 @@ private:
     std::vector<BView*> fChildren;
     DrawingTarget* fTarget;
     BBitmap* fBitmap;
+    BWindow* fWindow;
+    int32 fHideLevel;
 
     rgb_color fHighColor;
     rgb_color fLowColor;

@@ -59,3 +59,6 @@ struct color_map
 // blue), a ramp of greys holding every grey the program uses, its other named colours, and
 // white at B_TRANSPARENT_MAGIC_CMAP8. Never null.
 const color_map* system_colors();
+
+// A view colour that means "do not fill the background": the view draws all of it itself.
+const rgb_color B_TRANSPARENT_COLOR = {0x77, 0x74, 0x77, 0x00};

@@ -1,0 +1,71 @@
+// The application object: the looper that the program runs in its main thread, its windows,
+// its launch arguments and its pointer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/app/BLooper.h"
+#include "platform/app/BMessenger.h"
+#include "platform/app/Roster.h"
+
+class BWindow;
+
+class BApplication : public BLooper
+{
+public:
+    // Starts the display server (in its own thread, so the program goes on setting itself up
+    // meanwhile) and sets the default pointer.
+    explicit BApplication(const char* signature);
+    BApplication(const char* signature, status_t* error);
+    // Quits the windows that are left.
+    ~BApplication() override;
+
+    // Runs the application's loop in the calling thread until the application quits. The
+    // launch arguments come first: those that name existing files as one B_REFS_RECEIVED
+    // (its "refs"), the others as B_ARGV_RECEIVED; then B_READY_TO_RUN.
+    thread_id Run() override;
+    void Quit() override;
+    // The default asks every window in turn and quits those that agree; one that refuses
+    // keeps the application running.
+    bool QuitRequested() override;
+    void DispatchMessage(BMessage* message, BHandler* handler) override;
+
+    virtual void ReadyToRun();
+    // argv[0] is the program; the rest are the arguments that name no existing file.
+    virtual void ArgvReceived(int32 argc, char** argv);
+    virtual void RefsReceived(BMessage* message);
+    virtual void AboutRequested();
+
+    // The 68-byte cursor block that the pointer shows over every window of the program.
+    void SetCursor(const void* cursor);
+
+    int32 CountWindows() const;
+    BWindow* WindowAt(int32 index) const;
+
+    status_t GetAppInfo(app_info* info) const;
+    const char* Signature() const { return fSignature.c_str(); }
+    // True until ReadyToRun has been called.
+    bool IsLaunching() const { return fLaunching; }
+
+    // The launch arguments, without the program's name. The process's own (from the command
+    // line) unless set before Run, as tests do.
+    static void SetArguments(const std::vector<std::string>& arguments);
+
+private:
+    friend class BWindow;
+
+    static void AddWindow(BWindow* window);
+    static void RemoveWindow(BWindow* window);
+    static bool HasWindow(BWindow* window);
+    static std::vector<BWindow*> Windows();
+    void Init(const char* signature);
+    void QueueArguments();
+
+    std::string fSignature;
+    bool fLaunching;
+};
+
+// The running application object, and a messenger to it.
+extern BApplication* be_app;
+extern BMessenger be_app_messenger;

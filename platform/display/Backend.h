@@ -1,0 +1,126 @@
+// The one contract between the display server and the things that show windows (SDL, or an
+// in-memory screen for tests): native windows, their pixels, the pointer, and input events.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/interface/Painter.h"
+#include "platform/interface/BRegion.h"
+#include "platform/kernel/OS.h"
+#include "platform/support/SupportDefs.h"
+
+// What a native window is made as. Positions and sizes are of the window's content (what its
+// pixels cover), in screen pixels, without any decoration that a window manager adds.
+struct NativeWindowSpec
+{
+    int32 x = 0;
+    int32 y = 0;
+    int32 width = 1;
+    int32 height = 1;
+    std::string title;
+    bool bordered = true;
+    bool resizable = true;
+    bool closable = true;
+    bool minimizable = true;
+    bool zoomable = true;
+    // Whether the window takes the keyboard focus when it is shown or raised.
+    bool acceptsFocus = true;
+    // Modal for the application: it stays above the application's other windows.
+    bool modal = false;
+};
+
+enum class DisplayEventType
+{
+    MouseDown,
+    MouseUp,
+    MouseMoved,
+    // The pointer left the window (with no button held).
+    MouseLeft,
+    KeyDown,
+    KeyUp,
+    // The window got (Activated) or lost (Deactivated) the keyboard focus.
+    Activated,
+    Deactivated,
+    // x, y: the new position of the content's left top on the screen.
+    Moved,
+    // width, height: the new size of the content.
+    Resized,
+    // The close box.
+    CloseRequested,
+    // Part of the window was uncovered and must be shown again: the server presents the whole
+    // framebuffer again, without asking the window's thread to draw.
+    Exposed,
+    // The screen's size changed: width, height.
+    ScreenChanged,
+    // A file was dropped on the window at x, y: text is its path.
+    FileDropped,
+};
+
+struct DisplayEvent
+{
+    DisplayEventType type = DisplayEventType::MouseMoved;
+    // The native window the event belongs to (0 for none, as for ScreenChanged).
+    int32 window = 0;
+    // The pointer in the window's coordinates (mouse events and drops), or a position or size.
+    int32 x = 0;
+    int32 y = 0;
+    int32 width = 0;
+    int32 height = 0;
+    // The buttons held after the event (B_PRIMARY_MOUSE_BUTTON ...).
+    uint32 buttons = 0;
+    // The modifier keys held (B_SHIFT_KEY ...).
+    uint32 modifiers = 0;
+    // Key events: the key code (KeyCodes.h) and the UTF-8 bytes that the key gives, as B_KEY_DOWN
+    // carries them. With Ctrl held a letter gives its own lower-case letter, not a control
+    // character, so that shortcuts can be matched.
+    int32 key = 0;
+    std::string text;
+    bigtime_t when = 0;
+};
+
+// Every call except Wake is made on the display server's thread, in any order the server likes,
+// after a successful Open and before Close.
+class Backend
+{
+public:
+    virtual ~Backend() = default;
+
+    // Connects to the display. A failure is reported with the reason in error.
+    virtual status_t Open(std::string& error) = 0;
+    virtual void Close() = 0;
+
+    // The main screen's size in pixels.
+    virtual void GetScreenSize(int32& width, int32& height) = 0;
+
+    // Ids are chosen by the server, start at 1 and are never reused. Windows start hidden.
+    virtual bool CreateWindow(int32 id, const NativeWindowSpec& spec) = 0;
+    virtual void DestroyWindow(int32 id) = 0;
+    virtual void ShowWindow(int32 id, bool show) = 0;
+    // Brings the window to the front and gives it the keyboard focus.
+    virtual void RaiseWindow(int32 id) = 0;
+    virtual void MoveWindow(int32 id, int32 x, int32 y) = 0;
+    virtual void ResizeWindow(int32 id, int32 width, int32 height) = 0;
+    virtual void SetTitle(int32 id, const std::string& title) = 0;
+    // Limits for the user's resizing, in pixels of content.
+    virtual void SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 maxWidth,
+                               int32 maxHeight) = 0;
+
+    // Copies the rectangles (in the window's pixels, inside the buffer) of the window's
+    // framebuffer to the screen. The buffer's size is the window's size as the window last set
+    // it; it may differ for a moment from the native window's while the user resizes.
+    virtual void Present(int32 id, const PixelBuffer& buffer,
+                         const std::vector<clipping_rect>& rects) = 0;
+
+    // Shows the 68-byte cursor block (size 16, depth 1, hot spot row and column, 32 bytes of
+    // image rows, 32 bytes of mask rows, most significant bit leftmost) as the pointer over every
+    // window of the program.
+    virtual void SetCursor(const uint8* block) = 0;
+
+    // Waits until an event comes, Wake is called or the timeout (microseconds; negative: none)
+    // runs out, then appends the events that are there.
+    virtual void WaitEvents(bigtime_t timeout, std::vector<DisplayEvent>& events) = 0;
+    // May be called from any thread: makes a WaitEvents return soon. Wakes that come close
+    // together may be merged, and none is ever lost.
+    virtual void Wake() = 0;
+};

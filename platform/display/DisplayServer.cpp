@@ -1,0 +1,548 @@
+// The display server's thread, its command queue, and the events it turns into messages.
+#include "platform/display/DisplayServer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/app/AppDefs.h"
+#include "platform/app/BMessage.h"
+#include "platform/app/BMessenger.h"
+#include "platform/app/MessagePrivate.h"
+#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/sdl/SdlBackend.h"
+#include "platform/interface/GraphicsDefs.h"
+#include "platform/storage/entry_paths.h"
+#include "platform/storage/entry_ref.h"
+
+namespace {
+
+// About 60 presents a second at most: drawing faster than that is never seen.
+const bigtime_t kPresentInterval = 16000;
+// Presses this close together, in time and place, count as one double (or triple) click.
+const bigtime_t kClickInterval = 500000;
+const int32 kClickDistance = 4;
+
+std::mutex gInstanceLock;
+DisplayServer* gInstance = nullptr;
+DisplayServer::BackendFactory gFactory;
+
+std::unique_ptr<Backend> DefaultBackend()
+{
+    const char* display = getenv("TALLIS_DISPLAY");
+    if (display != nullptr && strcmp(display, "headless") == 0)
+        return std::unique_ptr<Backend>(new HeadlessBackend(1024, 768));
+    return make_sdl_backend();
+}
+
+} // namespace
+
+void DisplayServer::SetBackendFactory(BackendFactory factory)
+{
+    std::lock_guard<std::mutex> guard(gInstanceLock);
+    gFactory = std::move(factory);
+}
+
+void DisplayServer::Start()
+{
+    std::lock_guard<std::mutex> guard(gInstanceLock);
+    if (gInstance != nullptr)
+        return;
+    gInstance = new DisplayServer(gFactory ? gFactory() : DefaultBackend());
+}
+
+DisplayServer& DisplayServer::Get()
+{
+    Start();
+    DisplayServer* server = Running();
+    std::unique_lock<std::mutex> guard(server->fLock);
+    server->fReadyCondition.wait(guard, [server] { return server->fReady; });
+    if (!server->fOpened) {
+        fprintf(stderr, "The display cannot be opened: %s\n", server->fOpenError.c_str());
+        exit(1);
+    }
+    return *server;
+}
+
+DisplayServer* DisplayServer::Running()
+{
+    std::lock_guard<std::mutex> guard(gInstanceLock);
+    return gInstance;
+}
+
+void DisplayServer::Shutdown()
+{
+    DisplayServer* server;
+    {
+        std::lock_guard<std::mutex> guard(gInstanceLock);
+        server = gInstance;
+        gInstance = nullptr;
+    }
+    delete server;
+}
+
+DisplayServer::DisplayServer(std::unique_ptr<Backend> backend) : fBackend(std::move(backend))
+{
+    fThread = std::thread([this] { Loop(); });
+}
+
+DisplayServer::~DisplayServer()
+{
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fStopping = true;
+    }
+    fBackend->Wake();
+    fThread.join();
+}
+
+void DisplayServer::Loop()
+{
+    std::string error;
+    const status_t status = fBackend->Open(error);
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fReady = true;
+        fOpened = status == B_OK;
+        fOpenError = error.empty() ? "no reason given" : error;
+        if (fOpened)
+            fBackend->GetScreenSize(fScreenWidth, fScreenHeight);
+    }
+    fReadyCondition.notify_all();
+    if (status != B_OK)
+        return;
+
+    std::vector<DisplayEvent> events;
+    for (;;) {
+        bigtime_t timeout;
+        {
+            std::lock_guard<std::mutex> guard(fLock);
+            if (fStopping)
+                break;
+            const bool inHand = !fCommands.empty() || !fPresentRequests.empty();
+            timeout = inHand ? 0 : WaitTimeout(system_time());
+            fWaiting = !inHand && fPresentPending.empty();
+        }
+        events.clear();
+        fBackend->WaitEvents(timeout, events);
+        {
+            std::lock_guard<std::mutex> guard(fLock);
+            fWaiting = false;
+        }
+        RunCommands();
+        for (const DisplayEvent& event : events)
+            Dispatch(event);
+        {
+            std::lock_guard<std::mutex> guard(fLock);
+            for (int32 id : fPresentRequests)
+                fPresentPending.insert(id);
+            fPresentRequests.clear();
+        }
+        PresentDue(system_time());
+    }
+    for (auto& entry : fWindows)
+        fBackend->DestroyWindow(entry.first);
+    fWindows.clear();
+    fBackend->Close();
+}
+
+bigtime_t DisplayServer::WaitTimeout(bigtime_t now) const
+{
+    if (fPresentPending.empty())
+        return -1;
+    return std::max<bigtime_t>(0, fLastPresent + kPresentInterval - now);
+}
+
+void DisplayServer::Queue(std::function<void()> command)
+{
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fCommands.push_back(std::move(command));
+    }
+    fBackend->Wake();
+}
+
+void DisplayServer::RunCommands()
+{
+    std::deque<std::function<void()>> commands;
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        commands.swap(fCommands);
+    }
+    for (const auto& command : commands)
+        command();
+}
+
+std::shared_ptr<WindowLink> DisplayServer::CreateWindow(const BMessenger& target,
+                                                        const NativeWindowSpec& spec)
+{
+    int32 id;
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        id = fNextId++;
+    }
+    auto link = std::make_shared<WindowLink>(id, target, spec.width, spec.height);
+    Queue([this, link, spec] {
+        if (!fBackend->CreateWindow(link->Id(), spec))
+            return;
+        Window& window = fWindows[link->Id()];
+        window.link = link;
+        window.spec = spec;
+    });
+    return link;
+}
+
+void DisplayServer::DestroyWindow(int32 id)
+{
+    Queue([this, id] {
+        if (fWindows.erase(id) == 0)
+            return;
+        fBackend->DestroyWindow(id);
+        fPresentPending.erase(id);
+        std::lock_guard<std::mutex> guard(fLock);
+        RemoveFromOrder(id);
+        if (fActive == id)
+            fActive = 0;
+    });
+}
+
+void DisplayServer::ShowWindow(int32 id, bool show)
+{
+    Queue([this, id, show] {
+        auto found = fWindows.find(id);
+        if (found == fWindows.end() || found->second.shown == show)
+            return;
+        Window& window = found->second;
+        window.shown = show;
+        if (show) {
+            // Whatever the window drew while hidden is shown with it.
+            window.link->LockPixels();
+            window.link->MarkAllDirty();
+            window.link->UnlockPixels();
+            Present(window);
+        }
+        fBackend->ShowWindow(id, show);
+        std::lock_guard<std::mutex> guard(fLock);
+        if (show)
+            SetFront(id);
+        else
+            RemoveFromOrder(id);
+    });
+}
+
+void DisplayServer::RaiseWindow(int32 id)
+{
+    Queue([this, id] {
+        auto found = fWindows.find(id);
+        if (found == fWindows.end() || !found->second.shown)
+            return;
+        fBackend->RaiseWindow(id);
+        std::lock_guard<std::mutex> guard(fLock);
+        SetFront(id);
+    });
+}
+
+void DisplayServer::MoveWindow(int32 id, int32 x, int32 y)
+{
+    Queue([this, id, x, y] {
+        auto found = fWindows.find(id);
+        if (found == fWindows.end())
+            return;
+        found->second.spec.x = x;
+        found->second.spec.y = y;
+        fBackend->MoveWindow(id, x, y);
+    });
+}
+
+void DisplayServer::ResizeWindow(int32 id, int32 width, int32 height)
+{
+    Queue([this, id, width, height] {
+        auto found = fWindows.find(id);
+        if (found == fWindows.end())
+            return;
+        found->second.spec.width = width;
+        found->second.spec.height = height;
+        fBackend->ResizeWindow(id, width, height);
+    });
+}
+
+void DisplayServer::SetTitle(int32 id, const std::string& title)
+{
+    Queue([this, id, title] {
+        auto found = fWindows.find(id);
+        if (found == fWindows.end())
+            return;
+        found->second.spec.title = title;
+        fBackend->SetTitle(id, title);
+    });
+}
+
+void DisplayServer::SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 maxWidth,
+                                  int32 maxHeight)
+{
+    Queue([this, id, minWidth, minHeight, maxWidth, maxHeight] {
+        if (fWindows.count(id) != 0)
+            fBackend->SetSizeLimits(id, minWidth, minHeight, maxWidth, maxHeight);
+    });
+}
+
+void DisplayServer::RequestPresent(int32 id)
+{
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fPresentRequests.insert(id);
+    }
+    fBackend->Wake();
+}
+
+void DisplayServer::SetCursor(const uint8* block)
+{
+    std::array<uint8, 68> copy;
+    memcpy(copy.data(), block, copy.size());
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fCursor = copy;
+    }
+    Queue([this, copy] { fBackend->SetCursor(copy.data()); });
+}
+
+std::array<uint8, 68> DisplayServer::Cursor() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fCursor;
+}
+
+BRect DisplayServer::ScreenFrame() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return BRect(0, 0, float(fScreenWidth - 1), float(fScreenHeight - 1));
+}
+
+uint32 DisplayServer::Modifiers() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fModifiers;
+}
+
+int32 DisplayServer::ActiveWindow() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fActive;
+}
+
+int32 DisplayServer::FrontWindow() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fOrder.empty() ? 0 : fOrder.front();
+}
+
+bool DisplayServer::IsIdle() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fWaiting && fCommands.empty() && fPresentRequests.empty();
+}
+
+void DisplayServer::SetFront(int32 id)
+{
+    RemoveFromOrder(id);
+    fOrder.insert(fOrder.begin(), id);
+}
+
+void DisplayServer::RemoveFromOrder(int32 id)
+{
+    fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
+}
+
+bool DisplayServer::BlockedByModal(int32 id) const
+{
+    // While a modal window of the application is shown, the other windows take no input.
+    for (const auto& entry : fWindows) {
+        if (entry.second.shown && entry.second.spec.modal)
+            return entry.first != id && !fWindows.at(id).spec.modal;
+    }
+    return false;
+}
+
+void DisplayServer::Dispatch(const DisplayEvent& event)
+{
+    if (event.type == DisplayEventType::ScreenChanged) {
+        {
+            std::lock_guard<std::mutex> guard(fLock);
+            fScreenWidth = event.width;
+            fScreenHeight = event.height;
+        }
+        BMessage message(B_SCREEN_CHANGED);
+        message.AddRect("frame", BRect(0, 0, float(event.width - 1), float(event.height - 1)));
+        message.AddInt32("mode", B_RGB32);
+        for (auto& entry : fWindows)
+            entry.second.link->Target().SendMessage(&message);
+        return;
+    }
+    auto found = fWindows.find(event.window);
+    if (found == fWindows.end())
+        return;
+    Window& window = found->second;
+    BMessage message;
+    switch (event.type) {
+    case DisplayEventType::MouseDown:
+    case DisplayEventType::MouseUp:
+    case DisplayEventType::MouseMoved:
+    case DisplayEventType::MouseLeft:
+        DispatchMouse(window, event);
+        return;
+    case DisplayEventType::KeyDown:
+    case DisplayEventType::KeyUp:
+        DispatchKey(window, event);
+        return;
+    case DisplayEventType::FileDropped:
+        DispatchDrop(window, event);
+        return;
+    case DisplayEventType::Activated:
+    case DisplayEventType::Deactivated: {
+        const bool active = event.type == DisplayEventType::Activated;
+        {
+            std::lock_guard<std::mutex> guard(fLock);
+            if (active) {
+                fActive = event.window;
+                SetFront(event.window);
+            } else if (fActive == event.window) {
+                fActive = 0;
+            }
+        }
+        message.what = B_WINDOW_ACTIVATED;
+        message.AddBool("active", active);
+        break;
+    }
+    case DisplayEventType::Moved:
+        window.spec.x = event.x;
+        window.spec.y = event.y;
+        message.what = B_WINDOW_MOVED;
+        message.AddPoint("where", BPoint(float(event.x), float(event.y)));
+        break;
+    case DisplayEventType::Resized:
+        window.spec.width = event.width;
+        window.spec.height = event.height;
+        message.what = B_WINDOW_RESIZED;
+        message.AddInt32("width", event.width - 1);
+        message.AddInt32("height", event.height - 1);
+        break;
+    case DisplayEventType::CloseRequested:
+        if (BlockedByModal(event.window))
+            return;
+        message.what = B_QUIT_REQUESTED;
+        break;
+    case DisplayEventType::Exposed:
+        window.link->LockPixels();
+        window.link->MarkAllDirty();
+        window.link->UnlockPixels();
+        fPresentPending.insert(event.window);
+        return;
+    case DisplayEventType::ScreenChanged:
+        return;
+    }
+    message.AddInt64("when", event.when);
+    window.link->Target().SendMessage(&message);
+}
+
+void DisplayServer::DispatchMouse(Window& window, const DisplayEvent& event)
+{
+    const int32 id = window.link->Id();
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fModifiers = event.modifiers;
+    }
+    if (BlockedByModal(id)) {
+        // A click on a window behind a modal one brings the modal one forward instead.
+        if (event.type == DisplayEventType::MouseDown) {
+            for (auto& entry : fWindows) {
+                if (entry.second.shown && entry.second.spec.modal)
+                    fBackend->RaiseWindow(entry.first);
+            }
+        }
+        return;
+    }
+    const BPoint where(float(event.x), float(event.y));
+    window.link->SetMouse(where, event.buttons);
+
+    BMessage message(B_MOUSE_MOVED);
+    if (event.type == DisplayEventType::MouseDown) {
+        message.what = B_MOUSE_DOWN;
+        const bool again = event.when - window.lastDown <= kClickInterval &&
+                           std::abs(event.x - window.downX) <= kClickDistance &&
+                           std::abs(event.y - window.downY) <= kClickDistance;
+        window.clicks = again ? window.clicks + 1 : 1;
+        window.lastDown = event.when;
+        window.downX = event.x;
+        window.downY = event.y;
+        message.AddInt32("clicks", window.clicks);
+    } else if (event.type == DisplayEventType::MouseUp) {
+        message.what = B_MOUSE_UP;
+    } else if (event.type == DisplayEventType::MouseLeft) {
+        message.AddBool("_exited", true);
+    }
+    message.AddInt64("when", event.when);
+    message.AddPoint("where", where);
+    message.AddInt32("buttons", int32(event.buttons));
+    message.AddInt32("modifiers", int32(event.modifiers));
+    window.link->Target().SendMessage(&message);
+}
+
+void DisplayServer::DispatchKey(Window& window, const DisplayEvent& event)
+{
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fModifiers = event.modifiers;
+    }
+    if (BlockedByModal(window.link->Id()))
+        return;
+    BMessage message(event.type == DisplayEventType::KeyDown ? B_KEY_DOWN : B_KEY_UP);
+    message.AddInt64("when", event.when);
+    message.AddInt32("key", event.key);
+    message.AddInt32("modifiers", int32(event.modifiers));
+    message.AddString("bytes", event.text.c_str());
+    for (char byte : event.text)
+        message.AddInt8("byte", int8(byte));
+    message.AddInt32("raw_char", event.text.empty() ? 0 : int32(uint8(event.text[0])));
+    window.link->Target().SendMessage(&message);
+}
+
+void DisplayServer::DispatchDrop(Window& window, const DisplayEvent& event)
+{
+    if (BlockedByModal(window.link->Id()))
+        return;
+    entry_ref ref;
+    if (get_ref_for_path(event.text.c_str(), &ref) != B_OK)
+        return;
+    BMessage message(B_SIMPLE_DATA);
+    message.AddRef("refs", &ref);
+    const BPoint where(float(window.spec.x + event.x), float(window.spec.y + event.y));
+    MessagePrivate::SetDropped(&message, where, BPoint(0, 0));
+    window.link->Target().SendMessage(&message);
+}
+
+void DisplayServer::PresentDue(bigtime_t now)
+{
+    if (fPresentPending.empty() || now - fLastPresent < kPresentInterval)
+        return;
+    for (int32 id : fPresentPending) {
+        auto found = fWindows.find(id);
+        if (found != fWindows.end())
+            Present(found->second);
+    }
+    fPresentPending.clear();
+    fLastPresent = now;
+}
+
+void DisplayServer::Present(Window& window)
+{
+    // A hidden window keeps its waiting area until it is shown.
+    if (!window.shown)
+        return;
+    std::vector<clipping_rect> rects;
+    window.link->LockPixels();
+    window.link->TakeDirty(rects);
+    if (!rects.empty())
+        fBackend->Present(window.link->Id(), window.link->Pixels(), rects);
+    window.link->UnlockPixels();
+}

@@ -1,0 +1,298 @@
+// The in-memory screen: windows as records, focus handed on as a window manager would.
+#include "platform/display/headless/HeadlessBackend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+DisplayEvent Event(DisplayEventType type, int32 window)
+{
+    DisplayEvent event;
+    event.type = type;
+    event.window = window;
+    return event;
+}
+
+} // namespace
+
+HeadlessBackend::HeadlessBackend(int32 width, int32 height) : fWidth(width), fHeight(height) {}
+
+status_t HeadlessBackend::Open(std::string&)
+{
+    return B_OK;
+}
+
+void HeadlessBackend::Close()
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    fWindows.clear();
+    fOrder.clear();
+}
+
+void HeadlessBackend::GetScreenSize(int32& width, int32& height)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    width = fWidth;
+    height = fHeight;
+}
+
+bool HeadlessBackend::CreateWindow(int32 id, const NativeWindowSpec& spec)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    Window& window = fWindows[id];
+    window.state.spec = spec;
+    window.pixels.assign(size_t(std::max(spec.width, 1)) * size_t(std::max(spec.height, 1)), 0);
+    return true;
+}
+
+void HeadlessBackend::DestroyWindow(int32 id)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    fWindows.erase(id);
+    fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
+    if (fFocused == id) {
+        fFocused = 0;
+        FocusNext();
+    }
+}
+
+void HeadlessBackend::ShowWindow(int32 id, bool show)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    auto found = fWindows.find(id);
+    if (found == fWindows.end() || found->second.state.shown == show)
+        return;
+    found->second.state.shown = show;
+    fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
+    if (show) {
+        fOrder.insert(fOrder.begin(), id);
+        if (found->second.state.spec.acceptsFocus)
+            Focus(id);
+    } else if (fFocused == id) {
+        Push(Event(DisplayEventType::Deactivated, id));
+        fFocused = 0;
+        FocusNext();
+    }
+}
+
+void HeadlessBackend::RaiseWindow(int32 id)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    auto found = fWindows.find(id);
+    if (found == fWindows.end() || !found->second.state.shown)
+        return;
+    fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
+    fOrder.insert(fOrder.begin(), id);
+    if (found->second.state.spec.acceptsFocus)
+        Focus(id);
+}
+
+void HeadlessBackend::Focus(int32 id)
+{
+    if (fFocused == id)
+        return;
+    if (fFocused != 0)
+        Push(Event(DisplayEventType::Deactivated, fFocused));
+    fFocused = id;
+    Push(Event(DisplayEventType::Activated, id));
+}
+
+void HeadlessBackend::FocusNext()
+{
+    for (int32 id : fOrder) {
+        if (fWindows[id].state.spec.acceptsFocus) {
+            Focus(id);
+            return;
+        }
+    }
+}
+
+void HeadlessBackend::MoveWindow(int32 id, int32 x, int32 y)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    auto found = fWindows.find(id);
+    if (found == fWindows.end())
+        return;
+    NativeWindowSpec& spec = found->second.state.spec;
+    if (spec.x == x && spec.y == y)
+        return;
+    spec.x = x;
+    spec.y = y;
+    DisplayEvent moved = Event(DisplayEventType::Moved, id);
+    moved.x = x;
+    moved.y = y;
+    Push(moved);
+}
+
+void HeadlessBackend::ResizeWindow(int32 id, int32 width, int32 height)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    auto found = fWindows.find(id);
+    if (found == fWindows.end())
+        return;
+    NativeWindowSpec& spec = found->second.state.spec;
+    if (spec.width == width && spec.height == height)
+        return;
+    spec.width = width;
+    spec.height = height;
+    found->second.pixels.assign(size_t(std::max(width, 1)) * size_t(std::max(height, 1)), 0);
+    DisplayEvent resized = Event(DisplayEventType::Resized, id);
+    resized.width = width;
+    resized.height = height;
+    Push(resized);
+}
+
+void HeadlessBackend::SetTitle(int32 id, const std::string& title)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    auto found = fWindows.find(id);
+    if (found != fWindows.end())
+        found->second.state.spec.title = title;
+}
+
+void HeadlessBackend::SetSizeLimits(int32, int32, int32, int32, int32) {}
+
+void HeadlessBackend::Present(int32 id, const PixelBuffer& buffer,
+                              const std::vector<clipping_rect>& rects)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    auto found = fWindows.find(id);
+    if (found == fWindows.end())
+        return;
+    Window& window = found->second;
+    const int32 width = std::min(window.state.spec.width, buffer.width);
+    const int32 height = std::min(window.state.spec.height, buffer.height);
+    for (const clipping_rect& rect : rects) {
+        const int32 left = std::max(rect.left, 0);
+        const int32 right = std::min(rect.right, width - 1);
+        for (int32 y = std::max(rect.top, 0); y <= std::min(rect.bottom, height - 1); y++) {
+            if (left > right)
+                break;
+            memcpy(&window.pixels[size_t(y) * size_t(window.state.spec.width) + size_t(left)],
+                   &buffer.pixels[size_t(y) * size_t(buffer.stride) + size_t(left)],
+                   size_t(right - left + 1) * sizeof(uint32));
+        }
+    }
+    window.state.presents++;
+}
+
+void HeadlessBackend::SetCursor(const uint8* block)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    memcpy(fCursor.data(), block, fCursor.size());
+    fCursorChanges++;
+}
+
+void HeadlessBackend::WaitEvents(bigtime_t timeout, std::vector<DisplayEvent>& events)
+{
+    std::unique_lock<std::mutex> guard(fLock);
+    fDelivering = false;
+    auto ready = [this] { return fWoken || !fEvents.empty(); };
+    if (timeout < 0)
+        fCondition.wait(guard, ready);
+    else
+        fCondition.wait_for(guard, std::chrono::microseconds(timeout), ready);
+    fWoken = false;
+    if (!fEvents.empty())
+        fDelivering = true;
+    events.insert(events.end(), fEvents.begin(), fEvents.end());
+    fEvents.clear();
+}
+
+void HeadlessBackend::Wake()
+{
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fWoken = true;
+    }
+    fCondition.notify_one();
+}
+
+void HeadlessBackend::Push(const DisplayEvent& event)
+{
+    fEvents.push_back(event);
+    fCondition.notify_one();
+}
+
+void HeadlessBackend::Inject(const DisplayEvent& event)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    // Pressing a window that does not have the focus gives it the focus and raises it, as
+    // clicking does under a window manager.
+    if (event.type == DisplayEventType::MouseDown && event.window != fFocused) {
+        auto found = fWindows.find(event.window);
+        if (found != fWindows.end() && found->second.state.shown) {
+            fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), event.window), fOrder.end());
+            fOrder.insert(fOrder.begin(), event.window);
+            if (found->second.state.spec.acceptsFocus)
+                Focus(event.window);
+        }
+    }
+    Push(event);
+}
+
+void HeadlessBackend::ChangeScreen(int32 width, int32 height)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    fWidth = width;
+    fHeight = height;
+    DisplayEvent changed = Event(DisplayEventType::ScreenChanged, 0);
+    changed.width = width;
+    changed.height = height;
+    Push(changed);
+}
+
+bool HeadlessBackend::IsQuiet() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fEvents.empty() && !fDelivering;
+}
+
+bool HeadlessBackend::GetWindow(int32 id, WindowState& state) const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    auto found = fWindows.find(id);
+    if (found == fWindows.end())
+        return false;
+    state = found->second.state;
+    return true;
+}
+
+std::vector<int32> HeadlessBackend::Order() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fOrder;
+}
+
+int32 HeadlessBackend::Focused() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fFocused;
+}
+
+bool HeadlessBackend::PresentedPixel(int32 id, int32 x, int32 y, uint32& pixel) const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    auto found = fWindows.find(id);
+    if (found == fWindows.end())
+        return false;
+    const NativeWindowSpec& spec = found->second.state.spec;
+    if (x < 0 || y < 0 || x >= spec.width || y >= spec.height)
+        return false;
+    pixel = found->second.pixels[size_t(y) * size_t(spec.width) + size_t(x)];
+    return true;
+}
+
+std::array<uint8, 68> HeadlessBackend::Cursor() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fCursor;
+}
+
+int32 HeadlessBackend::CursorChanges() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fCursorChanges;
+}

@@ -1,0 +1,87 @@
+// A screen in memory, for tests and for running without a display: it keeps the windows'
+// places, order and presented pixels, and the pointer, and takes its input from the test.
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/display/Backend.h"
+
+class HeadlessBackend : public Backend
+{
+public:
+    HeadlessBackend(int32 width, int32 height);
+
+    status_t Open(std::string& error) override;
+    void Close() override;
+    void GetScreenSize(int32& width, int32& height) override;
+    bool CreateWindow(int32 id, const NativeWindowSpec& spec) override;
+    void DestroyWindow(int32 id) override;
+    void ShowWindow(int32 id, bool show) override;
+    void RaiseWindow(int32 id) override;
+    void MoveWindow(int32 id, int32 x, int32 y) override;
+    void ResizeWindow(int32 id, int32 width, int32 height) override;
+    void SetTitle(int32 id, const std::string& title) override;
+    void SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 maxWidth,
+                       int32 maxHeight) override;
+    void Present(int32 id, const PixelBuffer& buffer,
+                 const std::vector<clipping_rect>& rects) override;
+    void SetCursor(const uint8* block) override;
+    void WaitEvents(bigtime_t timeout, std::vector<DisplayEvent>& events) override;
+    void Wake() override;
+
+    // What tests use, from any thread.
+
+    // Queues an input event as if the user made it. A mouse event changes which window is
+    // under the pointer as a real screen would: the window it names is the one pressed or
+    // hovered.
+    void Inject(const DisplayEvent& event);
+    // Changes the screen's size, as a change of display mode does.
+    void ChangeScreen(int32 width, int32 height);
+    // Whether every injected event has been taken and handled by the server.
+    bool IsQuiet() const;
+
+    struct WindowState
+    {
+        NativeWindowSpec spec;
+        bool shown = false;
+        int32 presents = 0;
+    };
+    bool GetWindow(int32 id, WindowState& state) const;
+    // Shown windows, frontmost first.
+    std::vector<int32> Order() const;
+    int32 Focused() const;
+    // A pixel as last presented (0xAARRGGBB), false outside the window.
+    bool PresentedPixel(int32 id, int32 x, int32 y, uint32& pixel) const;
+    std::array<uint8, 68> Cursor() const;
+    int32 CursorChanges() const;
+
+private:
+    struct Window
+    {
+        WindowState state;
+        std::vector<uint32> pixels;
+    };
+
+    void Push(const DisplayEvent& event);
+    void Focus(int32 id);
+    void FocusNext();
+
+    mutable std::mutex fLock;
+    std::condition_variable fCondition;
+    std::deque<DisplayEvent> fEvents;
+    bool fWoken = false;
+    // Events handed to the server that it may still be handling.
+    bool fDelivering = false;
+    int32 fWidth;
+    int32 fHeight;
+    std::map<int32, Window> fWindows;
+    std::vector<int32> fOrder;
+    int32 fFocused = 0;
+    std::array<uint8, 68> fCursor{};
+    int32 fCursorChanges = 0;
+};

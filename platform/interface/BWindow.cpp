@@ -1,0 +1,820 @@
+// Windows: their native window, framebuffer and updates, and the routing of input to views.
+#include "platform/interface/BWindow.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "platform/app/AppDefs.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BMessage.h"
+#include "platform/app/BMessenger.h"
+#include "platform/display/DisplayServer.h"
+#include "platform/display/WindowLink.h"
+#include "platform/interface/BView.h"
+#include "platform/interface/DrawingTarget.h"
+#include "platform/interface/InterfaceDefs.h"
+
+namespace {
+
+// Asks the window's own thread to draw what waits to be drawn.
+const uint32 kUpdateMessage = '_UPD';
+const float kNoLimit = 32768;
+
+int32 RoundToInt(float value)
+{
+    return int32(std::lround(value));
+}
+
+uint64 ShortcutKey(uint32 key, uint32 modifiers)
+{
+    const uint32 relevant = modifiers & (B_SHIFT_KEY | B_OPTION_KEY | B_CONTROL_KEY);
+    return (uint64(std::tolower(int(key))) << 32) | relevant;
+}
+
+void CollectViews(BView* view, std::vector<BView*>& views)
+{
+    views.push_back(view);
+    for (int32 i = 0; i < view->CountChildren(); i++)
+        CollectViews(view->ChildAt(i), views);
+}
+
+} // namespace
+
+// The framebuffer as views see it: every drawing call holds the pixel lock for its own length,
+// and the first change after a present asks the display server for the next one.
+class BWindow::Surface : public DrawingTarget
+{
+public:
+    explicit Surface(BWindow* window) : fWindow(window) {}
+
+    bool BeginDrawing(PixelBuffer& buffer) override
+    {
+        WindowLink* link = fWindow->fLink.get();
+        if (link == nullptr)
+            return false;
+        link->LockPixels();
+        buffer = link->Pixels();
+        return true;
+    }
+
+    void EndDrawing(const clipping_rect& touched) override
+    {
+        WindowLink* link = fWindow->fLink.get();
+        const bool ask = is_valid(touched) && link->AddDirty(touched);
+        link->UnlockPixels();
+        if (ask)
+            DisplayServer::Get().RequestPresent(link->Id());
+    }
+
+    bool IsLockedByCaller() const override
+    {
+        return fWindow->LockingThread() == find_thread(nullptr);
+    }
+
+    const BRegion* DrawingLimit() const override { return fWindow->fDrawingArea; }
+
+private:
+    BWindow* fWindow;
+};
+
+// The view under all of a window's views: it covers the window and gives it its panel colour.
+class BWindow::TopView : public BView
+{
+public:
+    explicit TopView(BRect bounds) : BView(bounds, "", B_FOLLOW_ALL, B_WILL_DRAW)
+    {
+        SetViewColor(216, 216, 216);
+    }
+};
+
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
+                 uint32 workspaces)
+    : BLooper(title)
+{
+    window_look look = B_TITLED_WINDOW_LOOK;
+    window_feel feel = B_NORMAL_WINDOW_FEEL;
+    switch (type) {
+    case B_MODAL_WINDOW:
+        look = B_MODAL_WINDOW_LOOK;
+        feel = B_MODAL_APP_WINDOW_FEEL;
+        break;
+    case B_DOCUMENT_WINDOW:
+        look = B_DOCUMENT_WINDOW_LOOK;
+        break;
+    case B_BORDERED_WINDOW:
+        look = B_BORDERED_WINDOW_LOOK;
+        break;
+    case B_FLOATING_WINDOW:
+        look = B_FLOATING_WINDOW_LOOK;
+        feel = B_FLOATING_APP_WINDOW_FEEL;
+        break;
+    default:
+        break;
+    }
+    Init(frame, title, look, feel, flags, workspaces);
+}
+
+BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel,
+                 uint32 flags, uint32 workspaces)
+    : BLooper(title)
+{
+    Init(frame, title, look, feel, flags, workspaces);
+}
+
+void BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel,
+                   uint32 flags, uint32 workspaces)
+{
+    fTitle = title != nullptr ? title : "";
+    fFrame = frame;
+    fLook = look;
+    fFeel = feel;
+    fFlags = flags;
+    fWorkspaces = workspaces;
+    fShowLevel = 1;
+    fActive = false;
+    fMinWidth = 0;
+    fMaxWidth = kNoLimit;
+    fMinHeight = 0;
+    fMaxHeight = kNoLimit;
+    fFocus = nullptr;
+    fLastMouseMoved = nullptr;
+    fMouseGrab = nullptr;
+    fDefaultButton = nullptr;
+    fUpdatePosted = false;
+    fDrawingArea = nullptr;
+    fQuitting = false;
+
+    NativeWindowSpec spec;
+    spec.x = RoundToInt(frame.left);
+    spec.y = RoundToInt(frame.top);
+    spec.width = std::max(RoundToInt(frame.Width()) + 1, 1);
+    spec.height = std::max(RoundToInt(frame.Height()) + 1, 1);
+    spec.title = fTitle;
+    spec.bordered = look != B_NO_BORDER_WINDOW_LOOK;
+    spec.resizable = (flags & B_NOT_RESIZABLE) == 0 &&
+                     (flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) !=
+                         (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
+    spec.closable = (flags & B_NOT_CLOSABLE) == 0;
+    spec.minimizable = (flags & B_NOT_MINIMIZABLE) == 0;
+    spec.zoomable = (flags & B_NOT_ZOOMABLE) == 0;
+    spec.acceptsFocus = (flags & B_AVOID_FOCUS) == 0;
+    spec.modal = feel == B_MODAL_APP_WINDOW_FEEL || feel == B_MODAL_ALL_WINDOW_FEEL ||
+                 feel == B_MODAL_SUBSET_WINDOW_FEEL;
+    fLink = DisplayServer::Get().CreateWindow(BMessenger(this), spec);
+
+    fSurface.reset(new Surface(this));
+    fTopView = new TopView(Bounds());
+    fTopView->SetTarget(fSurface.get(), nullptr, this);
+    AddHandler(fTopView);
+    if ((flags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) != 0)
+        SetSizeLimits(fMinWidth, fMaxWidth, fMinHeight, fMaxHeight);
+    BApplication::AddWindow(this);
+}
+
+BWindow::~BWindow()
+{
+    fQuitting = true;
+    BApplication::RemoveWindow(this);
+    delete fTopView;
+    fTopView = nullptr;
+    if (DisplayServer* server = DisplayServer::Running())
+        server->DestroyWindow(fLink->Id());
+}
+
+void BWindow::Quit()
+{
+    if (LockingThread() != find_thread(nullptr))
+        Lock();
+    if (!IsHidden()) {
+        fShowLevel = 1;
+        DisplayServer::Get().ShowWindow(fLink->Id(), false);
+    }
+    fQuitting = true;
+    if ((fFlags & B_QUIT_ON_WINDOW_CLOSE) != 0 && be_app != nullptr)
+        be_app->PostMessage(B_QUIT_REQUESTED);
+    BLooper::Quit();
+}
+
+BRect BWindow::Bounds() const
+{
+    return BRect(0, 0, fFrame.Width(), fFrame.Height());
+}
+
+window_type BWindow::Type() const
+{
+    switch (fLook) {
+    case B_TITLED_WINDOW_LOOK:
+        return fFeel == B_NORMAL_WINDOW_FEEL ? B_TITLED_WINDOW : B_UNTYPED_WINDOW;
+    case B_DOCUMENT_WINDOW_LOOK:
+        return fFeel == B_NORMAL_WINDOW_FEEL ? B_DOCUMENT_WINDOW : B_UNTYPED_WINDOW;
+    case B_MODAL_WINDOW_LOOK:
+        return fFeel == B_MODAL_APP_WINDOW_FEEL ? B_MODAL_WINDOW : B_UNTYPED_WINDOW;
+    case B_BORDERED_WINDOW_LOOK:
+        return fFeel == B_NORMAL_WINDOW_FEEL ? B_BORDERED_WINDOW : B_UNTYPED_WINDOW;
+    case B_FLOATING_WINDOW_LOOK:
+        return fFeel == B_FLOATING_APP_WINDOW_FEEL ? B_FLOATING_WINDOW : B_UNTYPED_WINDOW;
+    default:
+        return B_UNTYPED_WINDOW;
+    }
+}
+
+void BWindow::SetTitle(const char* title)
+{
+    fTitle = title != nullptr ? title : "";
+    SetName(fTitle.c_str());
+    DisplayServer::Get().SetTitle(fLink->Id(), fTitle);
+}
+
+void BWindow::Show()
+{
+    if (fShowLevel <= 0) {
+        fShowLevel--;
+        return;
+    }
+    fShowLevel--;
+    if (fShowLevel > 0)
+        return;
+    const bool first = Thread() < 0;
+    if (first) {
+        // The first frame is drawn before the window appears, so it never shows empty.
+        fTopView->Invalidate();
+        DrawUpdate();
+    }
+    DisplayServer::Get().ShowWindow(fLink->Id(), true);
+    if (first)
+        Run();
+}
+
+void BWindow::Hide()
+{
+    fShowLevel++;
+    if (fShowLevel == 1)
+        DisplayServer::Get().ShowWindow(fLink->Id(), false);
+}
+
+void BWindow::Activate(bool active)
+{
+    if (active && !IsHidden())
+        DisplayServer::Get().RaiseWindow(fLink->Id());
+}
+
+bool BWindow::IsFront() const
+{
+    return !IsHidden() && DisplayServer::Get().FrontWindow() == fLink->Id();
+}
+
+void BWindow::MoveTo(BPoint origin)
+{
+    fFrame.OffsetTo(origin);
+    DisplayServer::Get().MoveWindow(fLink->Id(), RoundToInt(origin.x), RoundToInt(origin.y));
+}
+
+void BWindow::MoveBy(float dx, float dy)
+{
+    MoveTo(BPoint(fFrame.left + dx, fFrame.top + dy));
+}
+
+void BWindow::ResizeTo(float width, float height)
+{
+    width = std::max(fMinWidth, std::min(fMaxWidth, width));
+    height = std::max(fMinHeight, std::min(fMaxHeight, height));
+    if (width == fFrame.Width() && height == fFrame.Height())
+        return;
+    ApplySize(width, height, true);
+}
+
+void BWindow::ResizeBy(float dx, float dy)
+{
+    ResizeTo(fFrame.Width() + dx, fFrame.Height() + dy);
+}
+
+void BWindow::ApplySize(float width, float height, bool tellDisplay)
+{
+    fFrame.right = fFrame.left + width;
+    fFrame.bottom = fFrame.top + height;
+    const int32 pixelWidth = std::max(RoundToInt(width) + 1, 1);
+    const int32 pixelHeight = std::max(RoundToInt(height) + 1, 1);
+    fLink->Resize(pixelWidth, pixelHeight, pixel_for(fTopView->ViewColor()));
+    fTopView->ResizeTo(width, height);
+    fSurface->Changed();
+    fTopView->Invalidate();
+    if (tellDisplay)
+        DisplayServer::Get().ResizeWindow(fLink->Id(), pixelWidth, pixelHeight);
+}
+
+void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight)
+{
+    fMinWidth = std::max(minWidth, 0.0f);
+    fMaxWidth = std::max(maxWidth, fMinWidth);
+    fMinHeight = std::max(minHeight, 0.0f);
+    fMaxHeight = std::max(maxHeight, fMinHeight);
+    // A window that cannot be resized in a direction keeps its size in it.
+    if ((fFlags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE)) != 0)
+        fMinWidth = fMaxWidth = fFrame.Width();
+    if ((fFlags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE)) != 0)
+        fMinHeight = fMaxHeight = fFrame.Height();
+    DisplayServer::Get().SetSizeLimits(fLink->Id(), RoundToInt(fMinWidth) + 1,
+                                       RoundToInt(fMinHeight) + 1,
+                                       fMaxWidth >= kNoLimit ? 0 : RoundToInt(fMaxWidth) + 1,
+                                       fMaxHeight >= kNoLimit ? 0 : RoundToInt(fMaxHeight) + 1);
+    const float width = std::max(fMinWidth, std::min(fMaxWidth, fFrame.Width()));
+    const float height = std::max(fMinHeight, std::min(fMaxHeight, fFrame.Height()));
+    if (width != fFrame.Width() || height != fFrame.Height())
+        ApplySize(width, height, true);
+}
+
+void BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
+                            float* maxHeight) const
+{
+    if (minWidth != nullptr)
+        *minWidth = fMinWidth;
+    if (maxWidth != nullptr)
+        *maxWidth = fMaxWidth;
+    if (minHeight != nullptr)
+        *minHeight = fMinHeight;
+    if (maxHeight != nullptr)
+        *maxHeight = fMaxHeight;
+}
+
+void BWindow::AddChild(BView* child, BView* before)
+{
+    fTopView->AddChild(child, before);
+}
+
+bool BWindow::RemoveChild(BView* child)
+{
+    return fTopView->RemoveChild(child);
+}
+
+int32 BWindow::CountChildren() const
+{
+    return fTopView->CountChildren();
+}
+
+BView* BWindow::ChildAt(int32 index) const
+{
+    return fTopView->ChildAt(index);
+}
+
+BView* BWindow::FindView(const char* name) const
+{
+    for (int32 i = 0; i < fTopView->CountChildren(); i++) {
+        if (BView* found = fTopView->ChildAt(i)->FindView(name))
+            return found;
+    }
+    return nullptr;
+}
+
+BView* BWindow::FindView(BPoint point) const
+{
+    BView* found = nullptr;
+    BView* view = fTopView;
+    BPoint local = point;
+    for (;;) {
+        BView* next = nullptr;
+        // Later children lie over earlier ones.
+        for (int32 i = view->CountChildren() - 1; i >= 0; i--) {
+            BView* child = view->ChildAt(i);
+            if (child->fHideLevel == 0 && child->Frame().Contains(local)) {
+                next = child;
+                break;
+            }
+        }
+        if (next == nullptr)
+            return found;
+        local = next->ConvertFromParent(local);
+        found = view = next;
+    }
+}
+
+BPoint BWindow::ConvertToScreen(BPoint point) const
+{
+    return BPoint(point.x + fFrame.left, point.y + fFrame.top);
+}
+
+BPoint BWindow::ConvertFromScreen(BPoint point) const
+{
+    return BPoint(point.x - fFrame.left, point.y - fFrame.top);
+}
+
+BRect BWindow::ConvertToScreen(BRect rect) const
+{
+    return rect.OffsetByCopy(fFrame.left, fFrame.top);
+}
+
+BRect BWindow::ConvertFromScreen(BRect rect) const
+{
+    return rect.OffsetByCopy(-fFrame.left, -fFrame.top);
+}
+
+void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target)
+{
+    RemoveShortcut(key, modifiers);
+    if (message != nullptr)
+        fShortcuts[ShortcutKey(key, modifiers)] = Shortcut{message, target};
+}
+
+void BWindow::RemoveShortcut(uint32 key, uint32 modifiers)
+{
+    auto found = fShortcuts.find(ShortcutKey(key, modifiers));
+    if (found == fShortcuts.end())
+        return;
+    delete found->second.message;
+    fShortcuts.erase(found);
+}
+
+bool BWindow::HasShortcut(uint32 key, uint32 modifiers) const
+{
+    return fShortcuts.count(ShortcutKey(key, modifiers)) != 0;
+}
+
+void BWindow::WindowActivated(bool) {}
+void BWindow::FrameMoved(BPoint) {}
+void BWindow::FrameResized(float, float) {}
+void BWindow::ScreenChanged(BRect, color_space) {}
+
+void BWindow::MessageReceived(BMessage* message)
+{
+    BLooper::MessageReceived(message);
+}
+
+void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    if (handler != this) {
+        BLooper::DispatchMessage(message, handler);
+        return;
+    }
+    switch (message->what) {
+    case kUpdateMessage:
+        DrawUpdate();
+        return;
+    case B_MOUSE_DOWN:
+    case B_MOUSE_UP:
+    case B_MOUSE_MOVED:
+        DispatchMouse(message);
+        return;
+    case B_KEY_DOWN:
+    case B_KEY_UP:
+        DispatchKey(message);
+        return;
+    case B_WINDOW_ACTIVATED: {
+        bool active = false;
+        message->FindBool("active", &active);
+        fActive = active;
+        WindowActivated(active);
+        std::vector<BView*> views;
+        CollectViews(fTopView, views);
+        for (BView* view : views)
+            view->WindowActivated(active);
+        return;
+    }
+    case B_WINDOW_MOVED:
+        HandleMoved(message);
+        return;
+    case B_WINDOW_RESIZED:
+        HandleResized(message);
+        return;
+    case B_SCREEN_CHANGED: {
+        BRect frame;
+        int32 mode = B_RGB32;
+        message->FindRect("frame", &frame);
+        message->FindInt32("mode", &mode);
+        ScreenChanged(frame, color_space(mode));
+        return;
+    }
+    case B_QUIT_REQUESTED:
+        // The close box of a window that has none does nothing.
+        if ((fFlags & B_NOT_CLOSABLE) != 0 && message->HasInt64("when"))
+            return;
+        break;
+    default:
+        if (message->WasDropped()) {
+            // A drop goes to the view it landed on.
+            BView* view = FindView(ConvertFromScreen(message->DropPoint()));
+            BLooper::DispatchMessage(message, view != nullptr ? view : handler);
+            return;
+        }
+        break;
+    }
+    BLooper::DispatchMessage(message, handler);
+}
+
+void BWindow::DispatchMouse(BMessage* message)
+{
+    BPoint where;
+    message->FindPoint("where", &where);
+    int32 buttons = 0;
+    message->FindInt32("buttons", &buttons);
+    const bool exited = message->GetBool("_exited", false);
+    BView* under = exited ? nullptr : FindView(where);
+
+    switch (message->what) {
+    case B_MOUSE_DOWN:
+        fMouseGrab = nullptr;
+        fLastMouseMoved = under;
+        if (under != nullptr)
+            under->MouseDown(under->ConvertFromWindow(where));
+        return;
+    case B_MOUSE_UP: {
+        BView* target = fMouseGrab != nullptr ? fMouseGrab : under;
+        if (buttons == 0)
+            fMouseGrab = nullptr;
+        if (target != nullptr)
+            target->MouseUp(target->ConvertFromWindow(where));
+        return;
+    }
+    default:
+        break;
+    }
+
+    BView* last = fLastMouseMoved;
+    fLastMouseMoved = under;
+    if (BView* grab = fMouseGrab) {
+        uint32 transit;
+        if (under == grab)
+            transit = last == grab ? B_INSIDE_VIEW : B_ENTERED_VIEW;
+        else
+            transit = last == grab ? B_EXITED_VIEW : B_OUTSIDE_VIEW;
+        grab->MouseMoved(grab->ConvertFromWindow(where), transit, nullptr);
+        return;
+    }
+    if (under != last) {
+        if (last != nullptr)
+            last->MouseMoved(last->ConvertFromWindow(where), B_EXITED_VIEW, nullptr);
+        // The exit hook may have changed the tree: look again.
+        under = fLastMouseMoved;
+        if (under != nullptr)
+            under->MouseMoved(under->ConvertFromWindow(where), B_ENTERED_VIEW, nullptr);
+    } else if (under != nullptr) {
+        under->MouseMoved(under->ConvertFromWindow(where), B_INSIDE_VIEW, nullptr);
+    }
+}
+
+void BWindow::DispatchKey(BMessage* message)
+{
+    const char* bytes = "";
+    message->FindString("bytes", &bytes);
+    const int32 length = int32(strlen(bytes));
+    int32 modifiers = 0;
+    message->FindInt32("modifiers", &modifiers);
+
+    if (message->what == B_KEY_UP) {
+        if (fFocus != nullptr)
+            fFocus->KeyUp(bytes, length);
+        return;
+    }
+    if ((modifiers & B_COMMAND_KEY) != 0 && HandleShortcut(message))
+        return;
+    if (length == 1 && bytes[0] == B_ENTER && fDefaultButton != nullptr &&
+        !fDefaultButton->IsHidden()) {
+        fDefaultButton->KeyDown(bytes, length);
+        return;
+    }
+    if (fFocus != nullptr) {
+        fFocus->KeyDown(bytes, length);
+    } else if (length == 1 && bytes[0] == B_TAB && (modifiers & B_COMMAND_KEY) == 0) {
+        Navigate(nullptr, (modifiers & B_SHIFT_KEY) == 0);
+    }
+}
+
+bool BWindow::HandleShortcut(BMessage* message)
+{
+    const char* bytes = "";
+    message->FindString("bytes", &bytes);
+    int32 modifiers = 0;
+    message->FindInt32("modifiers", &modifiers);
+    if (bytes[0] == '\0' || bytes[1] != '\0')
+        return false;
+    auto found = fShortcuts.find(ShortcutKey(uint8(bytes[0]), uint32(modifiers)));
+    if (found == fShortcuts.end())
+        return false;
+    BHandler* target = found->second.target != nullptr ? found->second.target : this;
+    if (target->Looper() == this)
+        PostMessage(found->second.message, target);
+    else
+        BMessenger(target).SendMessage(found->second.message);
+    return true;
+}
+
+void BWindow::HandleMoved(BMessage* message)
+{
+    BPoint where;
+    if (message->FindPoint("where", &where) != B_OK)
+        return;
+    fFrame.OffsetTo(where);
+    FrameMoved(where);
+}
+
+void BWindow::HandleResized(BMessage* message)
+{
+    int32 width = 0;
+    int32 height = 0;
+    if (message->FindInt32("width", &width) != B_OK ||
+        message->FindInt32("height", &height) != B_OK) {
+        return;
+    }
+    // The display's own report of a size that the window set changes nothing but the hook.
+    if (float(width) != fFrame.Width() || float(height) != fFrame.Height())
+        ApplySize(float(width), float(height), false);
+    FrameResized(float(width), float(height));
+}
+
+void BWindow::ViewAttached(BView* view)
+{
+    std::vector<BView*> attached;
+    std::function<void(BView*)> attach = [&](BView* each) {
+        if (each->Looper() == this)
+            return;
+        AddHandler(each);
+        attached.push_back(each);
+        each->AttachedToWindow();
+        for (int32 i = 0; i < each->CountChildren(); i++)
+            attach(each->ChildAt(i));
+    };
+    attach(view);
+    for (auto each = attached.rbegin(); each != attached.rend(); ++each)
+        (*each)->AllAttached();
+}
+
+void BWindow::ViewDetached(BView* view)
+{
+    std::vector<BView*> views;
+    CollectViews(view, views);
+    for (BView* each : views) {
+        if (fFocus == each)
+            fFocus = nullptr;
+        if (fLastMouseMoved == each)
+            fLastMouseMoved = nullptr;
+        if (fMouseGrab == each)
+            fMouseGrab = nullptr;
+        if (fDefaultButton == each)
+            fDefaultButton = nullptr;
+        if (fTracking.active)
+            EndTracking();
+    }
+    for (BView* each : views)
+        each->DetachedFromWindow();
+    for (auto each = views.rbegin(); each != views.rend(); ++each)
+        (*each)->AllDetached();
+    for (BView* each : views)
+        RemoveHandler(each);
+}
+
+void BWindow::SetFocus(BView* view)
+{
+    BView* old = fFocus;
+    if (old == view)
+        return;
+    fFocus = view;
+    if (old != nullptr)
+        old->MakeFocus(false);
+}
+
+void BWindow::Navigate(BView* from, bool forward)
+{
+    // Depth first through the window's views, wrapping at the ends, to the next shown view
+    // that takes part in keyboard navigation.
+    std::vector<BView*> views;
+    for (int32 i = 0; i < fTopView->CountChildren(); i++)
+        CollectViews(fTopView->ChildAt(i), views);
+    if (views.empty())
+        return;
+    const int32 count = int32(views.size());
+    int32 start = int32(std::find(views.begin(), views.end(), from) - views.begin());
+    if (start == count)
+        start = forward ? -1 : count;
+    for (int32 step = 1; step <= count; step++) {
+        const int32 index = ((start + (forward ? step : -step)) % count + count) % count;
+        BView* view = views[size_t(index)];
+        if ((view->Flags() & B_NAVIGABLE) != 0 && !view->IsHidden()) {
+            if (view != from)
+                view->MakeFocus(true);
+            return;
+        }
+    }
+}
+
+void BWindow::InvalidateArea(BRect windowRect)
+{
+    if (fQuitting)
+        return;
+    const BRect area = windowRect & Bounds();
+    if (!area.IsValid())
+        return;
+    fUpdateArea.Include(area);
+    if (!fUpdatePosted) {
+        fUpdatePosted = true;
+        PostMessage(kUpdateMessage);
+    }
+}
+
+void BWindow::UpdateIfNeeded()
+{
+    if (LockingThread() == find_thread(nullptr))
+        DrawUpdate();
+}
+
+void BWindow::DrawUpdate()
+{
+    fUpdatePosted = false;
+    if (fUpdateArea.CountRects() == 0)
+        return;
+    BRegion area;
+    std::swap(area, fUpdateArea);
+    const bool tracking = fTracking.active;
+    if (tracking)
+        InvertOutline(fTracking.drawn);
+    fDrawingArea = &area;
+    fSurface->Changed();
+    DrawView(fTopView, area);
+    fDrawingArea = nullptr;
+    fSurface->Changed();
+    if (tracking && fTracking.active)
+        InvertOutline(fTracking.drawn);
+}
+
+void BWindow::DrawView(BView* view, const BRegion& area)
+{
+    if (view->fHideLevel > 0)
+        return;
+    const BRect frame = view->ConvertToWindow(view->Bounds());
+    if (!area.Intersects(frame))
+        return;
+    view->FillViewColor();
+    view->Draw(view->ConvertFromWindow(area.Frame() & frame));
+    // Draw may add or remove children; walk what is there afterwards.
+    for (int32 i = 0; i < view->CountChildren(); i++)
+        DrawView(view->ChildAt(i), area);
+}
+
+void BWindow::BeginTracking(BRect rect, uint32 how)
+{
+    EndTracking();
+    BPoint pointer;
+    fLink->GetMouse(&pointer, nullptr);
+    fTracking.active = true;
+    fTracking.how = how;
+    fTracking.start = rect;
+    fTracking.anchor = pointer;
+    fTracking.drawn = rect;
+    InvertOutline(rect);
+}
+
+void BWindow::MoveTrackingOutline(BPoint pointer)
+{
+    if (!fTracking.active)
+        return;
+    BRect next = fTracking.start;
+    if (fTracking.how == B_TRACK_RECT_CORNER) {
+        next.right = std::max(pointer.x, next.left);
+        next.bottom = std::max(pointer.y, next.top);
+    } else {
+        next.OffsetBy(pointer.x - fTracking.anchor.x, pointer.y - fTracking.anchor.y);
+    }
+    if (next == fTracking.drawn)
+        return;
+    InvertOutline(fTracking.drawn);
+    fTracking.drawn = next;
+    InvertOutline(next);
+}
+
+void BWindow::EndTracking()
+{
+    if (!fTracking.active)
+        return;
+    fTracking.active = false;
+    InvertOutline(fTracking.drawn);
+}
+
+void BWindow::InvertOutline(BRect rect)
+{
+    // Inverting the outline's pixels twice gives them back, so the outline is taken away by
+    // drawing it again in the same place.
+    const clipping_rect edges = pixels_of(rect);
+    if (!is_valid(edges))
+        return;
+    fLink->LockPixels();
+    PixelBuffer buffer = fLink->Pixels();
+    auto invert = [&](int32 x, int32 y) {
+        if (x >= 0 && y >= 0 && x < buffer.width && y < buffer.height)
+            buffer.pixels[size_t(y) * size_t(buffer.stride) + size_t(x)] ^= 0x00ffffff;
+    };
+    for (int32 x = edges.left; x <= edges.right; x++) {
+        invert(x, edges.top);
+        if (edges.bottom != edges.top)
+            invert(x, edges.bottom);
+    }
+    for (int32 y = edges.top + 1; y < edges.bottom; y++) {
+        invert(edges.left, y);
+        if (edges.right != edges.left)
+            invert(edges.right, y);
+    }
+    const bool ask = fLink->AddDirty(edges);
+    fLink->UnlockPixels();
+    if (ask)
+        DisplayServer::Get().RequestPresent(fLink->Id());
+}

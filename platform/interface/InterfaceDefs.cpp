@@ -1,0 +1,31 @@
+// The interface kit's free functions: the modifier keys, the focus colour and the menu settings.
+#include "platform/interface/InterfaceDefs.h"
+
+#include <cstdio>
+
+#include "platform/display/DisplayServer.h"
+
+uint32 modifiers()
+{
+    DisplayServer* server = DisplayServer::Running();
+    return server != nullptr ? server->Modifiers() : 0;
+}
+
+rgb_color keyboard_navigation_color()
+{
+    return make_color(0, 96, 200);
+}
+
+status_t get_menu_info(menu_info* info)
+{
+    if (info == nullptr)
+        return B_BAD_VALUE;
+    info->font_size = 12;
+    snprintf(info->f_family, sizeof(info->f_family), "%s", "DejaVu Sans");
+    snprintf(info->f_style, sizeof(info->f_style), "%s", "Book");
+    info->background_color = make_color(216, 216, 216);
+    info->separator = 0;
+    info->click_to_open = true;
+    info->triggers_always_shown = false;
+    return B_OK;
+}
