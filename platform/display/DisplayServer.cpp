@@ -462,7 +462,10 @@ void DisplayServer::DispatchMouse(Window& window, const DisplayEvent& event)
         }
         return;
     }
-    const BPoint where(float(event.x), float(event.y));
+    BPoint where(float(event.x), float(event.y));
+    // Leaving the window happens where the pointer last was in it.
+    if (event.type == DisplayEventType::MouseLeft)
+        window.link->GetMouse(&where, nullptr);
     window.link->SetMouse(where, event.buttons);
 
     BMessage message(B_MOUSE_MOVED);

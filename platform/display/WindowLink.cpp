@@ -30,7 +30,7 @@ PixelBuffer WindowLink::Pixels()
     return PixelBuffer{fPixels.data(), fWidth, fHeight, fWidth};
 }
 
-void WindowLink::Resize(int32 width, int32 height, uint32 fill)
+bool WindowLink::Resize(int32 width, int32 height, uint32 fill)
 {
     width = std::max(width, 1);
     height = std::max(height, 1);
@@ -47,8 +47,9 @@ void WindowLink::Resize(int32 width, int32 height, uint32 fill)
         fWidth = width;
         fHeight = height;
     }
-    MarkAllDirty();
+    const bool ask = MarkAllDirty();
     UnlockPixels();
+    return ask;
 }
 
 bool WindowLink::AddDirty(const clipping_rect& rect)

@@ -26,8 +26,9 @@ public:
     // With the pixel lock held.
     PixelBuffer Pixels();
     // Gives the framebuffer a new size (keeping the pixels that still fit, filling the rest
-    // with the colour) and marks it all as waiting to be shown. Takes the pixel lock.
-    void Resize(int32 width, int32 height, uint32 fill);
+    // with the colour) and marks it all as waiting to be shown. Takes the pixel lock. Returns
+    // true when the area was empty, so the caller asks the server for one present.
+    bool Resize(int32 width, int32 height, uint32 fill);
     // With the pixel lock held: adds a changed rectangle to the area waiting to be shown.
     // Returns true when the area was empty, so the caller asks the server for one present.
     bool AddDirty(const clipping_rect& rect);

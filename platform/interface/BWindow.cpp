@@ -17,6 +17,7 @@
 #include "platform/interface/BView.h"
 #include "platform/interface/DrawingTarget.h"
 #include "platform/interface/InterfaceDefs.h"
+#include "platform/interface/ModifierState.h"
 
 namespace {
 
@@ -298,12 +299,14 @@ void BWindow::ApplySize(float width, float height, bool tellDisplay)
     fFrame.bottom = fFrame.top + height;
     const int32 pixelWidth = std::max(RoundToInt(width) + 1, 1);
     const int32 pixelHeight = std::max(RoundToInt(height) + 1, 1);
-    fLink->Resize(pixelWidth, pixelHeight, pixel_for(fTopView->ViewColor()));
+    const bool ask = fLink->Resize(pixelWidth, pixelHeight, pixel_for(fTopView->ViewColor()));
     fTopView->ResizeTo(width, height);
     fSurface->Changed();
     fTopView->Invalidate();
     if (tellDisplay)
         DisplayServer::Get().ResizeWindow(fLink->Id(), pixelWidth, pixelHeight);
+    if (ask)
+        DisplayServer::Get().RequestPresent(fLink->Id());
 }
 
 void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight)
@@ -454,13 +457,17 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         return;
     case B_MOUSE_DOWN:
     case B_MOUSE_UP:
-    case B_MOUSE_MOVED:
+    case B_MOUSE_MOVED: {
+        DispatchModifiers held(uint32(message->GetInt32("modifiers", 0)));
         DispatchMouse(message);
         return;
+    }
     case B_KEY_DOWN:
-    case B_KEY_UP:
+    case B_KEY_UP: {
+        DispatchModifiers held(uint32(message->GetInt32("modifiers", 0)));
         DispatchKey(message);
         return;
+    }
     case B_WINDOW_ACTIVATED: {
         bool active = false;
         message->FindBool("active", &active);

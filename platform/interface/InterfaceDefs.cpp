@@ -4,9 +4,39 @@
 #include <cstdio>
 
 #include "platform/display/DisplayServer.h"
+#include "platform/interface/ModifierState.h"
+
+namespace {
+
+thread_local bool tDispatching = false;
+thread_local uint32 tModifiers = 0;
+
+} // namespace
+
+DispatchModifiers::DispatchModifiers(uint32 held) : fHadOuter(tDispatching), fOuter(tModifiers)
+{
+    tDispatching = true;
+    tModifiers = held;
+}
+
+DispatchModifiers::~DispatchModifiers()
+{
+    tDispatching = fHadOuter;
+    tModifiers = fOuter;
+}
+
+bool DispatchModifiers::Current(uint32* held)
+{
+    if (tDispatching && held != nullptr)
+        *held = tModifiers;
+    return tDispatching;
+}
 
 uint32 modifiers()
 {
+    uint32 held;
+    if (DispatchModifiers::Current(&held))
+        return held;
     DisplayServer* server = DisplayServer::Running();
     return server != nullptr ? server->Modifiers() : 0;
 }

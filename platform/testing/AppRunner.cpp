@@ -1,0 +1,316 @@
+// The harness of GUI tests: an application on the in-memory screen, and a user's input.
+#include "platform/testing/AppRunner.h"
+
+#include <cctype>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+#include "platform/app/BApplication.h"
+#include "platform/app/LooperRegistry.h"
+#include "platform/display/DisplayServer.h"
+#include "platform/display/KeyCodes.h"
+#include "platform/display/WindowLink.h"
+#include "platform/interface/BBitmap.h"
+#include "platform/interface/BView.h"
+#include "platform/interface/BWindow.h"
+#include "platform/interface/InterfaceDefs.h"
+#include "platform/testing/PngFile.h"
+
+namespace {
+
+int32 Round(float value)
+{
+    return int32(value >= 0 ? value + 0.5f : value - 0.5f);
+}
+
+} // namespace
+
+AppRunner::AppRunner(int32 screenWidth, int32 screenHeight)
+    : fScreen(nullptr), fApp(nullptr), fEnded(false), fButtons(0)
+{
+    DisplayServer::Shutdown();
+    HeadlessBackend* screen = new HeadlessBackend(screenWidth, screenHeight);
+    fScreen = screen;
+    DisplayServer::SetBackendFactory([screen] { return std::unique_ptr<Backend>(screen); });
+    DisplayServer::Get();
+}
+
+AppRunner::~AppRunner()
+{
+    if (fThread.joinable()) {
+        if (!fEnded && fApp != nullptr && fApp->Lock())
+            fApp->Quit();
+        fThread.join();
+    }
+    DisplayServer::Shutdown();
+    DisplayServer::SetBackendFactory(nullptr);
+}
+
+void AppRunner::Start(const std::function<BApplication*()>& make,
+                      const std::vector<std::string>& arguments)
+{
+    std::mutex lock;
+    std::condition_variable made;
+    bool ready = false;
+    fThread = std::thread([&, make] {
+        BApplication::SetArguments(arguments);
+        BApplication* app = make();
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            fApp = app;
+            ready = true;
+        }
+        made.notify_one();
+        app->Run();
+        delete app;
+        fEnded = true;
+    });
+    std::unique_lock<std::mutex> guard(lock);
+    made.wait(guard, [&] { return ready; });
+    guard.unlock();
+    WaitIdle();
+}
+
+bool AppRunner::Ended() const
+{
+    return fEnded;
+}
+
+bool AppRunner::WaitIdle(bigtime_t timeout)
+{
+    // Work moves between the display and the loopers by queues, so everything is done once
+    // both sides are found quiet around a look at the loopers, twice in a row.
+    auto displayQuiet = [this] {
+        DisplayServer* server = DisplayServer::Running();
+        return server != nullptr && server->IsIdle() && fScreen->IsQuiet();
+    };
+    int32 quietRounds = 0;
+    return WaitFor(
+        [&] {
+            const bool quiet = displayQuiet() && LooperRegistry::AllIdle() && displayQuiet();
+            quietRounds = quiet ? quietRounds + 1 : 0;
+            return quietRounds >= 2;
+        },
+        timeout);
+}
+
+bool AppRunner::WaitFor(const std::function<bool()>& condition, bigtime_t timeout)
+{
+    const bigtime_t deadline = system_time() + timeout;
+    while (!condition()) {
+        if (system_time() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return true;
+}
+
+BWindow* AppRunner::FindWindow(const char* title) const
+{
+    if (fApp == nullptr)
+        return nullptr;
+    for (int32 i = 0; BWindow* window = fApp->WindowAt(i); i++) {
+        if (std::string(window->Title()) == title)
+            return window;
+    }
+    return nullptr;
+}
+
+int32 AppRunner::CountWindows() const
+{
+    return fApp != nullptr ? fApp->CountWindows() : 0;
+}
+
+BView* AppRunner::FindView(BWindow* window, const char* name) const
+{
+    if (window == nullptr || !window->Lock())
+        return nullptr;
+    BView* view = window->FindView(name);
+    window->Unlock();
+    return view;
+}
+
+BPoint AppRunner::InWindow(BView* view, BPoint point) const
+{
+    BWindow* window = view->Window();
+    if (window == nullptr || !window->Lock())
+        return point;
+    const BPoint inWindow = view->ConvertToWindow(point);
+    window->Unlock();
+    return inWindow;
+}
+
+int32 AppRunner::NativeId(BWindow* window) const
+{
+    return window->Link()->Id();
+}
+
+void AppRunner::Inject(DisplayEvent event)
+{
+    event.when = system_time();
+    fScreen->Inject(event);
+}
+
+void AppRunner::MouseDown(BWindow* window, BPoint where, uint32 buttons, uint32 modifiers)
+{
+    fButtons = buttons;
+    DisplayEvent event;
+    event.type = DisplayEventType::MouseDown;
+    event.window = NativeId(window);
+    event.x = Round(where.x);
+    event.y = Round(where.y);
+    event.buttons = buttons;
+    event.modifiers = modifiers;
+    Inject(event);
+}
+
+void AppRunner::MouseMove(BWindow* window, BPoint where)
+{
+    DisplayEvent event;
+    event.type = DisplayEventType::MouseMoved;
+    event.window = NativeId(window);
+    event.x = Round(where.x);
+    event.y = Round(where.y);
+    event.buttons = fButtons;
+    Inject(event);
+}
+
+void AppRunner::MouseUp(BWindow* window, BPoint where)
+{
+    fButtons = 0;
+    DisplayEvent event;
+    event.type = DisplayEventType::MouseUp;
+    event.window = NativeId(window);
+    event.x = Round(where.x);
+    event.y = Round(where.y);
+    Inject(event);
+}
+
+void AppRunner::MouseLeave(BWindow* window)
+{
+    DisplayEvent event;
+    event.type = DisplayEventType::MouseLeft;
+    event.window = NativeId(window);
+    event.buttons = fButtons;
+    Inject(event);
+}
+
+void AppRunner::Click(BWindow* window, BPoint where, uint32 modifiers)
+{
+    MouseMove(window, where);
+    MouseDown(window, where, B_PRIMARY_MOUSE_BUTTON, modifiers);
+    MouseUp(window, where);
+}
+
+void AppRunner::DoubleClick(BWindow* window, BPoint where)
+{
+    Click(window, where);
+    Click(window, where);
+}
+
+void AppRunner::Drag(BWindow* window, BPoint from, BPoint to, int32 steps)
+{
+    MouseMove(window, from);
+    MouseDown(window, from);
+    for (int32 step = 1; step <= steps; step++) {
+        const float t = float(step) / float(steps);
+        MouseMove(window, BPoint(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+    }
+    MouseUp(window, to);
+}
+
+void AppRunner::Click(BView* view, BPoint where, uint32 modifiers)
+{
+    Click(view->Window(), InWindow(view, where), modifiers);
+}
+
+void AppRunner::Type(BWindow* window, const char* text)
+{
+    for (const char* each = text; *each != '\0';) {
+        // One UTF-8 character at a time.
+        size_t length = 1;
+        while (each[length] != '\0' && (uint8(each[length]) & 0xc0) == 0x80)
+            length++;
+        DisplayEvent event;
+        event.type = DisplayEventType::KeyDown;
+        event.window = NativeId(window);
+        event.text.assign(each, length);
+        if (length == 1 && uint8(*each) < 0x80) {
+            event.key = kKeyPrintable + std::tolower(uint8(*each));
+            if (std::isupper(uint8(*each)))
+                event.modifiers = B_SHIFT_KEY;
+        }
+        Inject(event);
+        event.type = DisplayEventType::KeyUp;
+        Inject(event);
+        each += length;
+    }
+}
+
+void AppRunner::PressKey(BWindow* window, int32 key, uint32 modifiers)
+{
+    DisplayEvent event;
+    event.type = DisplayEventType::KeyDown;
+    event.window = NativeId(window);
+    event.key = key;
+    event.modifiers = modifiers;
+    event.text = bytes_for_key(key);
+    Inject(event);
+    event.type = DisplayEventType::KeyUp;
+    Inject(event);
+}
+
+void AppRunner::Shortcut(BWindow* window, char letter, uint32 modifiers)
+{
+    PressKey(window, kKeyPrintable + std::tolower(uint8(letter)), modifiers | B_COMMAND_KEY);
+}
+
+void AppRunner::CloseBox(BWindow* window)
+{
+    DisplayEvent event;
+    event.type = DisplayEventType::CloseRequested;
+    event.window = NativeId(window);
+    Inject(event);
+}
+
+void AppRunner::ChangeScreen(int32 width, int32 height)
+{
+    fScreen->ChangeScreen(width, height);
+}
+
+uint32 AppRunner::Pixel(BWindow* window, int32 x, int32 y) const
+{
+    uint32 pixel = 0;
+    fScreen->PresentedPixel(NativeId(window), x, y, pixel);
+    return pixel;
+}
+
+std::array<uint8, 68> AppRunner::Pointer() const
+{
+    return fScreen->Cursor();
+}
+
+HeadlessBackend::WindowState AppRunner::NativeState(BWindow* window) const
+{
+    HeadlessBackend::WindowState state;
+    fScreen->GetWindow(NativeId(window), state);
+    return state;
+}
+
+void AppRunner::Dump(BWindow* window, const char* name) const
+{
+    if (getenv("TALLIS_DUMP_DIR") == nullptr)
+        return;
+    const HeadlessBackend::WindowState state = NativeState(window);
+    BBitmap bitmap(BRect(0, 0, float(state.spec.width - 1), float(state.spec.height - 1)),
+                   B_RGB32);
+    uint32* bits = static_cast<uint32*>(bitmap.Bits());
+    const int32 stride = bitmap.BytesPerRow() / 4;
+    for (int32 y = 0; y < state.spec.height; y++) {
+        for (int32 x = 0; x < state.spec.width; x++)
+            fScreen->PresentedPixel(NativeId(window), x, y, bits[y * stride + x]);
+    }
+    dump_png(bitmap, name);
+}

@@ -1,0 +1,103 @@
+// Runs an application object on the in-memory screen and drives it as a user would: finds
+// windows and views, clicks, drags, types, and reads back what the screen shows.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <string>
+#include <vector>
+#include <functional>
+#include <thread>
+
+#include "platform/display/headless/HeadlessBackend.h"
+#include "platform/kernel/OS.h"
+#include "platform/support/BPoint.h"
+
+class BApplication;
+class BView;
+class BWindow;
+
+// One runner per test: it starts a fresh screen, makes the application on a thread of its own
+// (where the application's loop runs, as the main thread runs it in the program), and at the end
+// quits the application, its windows and the screen.
+//
+// Input goes to a window in that window's coordinates, through the display server, exactly as
+// the display's events do. Pointers to windows and views are the test's to keep valid: use them
+// while the test knows they exist, and look them up again after anything that may close them.
+class AppRunner
+{
+public:
+    explicit AppRunner(int32 screenWidth = 1024, int32 screenHeight = 768);
+    ~AppRunner();
+
+    AppRunner(const AppRunner&) = delete;
+    AppRunner& operator=(const AppRunner&) = delete;
+
+    // Makes the application with the factory on the application's thread, runs it with the
+    // given launch arguments, and waits until it is idle.
+    void Start(const std::function<BApplication*()>& make,
+               const std::vector<std::string>& arguments = std::vector<std::string>());
+    BApplication* App() const { return fApp; }
+    // Whether the application's loop has ended (it quit).
+    bool Ended() const;
+
+    // Waits until every looper and the display have nothing left to do; false when that did not
+    // happen within the timeout.
+    bool WaitIdle(bigtime_t timeout = 20000000);
+    // Waits until the condition holds (checked between short pauses); false at the timeout.
+    static bool WaitFor(const std::function<bool()>& condition, bigtime_t timeout = 20000000);
+
+    // The first window with the title, or null.
+    BWindow* FindWindow(const char* title) const;
+    int32 CountWindows() const;
+    // The view of the window with the name (the window is locked to look), or null.
+    BView* FindView(BWindow* window, const char* name) const;
+    // A point of the view, in its window's coordinates.
+    BPoint InWindow(BView* view, BPoint point) const;
+
+    // Mouse input, in the window's coordinates. The buttons of MouseDown stay held until
+    // MouseUp; MouseMove moves with what is held.
+    void MouseDown(BWindow* window, BPoint where, uint32 buttons = 0x01, uint32 modifiers = 0);
+    void MouseMove(BWindow* window, BPoint where);
+    void MouseUp(BWindow* window, BPoint where);
+    void MouseLeave(BWindow* window);
+    void Click(BWindow* window, BPoint where, uint32 modifiers = 0);
+    void DoubleClick(BWindow* window, BPoint where);
+    // Presses at from, moves in steps to to, and releases there.
+    void Drag(BWindow* window, BPoint from, BPoint to, int32 steps = 8);
+    // The same, at a point of a view (its own coordinates).
+    void Click(BView* view, BPoint where, uint32 modifiers = 0);
+
+    // Keys go to the window as if it had the keyboard focus. Type sends one key press for each
+    // character of the UTF-8 text (Shift held for capitals); PressKey sends one key (KeyCodes.h)
+    // with modifiers; Shortcut sends Ctrl (B_COMMAND_KEY) and the letter.
+    void Type(BWindow* window, const char* text);
+    void PressKey(BWindow* window, int32 key, uint32 modifiers = 0);
+    void Shortcut(BWindow* window, char letter, uint32 modifiers = 0);
+    // The window's close box.
+    void CloseBox(BWindow* window);
+    // The screen changes size.
+    void ChangeScreen(int32 width, int32 height);
+
+    // What the screen shows of a window (0xAARRGGBB), after the last present.
+    uint32 Pixel(BWindow* window, int32 x, int32 y) const;
+    // The 68-byte block of the pointer the screen shows.
+    std::array<uint8, 68> Pointer() const;
+    HeadlessBackend& Screen() const { return *fScreen; }
+    int32 NativeId(BWindow* window) const;
+    // The native window's record (place, size, shown) on the screen.
+    HeadlessBackend::WindowState NativeState(BWindow* window) const;
+
+    // Writes what the screen shows of the window to a PNG file named name in the folder of
+    // TALLIS_DUMP_DIR, when that variable is set.
+    void Dump(BWindow* window, const char* name) const;
+
+private:
+    void Inject(DisplayEvent event);
+
+    HeadlessBackend* fScreen;
+    BApplication* fApp;
+    std::thread fThread;
+    std::atomic<bool> fEnded;
+    uint32 fButtons;
+};
