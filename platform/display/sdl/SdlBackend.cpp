@@ -1,0 +1,698 @@
+// The SDL2 backend: native windows, window surfaces, the one-bit pointer and input events.
+#include "platform/display/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/display/KeyCodes.h"
+#include "platform/interface/InterfaceDefs.h"
+
+namespace {
+
+// SDL takes no maximum size of 0 for "none"; this is larger than any screen.
+const int kNoSizeLimit = 32767;
+// A batch stops after this many events, so that a flood of input cannot keep one WaitEvents
+// from returning; the rest stay queued for the next call.
+const int kMaxBatch = 4096;
+
+uint32 buttons_for(Uint32 state)
+{
+    uint32 buttons = 0;
+    if (state & SDL_BUTTON_LMASK)
+        buttons |= B_PRIMARY_MOUSE_BUTTON;
+    if (state & SDL_BUTTON_RMASK)
+        buttons |= B_SECONDARY_MOUSE_BUTTON;
+    if (state & SDL_BUTTON_MMASK)
+        buttons |= B_TERTIARY_MOUSE_BUTTON;
+    return buttons;
+}
+
+uint32 button_for(Uint8 button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return B_PRIMARY_MOUSE_BUTTON;
+    case SDL_BUTTON_RIGHT:
+        return B_SECONDARY_MOUSE_BUTTON;
+    case SDL_BUTTON_MIDDLE:
+        return B_TERTIARY_MOUSE_BUTTON;
+    default:
+        return 0;
+    }
+}
+
+uint32 modifiers_for(Uint16 mod)
+{
+    uint32 modifiers = 0;
+    if (mod & KMOD_SHIFT)
+        modifiers |= B_SHIFT_KEY;
+    if (mod & KMOD_CTRL)
+        modifiers |= B_COMMAND_KEY;
+    if (mod & KMOD_ALT)
+        modifiers |= B_OPTION_KEY;
+    if (mod & KMOD_CAPS)
+        modifiers |= B_CAPS_LOCK;
+    return modifiers;
+}
+
+// The code of a key that prints nothing, or 0.
+int32 special_key_for(SDL_Keycode sym)
+{
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return kKeyF1 + int32(sym - SDLK_F1);
+    switch (sym) {
+    case SDLK_ESCAPE:
+        return kKeyEscape;
+    case SDLK_BACKSPACE:
+        return kKeyBackspace;
+    case SDLK_TAB:
+        return kKeyTab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return kKeyEnter;
+    case SDLK_DELETE:
+        return kKeyDelete;
+    case SDLK_HOME:
+        return kKeyHome;
+    case SDLK_END:
+        return kKeyEnd;
+    case SDLK_PAGEUP:
+        return kKeyPageUp;
+    case SDLK_PAGEDOWN:
+        return kKeyPageDown;
+    case SDLK_LEFT:
+        return kKeyLeft;
+    case SDLK_RIGHT:
+        return kKeyRight;
+    case SDLK_UP:
+        return kKeyUp;
+    case SDLK_DOWN:
+        return kKeyDown;
+    case SDLK_INSERT:
+        return kKeyInsert;
+    default:
+        return 0;
+    }
+}
+
+// SDL names a key that prints by the character it gives without Shift; keys without a
+// character (modifiers, keypad) carry the scancode bit.
+bool is_printable(SDL_Keycode sym)
+{
+    return sym >= 0x20 && sym != 0x7f && (sym & SDLK_SCANCODE_MASK) == 0;
+}
+
+std::string utf8_for(uint32 c)
+{
+    std::string text;
+    if (c < 0x80) {
+        text += char(c);
+    } else if (c < 0x800) {
+        text += char(0xc0 | (c >> 6));
+        text += char(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        text += char(0xe0 | (c >> 12));
+        text += char(0x80 | ((c >> 6) & 0x3f));
+        text += char(0x80 | (c & 0x3f));
+    } else {
+        text += char(0xf0 | (c >> 18));
+        text += char(0x80 | ((c >> 12) & 0x3f));
+        text += char(0x80 | ((c >> 6) & 0x3f));
+        text += char(0x80 | (c & 0x3f));
+    }
+    return text;
+}
+
+void store_pixel(Uint8* at, int bytes, Uint32 value)
+{
+    switch (bytes) {
+    case 1:
+        *at = Uint8(value);
+        break;
+    case 2: {
+        const Uint16 v = Uint16(value);
+        std::memcpy(at, &v, 2);
+        break;
+    }
+    case 3:
+        if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+            at[0] = Uint8(value);
+            at[1] = Uint8(value >> 8);
+            at[2] = Uint8(value >> 16);
+        } else {
+            at[0] = Uint8(value >> 16);
+            at[1] = Uint8(value >> 8);
+            at[2] = Uint8(value);
+        }
+        break;
+    default:
+        std::memcpy(at, &value, 4);
+        break;
+    }
+}
+
+} // namespace
+
+struct SdlBackend::State
+{
+    std::unordered_map<int32, SDL_Window*> windows;
+    // SDL's window ids to ours; events of windows not in here are dropped.
+    std::unordered_map<Uint32, int32> ids;
+    SDL_Cursor* cursor = nullptr;
+    uint32 wakeType = 0;
+
+    // The buttons and modifiers as of the event being translated. SDL_GetMouseState and
+    // SDL_GetModState give the state after every event pumped so far, which runs ahead of the
+    // queue: a Shift-click that is already over when the batch is read would lose its Shift.
+    uint32 buttons = 0;
+    Uint16 keyMods = 0;
+    // The code of the printing key whose text SDL sends next, as its own event.
+    int32 pendingKey = 0;
+    // The text that each held printing key gave, for its KeyUp.
+    std::unordered_map<int32, std::string> keyTexts;
+
+    int32 screenWidth = 0;
+    int32 screenHeight = 0;
+
+    SDL_Window* WindowFor(int32 id) const
+    {
+        auto found = windows.find(id);
+        return found == windows.end() ? nullptr : found->second;
+    }
+
+    int32 IdFor(Uint32 windowID) const
+    {
+        auto found = ids.find(windowID);
+        return found == ids.end() ? 0 : found->second;
+    }
+
+    DisplayEvent Make(DisplayEventType type, int32 window) const
+    {
+        DisplayEvent event;
+        event.type = type;
+        event.window = window;
+        event.buttons = buttons;
+        event.modifiers = modifiers_for(keyMods);
+        event.when = system_time();
+        return event;
+    }
+
+    void Translate(const SDL_Event& e, std::vector<DisplayEvent>& events);
+    void TranslateKey(const SDL_KeyboardEvent& key, std::vector<DisplayEvent>& events);
+    void TranslateText(const SDL_TextInputEvent& text, std::vector<DisplayEvent>& events);
+    void TranslateWindow(const SDL_WindowEvent& window, std::vector<DisplayEvent>& events);
+};
+
+void SdlBackend::State::Translate(const SDL_Event& e, std::vector<DisplayEvent>& events)
+{
+    switch (e.type) {
+    case SDL_MOUSEMOTION: {
+        buttons = buttons_for(e.motion.state);
+        const int32 id = IdFor(e.motion.windowID);
+        if (id == 0)
+            break;
+        DisplayEvent event = Make(DisplayEventType::MouseMoved, id);
+        event.x = e.motion.x;
+        event.y = e.motion.y;
+        events.push_back(event);
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (down)
+            buttons |= button_for(e.button.button);
+        else
+            buttons &= ~button_for(e.button.button);
+        const int32 id = IdFor(e.button.windowID);
+        if (id == 0 || button_for(e.button.button) == 0)
+            break;
+        DisplayEvent event =
+            Make(down ? DisplayEventType::MouseDown : DisplayEventType::MouseUp, id);
+        event.x = e.button.x;
+        event.y = e.button.y;
+        events.push_back(event);
+        // While a button is held SDL keeps the pointer with the window and its leaving goes
+        // unreported; a release outside is where it really leaves.
+        if (!down && buttons == 0) {
+            int width = 0, height = 0;
+            SDL_GetWindowSize(WindowFor(id), &width, &height);
+            if (event.x < 0 || event.y < 0 || event.x >= width || event.y >= height)
+                events.push_back(Make(DisplayEventType::MouseLeft, id));
+        }
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        TranslateKey(e.key, events);
+        break;
+    case SDL_TEXTINPUT:
+        TranslateText(e.text, events);
+        break;
+    case SDL_WINDOWEVENT:
+        TranslateWindow(e.window, events);
+        break;
+    case SDL_DROPFILE: {
+        const int32 id = IdFor(e.drop.windowID);
+        if (id != 0 && e.drop.file != nullptr) {
+            int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+            SDL_GetGlobalMouseState(&globalX, &globalY);
+            SDL_GetWindowPosition(WindowFor(id), &windowX, &windowY);
+            DisplayEvent event = Make(DisplayEventType::FileDropped, id);
+            event.x = globalX - windowX;
+            event.y = globalY - windowY;
+            event.text = e.drop.file;
+            events.push_back(event);
+        }
+        SDL_free(e.drop.file);
+        break;
+    }
+    case SDL_DROPTEXT:
+    case SDL_DROPBEGIN:
+    case SDL_DROPCOMPLETE:
+        SDL_free(e.drop.file);
+        break;
+    default:
+        // The wake-up event, SDL_QUIT (the server decides when the program ends) and what the
+        // server does not use.
+        break;
+    }
+}
+
+void SdlBackend::State::TranslateKey(const SDL_KeyboardEvent& key,
+                                     std::vector<DisplayEvent>& events)
+{
+    keyMods = key.keysym.mod;
+    const bool down = key.type == SDL_KEYDOWN;
+    const SDL_Keycode sym = key.keysym.sym;
+    int32 code = special_key_for(sym);
+    std::string text;
+    if (code != 0) {
+        text = bytes_for_key(code);
+    } else if (is_printable(sym)) {
+        code = kKeyPrintable + int32(sym);
+        if (down && (keyMods & KMOD_CTRL) == 0) {
+            // The text, in the right case and layout, comes in the SDL_TEXTINPUT that follows.
+            pendingKey = code;
+            return;
+        }
+        text = down ? utf8_for(uint32(sym)) : keyTexts[code];
+    }
+    if (down)
+        pendingKey = 0;
+    const int32 id = IdFor(key.windowID);
+    if (code == 0 || id == 0)
+        return;
+    if (down)
+        keyTexts[code] = text;
+    else
+        keyTexts.erase(code);
+    DisplayEvent event = Make(down ? DisplayEventType::KeyDown : DisplayEventType::KeyUp, id);
+    event.key = code;
+    event.text = text;
+    events.push_back(event);
+}
+
+void SdlBackend::State::TranslateText(const SDL_TextInputEvent& text,
+                                      std::vector<DisplayEvent>& events)
+{
+    const int32 key = pendingKey;
+    pendingKey = 0;
+    const int32 id = IdFor(text.windowID);
+    // With Ctrl held a key is a shortcut, already sent as its KeyDown.
+    if (id == 0 || (keyMods & KMOD_CTRL) != 0)
+        return;
+    // An input method may commit several characters at once; each is a key of its own, and
+    // only the first came from the key that was pressed.
+    const char* at = text.text;
+    bool first = true;
+    while (*at != '\0') {
+        const char* end = at + 1;
+        while ((Uint8(*end) & 0xc0) == 0x80)
+            end++;
+        DisplayEvent event = Make(DisplayEventType::KeyDown, id);
+        event.key = first ? key : 0;
+        event.text.assign(at, end);
+        if (first && key != 0)
+            keyTexts[key] = event.text;
+        events.push_back(event);
+        first = false;
+        at = end;
+    }
+}
+
+void SdlBackend::State::TranslateWindow(const SDL_WindowEvent& window,
+                                        std::vector<DisplayEvent>& events)
+{
+    const int32 id = IdFor(window.windowID);
+    if (id == 0)
+        return;
+    switch (window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // SDL matches the modifiers to the keyboard's when the focus comes back, not always
+        // through key events.
+        keyMods = Uint16(SDL_GetModState());
+        events.push_back(Make(DisplayEventType::Activated, id));
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        events.push_back(Make(DisplayEventType::Deactivated, id));
+        break;
+    case SDL_WINDOWEVENT_MOVED: {
+        DisplayEvent event = Make(DisplayEventType::Moved, id);
+        event.x = window.data1;
+        event.y = window.data2;
+        events.push_back(event);
+        break;
+    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        DisplayEvent event = Make(DisplayEventType::Resized, id);
+        event.width = window.data1;
+        event.height = window.data2;
+        events.push_back(event);
+        break;
+    }
+    case SDL_WINDOWEVENT_CLOSE:
+        events.push_back(Make(DisplayEventType::CloseRequested, id));
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        if (buttons == 0)
+            events.push_back(Make(DisplayEventType::MouseLeft, id));
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        events.push_back(Make(DisplayEventType::Exposed, id));
+        break;
+    default:
+        break;
+    }
+}
+
+SdlBackend::SdlBackend() : fState(new State), fWakePending(false), fOpen(false), fWakeType(0) {}
+
+SdlBackend::~SdlBackend()
+{
+    Close();
+}
+
+status_t SdlBackend::Open(std::string& error)
+{
+    if (fOpen)
+        return B_OK;
+    // Window surfaces go straight to the X server; through OpenGL they cost about 90 ms at
+    // start and about 90 MB for nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+#ifdef SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+#endif
+    // SDL_QUIT is ignored, so SDL must not take SIGINT and SIGTERM away from the program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A desktop program lets the screen saver run and leaves the compositor alone.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return B_ERROR;
+    }
+    const Uint32 wakeType = SDL_RegisterEvents(1);
+    if (wakeType == Uint32(-1)) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return B_ERROR;
+    }
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
+    SDL_StartTextInput();
+
+    *fState = State();
+    fState->wakeType = wakeType;
+    fState->keyMods = Uint16(SDL_GetModState());
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+        fState->screenWidth = bounds.w;
+        fState->screenHeight = bounds.h;
+    }
+
+    std::lock_guard<std::mutex> lock(fWakeLock);
+    fWakeType = wakeType;
+    fWakePending = false;
+    fOpen = true;
+    return B_OK;
+}
+
+void SdlBackend::Close()
+{
+    {
+        std::lock_guard<std::mutex> lock(fWakeLock);
+        if (!fOpen)
+            return;
+        fOpen = false;
+    }
+    for (auto& entry : fState->windows)
+        SDL_DestroyWindow(entry.second);
+    fState->windows.clear();
+    fState->ids.clear();
+    if (fState->cursor != nullptr) {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_FreeCursor(fState->cursor);
+        fState->cursor = nullptr;
+    }
+    SDL_StopTextInput();
+    SDL_Quit();
+}
+
+void SdlBackend::GetScreenSize(int32& width, int32& height)
+{
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+        width = bounds.w;
+        height = bounds.h;
+    } else {
+        width = fState->screenWidth;
+        height = fState->screenHeight;
+    }
+}
+
+bool SdlBackend::CreateWindow(int32 id, const NativeWindowSpec& spec)
+{
+    if (fState->windows.count(id) != 0)
+        return false;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!spec.bordered && !spec.acceptsFocus) {
+        // Menus and pop-ups: override-redirect on X11, so no window manager frames, places or
+        // focuses them.
+        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_BORDERLESS;
+    } else {
+        if (spec.resizable)
+            flags |= SDL_WINDOW_RESIZABLE;
+        if (!spec.bordered)
+            flags |= SDL_WINDOW_BORDERLESS;
+    }
+    if (spec.modal)
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    SDL_Window* window =
+        SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, std::max(spec.width, int32(1)),
+                         std::max(spec.height, int32(1)), flags);
+    if (window == nullptr)
+        return false;
+    fState->windows[id] = window;
+    fState->ids[SDL_GetWindowID(window)] = id;
+    return true;
+}
+
+void SdlBackend::DestroyWindow(int32 id)
+{
+    SDL_Window* window = fState->WindowFor(id);
+    if (window == nullptr)
+        return;
+    fState->ids.erase(SDL_GetWindowID(window));
+    fState->windows.erase(id);
+    SDL_DestroyWindow(window);
+}
+
+void SdlBackend::ShowWindow(int32 id, bool show)
+{
+    if (SDL_Window* window = fState->WindowFor(id)) {
+        if (show)
+            SDL_ShowWindow(window);
+        else
+            SDL_HideWindow(window);
+    }
+}
+
+void SdlBackend::RaiseWindow(int32 id)
+{
+    if (SDL_Window* window = fState->WindowFor(id))
+        SDL_RaiseWindow(window);
+}
+
+void SdlBackend::MoveWindow(int32 id, int32 x, int32 y)
+{
+    if (SDL_Window* window = fState->WindowFor(id))
+        SDL_SetWindowPosition(window, x, y);
+}
+
+void SdlBackend::ResizeWindow(int32 id, int32 width, int32 height)
+{
+    if (SDL_Window* window = fState->WindowFor(id))
+        SDL_SetWindowSize(window, std::max(width, int32(1)), std::max(height, int32(1)));
+}
+
+void SdlBackend::SetTitle(int32 id, const std::string& title)
+{
+    if (SDL_Window* window = fState->WindowFor(id))
+        SDL_SetWindowTitle(window, title.c_str());
+}
+
+void SdlBackend::SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 maxWidth,
+                               int32 maxHeight)
+{
+    SDL_Window* window = fState->WindowFor(id);
+    if (window == nullptr)
+        return;
+    // SDL refuses a minimum above the current maximum and the other way round, so the maximum
+    // is lifted first and set last.
+    const int minW = std::max(int(minWidth), 1);
+    const int minH = std::max(int(minHeight), 1);
+    SDL_SetWindowMaximumSize(window, kNoSizeLimit, kNoSizeLimit);
+    SDL_SetWindowMinimumSize(window, minW, minH);
+    const int maxW = maxWidth > 0 ? std::max(int(maxWidth), minW) : kNoSizeLimit;
+    const int maxH = maxHeight > 0 ? std::max(int(maxHeight), minH) : kNoSizeLimit;
+    SDL_SetWindowMaximumSize(window, maxW, maxH);
+}
+
+void SdlBackend::Present(int32 id, const PixelBuffer& buffer,
+                         const std::vector<clipping_rect>& rects)
+{
+    SDL_Window* window = fState->WindowFor(id);
+    if (window == nullptr || buffer.pixels == nullptr || rects.empty())
+        return;
+    // The surface is made again after every resize, so it is asked for each time.
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr)
+        return;
+    const clipping_rect bounds{0, 0, std::min(buffer.width, int32(surface->w)) - 1,
+                               std::min(buffer.height, int32(surface->h)) - 1};
+    if (!is_valid(bounds))
+        return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return;
+
+    const SDL_PixelFormat* format = surface->format;
+    const bool sameLayout =
+        format->format == SDL_PIXELFORMAT_RGB888 || format->format == SDL_PIXELFORMAT_ARGB8888;
+    const int bytes = format->BytesPerPixel;
+    std::vector<SDL_Rect> updated;
+    updated.reserve(rects.size());
+    for (const clipping_rect& rect : rects) {
+        const clipping_rect cut = intersection_of(rect, bounds);
+        if (!is_valid(cut))
+            continue;
+        const int32 width = cut.right - cut.left + 1;
+        for (int32 y = cut.top; y <= cut.bottom; y++) {
+            const uint32* from =
+                buffer.pixels + size_t(y) * size_t(buffer.stride) + size_t(cut.left);
+            Uint8* to = static_cast<Uint8*>(surface->pixels) + size_t(y) * size_t(surface->pitch) +
+                        size_t(cut.left) * size_t(bytes);
+            if (sameLayout) {
+                std::memcpy(to, from, size_t(width) * 4);
+                continue;
+            }
+            for (int32 x = 0; x < width; x++, to += bytes) {
+                const uint32 pixel = from[x];
+                store_pixel(
+                    to, bytes,
+                    SDL_MapRGB(format, Uint8(pixel >> 16), Uint8(pixel >> 8), Uint8(pixel)));
+            }
+        }
+        updated.push_back(SDL_Rect{cut.left, cut.top, width, cut.bottom - cut.top + 1});
+    }
+
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    if (!updated.empty())
+        SDL_UpdateWindowSurfaceRects(window, updated.data(), int(updated.size()));
+}
+
+void SdlBackend::SetCursor(const uint8* block)
+{
+    if (block == nullptr || block[0] != 16 || block[1] != 1)
+        return;
+    // The block's colours are image 1 + mask 1 black, image 0 + mask 1 white, mask 0
+    // transparent. SDL reads data and mask the same way except that data 1 + mask 0 inverts
+    // (or shows black), so the image bits outside the mask are cleared.
+    const uint8* image = block + 4;
+    const uint8* mask = block + 36;
+    Uint8 data[32];
+    for (int i = 0; i < 32; i++)
+        data[i] = Uint8(image[i] & mask[i]);
+    const int hotX = std::min(int(block[3]), 15);
+    const int hotY = std::min(int(block[2]), 15);
+    SDL_Cursor* cursor = SDL_CreateCursor(data, mask, 16, 16, hotX, hotY);
+    if (cursor == nullptr)
+        return;
+    SDL_SetCursor(cursor);
+    if (fState->cursor != nullptr)
+        SDL_FreeCursor(fState->cursor);
+    fState->cursor = cursor;
+}
+
+void SdlBackend::WaitEvents(bigtime_t timeout, std::vector<DisplayEvent>& events)
+{
+    SDL_Event event;
+    int got;
+    if (timeout < 0) {
+        got = SDL_WaitEvent(&event);
+    } else {
+        const bigtime_t ms = std::min<bigtime_t>((timeout + 999) / 1000, INT_MAX);
+        got = SDL_WaitEventTimeout(&event, int(ms));
+    }
+    // Cleared before the queue is read: a Wake from now on pushes an event of its own, and one
+    // that came before has its command seen by the server when this call returns.
+    fWakePending = false;
+    int count = 0;
+    if (got != 0) {
+        fState->Translate(event, events);
+        count++;
+    }
+    while (count < kMaxBatch && SDL_PollEvent(&event) != 0) {
+        fState->Translate(event, events);
+        count++;
+    }
+
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0 &&
+        (bounds.w != fState->screenWidth || bounds.h != fState->screenHeight)) {
+        fState->screenWidth = bounds.w;
+        fState->screenHeight = bounds.h;
+        DisplayEvent changed = fState->Make(DisplayEventType::ScreenChanged, 0);
+        changed.width = bounds.w;
+        changed.height = bounds.h;
+        events.push_back(changed);
+    }
+}
+
+void SdlBackend::Wake()
+{
+    if (fWakePending.exchange(true))
+        return;
+    std::lock_guard<std::mutex> lock(fWakeLock);
+    if (!fOpen)
+        return;
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = fWakeType;
+    // When the queue is full the push fails and the flag stays set: the thread is woken by the
+    // queued events anyway, and clears the flag as it returns.
+    SDL_PushEvent(&event);
+}
+
+std::unique_ptr<Backend> make_sdl_backend()
+{
+    return std::unique_ptr<Backend>(new SdlBackend);
+}

@@ -1,0 +1,73 @@
+// A private X server (Xvfb, with a small window manager) for end-to-end tests: it runs programs
+// and tools on its display and reads back what the display shows.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "platform/support/SupportDefs.h"
+
+class XServer
+{
+public:
+    struct CursorImage
+    {
+        int width = 0;
+        int height = 0;
+        int xhot = 0;
+        int yhot = 0;
+        // 0xAARRGGBB, premultiplied, rows of width pixels.
+        std::vector<uint32> argb;
+    };
+
+    XServer(int width = 1024, int height = 768, bool windowManager = true);
+    // Stops the window manager and the server. Other connections of this process to the
+    // display must be closed first: Xlib ends a process whose server goes away under it.
+    ~XServer();
+
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // Starts the server and waits until it takes clients (and, with a window manager, until the
+    // manager runs). A failure says why in error.
+    bool Start(std::string* error);
+
+    // ":N".
+    const std::string& DisplayName() const { return fDisplayName; }
+    // This process's environment with DISPLAY naming this server, for programs spawned on it.
+    std::vector<std::string> Environment() const;
+
+    // The colour the screen shows at (x, y), 0xRRGGBB.
+    bool RootPixel(int x, int y, uint32& rgb);
+    // The whole screen, rows of w pixels of 0xRRGGBB.
+    bool Screenshot(std::vector<uint32>& rgb, int& w, int& h);
+    // The pointer's picture as the server shows it.
+    bool GetCursorImage(CursorImage& image);
+
+    // Runs a tool (xdotool, import ...) on this display and returns its exit status (-1 when it
+    // could not run, or was killed after a long deadline).
+    int Run(const std::vector<std::string>& argv);
+
+    // A mapped window whose title is title: its X id and the position (in screen coordinates)
+    // and size of its content.
+    bool FindWindow(const std::string& title, unsigned long& xid, int& x, int& y, int& w, int& h);
+    bool WaitForWindow(const std::string& title, double deadlineSeconds, unsigned long& xid, int& x,
+                       int& y, int& w, int& h);
+
+private:
+    // The connection, whose type only XServer.cpp names.
+    struct Connection;
+
+    void Stop();
+
+    int fWidth;
+    int fHeight;
+    bool fWindowManager;
+    pid_t fServer;
+    pid_t fManager;
+    std::string fDisplayName;
+    std::string fLogPath;
+    std::unique_ptr<Connection> fConnection;
+};
