@@ -213,6 +213,8 @@ status_t BLooper::Enqueue(BMessage* message, int32 handlerToken)
 
 bool BLooper::IsIdle()
 {
+    if (fThread.load() < 0)
+        return true;
     std::lock_guard<std::mutex> guard(fQueueLock);
     return fQueue.empty() && !fBusy;
 }

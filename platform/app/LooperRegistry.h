@@ -17,7 +17,8 @@ public:
     // Queues the message (taking ownership) for the handler of the looper; B_BAD_HANDLER when
     // the looper has gone or is quitting.
     static status_t Post(int32 looperToken, BMessage* message, int32 handlerToken);
-    // Whether every live looper has an empty queue and is not dispatching; the test harness waits
-    // for this.
+    // Whether every live looper whose loop runs has an empty queue and is not dispatching; the
+    // test harness waits for this. A looper that was never run (a window never shown) keeps its
+    // messages for later and counts as idle.
     static bool AllIdle();
 };

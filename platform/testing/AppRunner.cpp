@@ -70,6 +70,7 @@ void AppRunner::Start(const std::function<BApplication*()>& make,
     std::unique_lock<std::mutex> guard(lock);
     made.wait(guard, [&] { return ready; });
     guard.unlock();
+    WaitFor([this] { return fApp->Thread() >= 0 || fEnded; });
     WaitIdle();
 }
 
