@@ -22,7 +22,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 run: build
-	@echo "Tallis: the document windows are not built yet; try $(BUILD)/tools/tallis-header."
+	@$(BUILD)/app/tallis
 
 bench: build
 	@$(BUILD)/bench/tallis-bench

@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -526,6 +527,58 @@ int XServer::Run(const std::vector<std::string>& argv)
         usleep(5000);
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+pid_t XServer::Launch(const std::vector<std::string>& argv,
+                      const std::vector<std::string>& extraEnvironment)
+{
+    if (argv.empty())
+        return -1;
+    std::vector<std::string> environment = Environment();
+    for (const std::string& entry : extraEnvironment) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        environment.erase(std::remove_if(environment.begin(), environment.end(),
+                                         [&](const std::string& each) {
+                                             return each.compare(0, name.size(), name) == 0;
+                                         }),
+                          environment.end());
+        environment.push_back(entry);
+    }
+    return spawn(argv, environment, SpawnOptions(), nullptr);
+}
+
+bool XServer::WaitForExit(pid_t pid, double deadlineSeconds, int& status)
+{
+    const bigtime_t deadline = system_time() + bigtime_t(deadlineSeconds * kSecond);
+    while (!has_ended(pid, status)) {
+        if (system_time() >= deadline)
+            return false;
+        usleep(useconds_t(kPollInterval));
+    }
+    return true;
+}
+
+void XServer::EndProgram(pid_t pid)
+{
+    stop_process(pid);
+}
+
+bool XServer::CloseWindow(unsigned long xid)
+{
+    if (fConnection == nullptr)
+        return false;
+    Display* display = fConnection->display;
+    XEvent event;
+    memset(&event, 0, sizeof(event));
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window(xid);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, Window(xid), False, NoEventMask, &event);
+    XFlush(display);
+    return sent != 0;
 }
 
 bool XServer::FindWindow(const std::string& title, unsigned long& xid, int& x, int& y, int& w,

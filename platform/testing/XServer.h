@@ -50,6 +50,16 @@ public:
     // could not run, or was killed after a long deadline).
     int Run(const std::vector<std::string>& argv);
 
+    // Starts a program on this display (with the extra environment entries, "NAME=value") and
+    // returns its process id, or -1. The caller ends it with EndProgram or waits for it.
+    pid_t Launch(const std::vector<std::string>& argv,
+                 const std::vector<std::string>& extraEnvironment = std::vector<std::string>());
+    // Waits until the program has ended (false at the deadline); its wait status goes to status.
+    static bool WaitForExit(pid_t pid, double deadlineSeconds, int& status);
+    // Ends the program (SIGTERM, then SIGKILL after a deadline) and reaps it.
+    static void EndProgram(pid_t pid);
+    // Asks the window to close as its close box does (WM_DELETE_WINDOW).
+    bool CloseWindow(unsigned long xid);
     // A mapped window whose title is title: its X id and the position (in screen coordinates)
     // and size of its content.
     bool FindWindow(const std::string& title, unsigned long& xid, int& x, int& y, int& w, int& h);
