@@ -26,6 +26,7 @@ run: build
 
 bench: build
 	@$(BUILD)/bench/tallis-bench
+	@$(BUILD)/bench/startup/tallis-startup
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

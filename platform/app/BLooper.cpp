@@ -79,6 +79,8 @@ void BLooper::task_looper()
         }
         DispatchEntry(entry);
     }
+    // A Quit from another thread may still be inside the lock's mutex.
+    fLocker.Synchronize();
 }
 
 bool BLooper::NextEntry(Entry* entry)
@@ -156,11 +158,13 @@ void BLooper::Quit()
 
     if (!fLocker.IsLocked())
         fLocker.Lock();
-    fQuitting = true;
+    const bool ownsThread = fOwnsThread;
     LooperRegistry::Remove(this);
-    fLocker.WakeWaiters();
+    // A loop that runs in a thread of its caller's may end, and its looper be deleted by that
+    // caller, as soon as it sees the flag: nothing of the looper is touched after raising it.
+    fLocker.RaiseAndWake(fQuitting);
     wake_thread(loop);
-    if (!fOwnsThread)
+    if (!ownsThread)
         return;
     wait_for_thread(loop, nullptr);
     delete this;

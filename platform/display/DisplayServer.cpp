@@ -215,14 +215,12 @@ void DisplayServer::ShowWindow(int32 id, bool show)
             return;
         Window& window = found->second;
         window.shown = show;
+        fBackend->ShowWindow(id, show);
         if (show) {
-            // Whatever the window drew while hidden is shown with it.
-            window.link->LockPixels();
-            window.link->MarkAllDirty();
-            window.link->UnlockPixels();
+            // Whatever the window drew while hidden is shown with it, at once.
+            ShowAllAgain(window);
             Present(window);
         }
-        fBackend->ShowWindow(id, show);
         std::lock_guard<std::mutex> guard(fLock);
         if (show)
             SetFront(id);
@@ -264,6 +262,8 @@ void DisplayServer::ResizeWindow(int32 id, int32 width, int32 height)
         found->second.spec.width = width;
         found->second.spec.height = height;
         fBackend->ResizeWindow(id, width, height);
+        // A resized native window may have dropped what it showed: show all of it again.
+        ShowAllAgain(found->second);
     });
 }
 
@@ -423,6 +423,7 @@ void DisplayServer::Dispatch(const DisplayEvent& event)
     case DisplayEventType::Resized:
         window.spec.width = event.width;
         window.spec.height = event.height;
+        ShowAllAgain(window);
         message.what = B_WINDOW_RESIZED;
         message.AddInt32("width", event.width - 1);
         message.AddInt32("height", event.height - 1);
@@ -433,10 +434,9 @@ void DisplayServer::Dispatch(const DisplayEvent& event)
         message.what = B_QUIT_REQUESTED;
         break;
     case DisplayEventType::Exposed:
-        window.link->LockPixels();
-        window.link->MarkAllDirty();
-        window.link->UnlockPixels();
-        fPresentPending.insert(event.window);
+        // An uncovered window is shown again at once: nothing has drawn, so nothing floods.
+        ShowAllAgain(window);
+        Present(window);
         return;
     case DisplayEventType::ScreenChanged:
         return;
@@ -528,24 +528,36 @@ void DisplayServer::PresentDue(bigtime_t now)
 {
     if (fPresentPending.empty() || now - fLastPresent < kPresentInterval)
         return;
+    bool presented = false;
     for (int32 id : fPresentPending) {
         auto found = fWindows.find(id);
         if (found != fWindows.end())
-            Present(found->second);
+            presented = Present(found->second) || presented;
     }
     fPresentPending.clear();
-    fLastPresent = now;
+    // Only what reached the screen counts against the rate.
+    if (presented)
+        fLastPresent = now;
 }
 
-void DisplayServer::Present(Window& window)
+void DisplayServer::ShowAllAgain(Window& window)
+{
+    window.link->LockPixels();
+    window.link->MarkAllDirty();
+    window.link->UnlockPixels();
+    fPresentPending.insert(window.link->Id());
+}
+
+bool DisplayServer::Present(Window& window)
 {
     // A hidden window keeps its waiting area until it is shown.
     if (!window.shown)
-        return;
+        return false;
     std::vector<clipping_rect> rects;
     window.link->LockPixels();
     window.link->TakeDirty(rects);
     if (!rects.empty())
         fBackend->Present(window.link->Id(), window.link->Pixels(), rects);
     window.link->UnlockPixels();
+    return !rects.empty();
 }

@@ -94,7 +94,10 @@ private:
     void DispatchDrop(Window& window, const DisplayEvent& event);
     bool BlockedByModal(int32 id) const;
     void PresentDue(bigtime_t now);
-    void Present(Window& window);
+    // The whole framebuffer waits to be shown again.
+    void ShowAllAgain(Window& window);
+    // Shows the window's waiting area; false when nothing was shown.
+    bool Present(Window& window);
     bigtime_t WaitTimeout(bigtime_t now) const;
     void SetFront(int32 id);
     void RemoveFromOrder(int32 id);

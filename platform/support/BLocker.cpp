@@ -80,6 +80,18 @@ void BLocker::WakeWaiters()
     fCondition.notify_all();
 }
 
+void BLocker::RaiseAndWake(std::atomic<bool>& flag)
+{
+    std::lock_guard<std::mutex> guard(fMutex);
+    flag = true;
+    fCondition.notify_all();
+}
+
+void BLocker::Synchronize()
+{
+    std::lock_guard<std::mutex> guard(fMutex);
+}
+
 bool BLocker::IsLocked() const
 {
     thread_id self = find_thread(nullptr);

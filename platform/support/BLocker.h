@@ -41,6 +41,11 @@ private:
     // WakeWaiters makes every waiter look at its flag again.
     bool LockUnless(const std::atomic<bool>& giveUp);
     void WakeWaiters();
+    // Sets the flag and wakes every waiter under the lock's own mutex. A quitter that touches
+    // the looper no more after this, and a looper that passes Synchronize before it is deleted,
+    // never meet over freed memory.
+    void RaiseAndWake(std::atomic<bool>& flag);
+    void Synchronize();
     status_t Acquire(bigtime_t timeout, const std::atomic<bool>* giveUp);
 
     std::string fName;

@@ -530,7 +530,7 @@ int XServer::Run(const std::vector<std::string>& argv)
 }
 
 pid_t XServer::Launch(const std::vector<std::string>& argv,
-                      const std::vector<std::string>& extraEnvironment)
+                      const std::vector<std::string>& extraEnvironment, bool quiet)
 {
     if (argv.empty())
         return -1;
@@ -544,7 +544,13 @@ pid_t XServer::Launch(const std::vector<std::string>& argv,
                           environment.end());
         environment.push_back(entry);
     }
-    return spawn(argv, environment, SpawnOptions(), nullptr);
+    SpawnOptions options;
+    const int nowhere = quiet ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
+    options.output = nowhere;
+    const pid_t pid = spawn(argv, environment, options, nullptr);
+    if (nowhere >= 0)
+        close(nowhere);
+    return pid;
 }
 
 bool XServer::WaitForExit(pid_t pid, double deadlineSeconds, int& status)

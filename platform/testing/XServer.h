@@ -51,9 +51,11 @@ public:
     int Run(const std::vector<std::string>& argv);
 
     // Starts a program on this display (with the extra environment entries, "NAME=value") and
-    // returns its process id, or -1. The caller ends it with EndProgram or waits for it.
+    // returns its process id, or -1. A quiet program's output goes nowhere. The caller ends it
+    // with EndProgram or waits for it.
     pid_t Launch(const std::vector<std::string>& argv,
-                 const std::vector<std::string>& extraEnvironment = std::vector<std::string>());
+                 const std::vector<std::string>& extraEnvironment = std::vector<std::string>(),
+                 bool quiet = false);
     // Waits until the program has ended (false at the deadline); its wait status goes to status.
     static bool WaitForExit(pid_t pid, double deadlineSeconds, int& status);
     // Ends the program (SIGTERM, then SIGKILL after a deadline) and reaps it.
