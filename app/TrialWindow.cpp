@@ -20,6 +20,8 @@ public:
                 B_FOLLOW_NONE, B_WILL_DRAW),
           fImage(kCellSize), fMask(kCellSize)
     {
+        // The grid lines are the view's own colour, showing between the cells.
+        SetViewColor(160, 160, 160);
         fImage.SetRegion(16, 16, 0);
         fImage.ShowGrid(true);
         fMask.SetRegion(16, 16, 0);

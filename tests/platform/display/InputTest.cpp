@@ -16,7 +16,9 @@
 #include "platform/interface/BView.h"
 #include "platform/interface/BWindow.h"
 #include "platform/interface/InterfaceDefs.h"
+#include "platform/storage/BPath.h"
 #include "platform/testing/AppRunner.h"
+#include "tests/document/TempFolder.h"
 
 namespace {
 
@@ -341,6 +343,53 @@ TEST_F(InputTest, AModalWindowTakesAllInput)
     runner.Click(window, BPoint(10, 10));
     ASSERT_TRUE(runner.WaitIdle());
     EXPECT_FALSE(left->Events().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A view that keeps the files dropped on it.
+class DropView : public BView
+{
+public:
+    explicit DropView(BRect frame) : BView(frame, "drop", B_FOLLOW_NONE, B_WILL_DRAW) {}
+    void MessageReceived(BMessage* message) override
+    {
+        entry_ref ref;
+        if (message->WasDropped() && message->FindRef("refs", &ref) == B_OK) {
+            std::lock_guard<std::mutex> guard(lock);
+            dropped.push_back(BPath(&ref).Path());
+            where = message->DropPoint();
+        }
+    }
+    std::mutex lock;
+    std::vector<std::string> dropped;
+    BPoint where;
+};
+
+TEST_F(InputTest, AFileDroppedOnAViewReachesIt)
+{
+    TempFolder folder;
+    const std::string path = folder.Join("dropped.tals");
+    TempFolder::WriteFile(path, "x");
+    DropView* view = new DropView(BRect(0, 60, 99, 99));
+    ASSERT_TRUE(window->Lock());
+    window->AddChild(view);
+    window->Unlock();
+
+    DisplayEvent drop;
+    drop.type = DisplayEventType::FileDropped;
+    drop.window = runner.NativeId(window);
+    drop.x = 30;
+    drop.y = 70;
+    drop.text = path;
+    runner.Screen().Inject(drop);
+    ASSERT_TRUE(runner.WaitIdle());
+
+    std::lock_guard<std::mutex> guard(view->lock);
+    EXPECT_EQ(std::vector<std::string>{path}, view->dropped);
+    EXPECT_EQ(BPoint(130, 170), view->where);
 }
 
 } // namespace

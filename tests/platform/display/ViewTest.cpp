@@ -76,6 +76,7 @@ TEST_F(ViewTest, ViewsDrawInsideTheirParentsAndUnderTheirChildren)
     EXPECT_EQ(0xff00ff00u, runner.Pixel(window, 105, 55));
     EXPECT_EQ(kPanel, runner.Pixel(window, 115, 65));
     EXPECT_EQ(kPanel, runner.Pixel(window, 9, 9));
+    runner.Dump(window, "views.png");
 
     ASSERT_TRUE(window->Lock());
     EXPECT_EQ(1, parent->attached);
