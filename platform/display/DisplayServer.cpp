@@ -2,6 +2,7 @@
 #include "platform/display/DisplayServer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,7 +60,8 @@ DisplayServer& DisplayServer::Get()
     std::unique_lock<std::mutex> guard(server->fLock);
     server->fReadyCondition.wait(guard, [server] { return server->fReady; });
     if (!server->fOpened) {
-        fprintf(stderr, "The display cannot be opened: %s\n", server->fOpenError.c_str());
+        fprintf(stderr, "%s: cannot open the display: %s.\n", program_invocation_short_name,
+                server->fOpenError.c_str());
         exit(1);
     }
     return *server;

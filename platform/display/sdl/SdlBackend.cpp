@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -417,6 +418,17 @@ status_t SdlBackend::Open(std::string& error)
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return B_ERROR;
+    }
+    // Without a desktop SDL falls back to drivers that show nothing (offscreen, dummy); a
+    // program that runs unseen is worse than one that says why it cannot start. A driver the
+    // user asked for by name is taken as it is.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = getenv("SDL_VIDEODRIVER");
+    if ((asked == nullptr || *asked == '\0') && driver != nullptr &&
+        strcmp(driver, "x11") != 0 && strcmp(driver, "wayland") != 0) {
+        error = "no graphical display was found (neither DISPLAY nor WAYLAND_DISPLAY names one)";
+        SDL_Quit();
         return B_ERROR;
     }
     const Uint32 wakeType = SDL_RegisterEvents(1);
