@@ -81,19 +81,27 @@ void BApplication::Init(const char* signature)
         layer_fatal("a second application object was made while one exists");
     be_app = this;
     be_app_messenger = BMessenger(this);
+    fOwnsDisplay = DisplayServer::Running() == nullptr;
     DisplayServer::Start();
     SetCursor(B_HAND_CURSOR);
 }
 
 BApplication::~BApplication()
 {
-    for (BWindow* window : Windows()) {
-        if (HasWindow(window) && window->Lock())
-            window->Quit();
-    }
+    QuitWindows();
     if (be_app == this) {
         be_app = nullptr;
         be_app_messenger = BMessenger();
+    }
+    if (fOwnsDisplay)
+        DisplayServer::Shutdown();
+}
+
+void BApplication::QuitWindows()
+{
+    for (BWindow* window : Windows()) {
+        if (LockListedWindow(window))
+            window->Quit();
     }
 }
 
@@ -152,7 +160,7 @@ void BApplication::Quit()
 bool BApplication::QuitRequested()
 {
     for (BWindow* window : Windows()) {
-        if (!HasWindow(window) || !window->Lock())
+        if (!LockListedWindow(window))
             continue;
         if (!window->QuitRequested()) {
             window->Unlock();
@@ -251,6 +259,23 @@ bool BApplication::HasWindow(BWindow* window)
 {
     std::lock_guard<std::mutex> guard(gWindowsLock);
     return std::find(gWindows.begin(), gWindows.end(), window) != gWindows.end();
+}
+
+bool BApplication::LockListedWindow(BWindow* window)
+{
+    // A window leaves the list, holding its own lock, before it quits. So a window found in the
+    // list and locked without waiting, both under the list lock, is alive and stays so; a busy
+    // one is tried again shortly, with no lock held meanwhile.
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(gWindowsLock);
+            if (std::find(gWindows.begin(), gWindows.end(), window) == gWindows.end())
+                return false;
+            if (window->LockWithTimeout(0) == B_OK)
+                return true;
+        }
+        snooze(1000);
+    }
 }
 
 std::vector<BWindow*> BApplication::Windows()

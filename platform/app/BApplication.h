@@ -59,11 +59,17 @@ private:
     static void RemoveWindow(BWindow* window);
     static bool HasWindow(BWindow* window);
     static std::vector<BWindow*> Windows();
+    // Locks the window if it is still in the list and has not begun to quit; false when it has
+    // gone. The list lock is never held while waiting for the window.
+    static bool LockListedWindow(BWindow* window);
+    void QuitWindows();
     void Init(const char* signature);
     void QueueArguments();
 
     std::string fSignature;
     bool fLaunching;
+    // Whether this application started the display server (and so stops it at the end).
+    bool fOwnsDisplay;
 };
 
 // The running application object, and a messenger to it.

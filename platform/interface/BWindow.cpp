@@ -190,6 +190,8 @@ void BWindow::Quit()
 {
     if (LockingThread() != find_thread(nullptr))
         Lock();
+    // Out of the list first, while locked: from here on nobody finds the window to lock it.
+    BApplication::RemoveWindow(this);
     if (!IsHidden()) {
         fShowLevel = 1;
         DisplayServer::Get().ShowWindow(fLink->Id(), false);

@@ -74,7 +74,7 @@ TEST(TrialWindowEndToEnd, DrawsClicksShowsThePointerAndCloses)
     if (!ended)
         XServer::EndProgram(program);
     ASSERT_TRUE(ended);
-    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
