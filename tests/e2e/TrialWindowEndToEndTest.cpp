@@ -1,4 +1,4 @@
-// The real program on a real X server: its window appears at its size, a click paints a cell
+// The real program on a real X server: its window appears at its place and size, a click paints a cell
 // that the screen then shows, the pointer over the window is the one the program set, and the
 // close box ends the program.
 #include <gtest/gtest.h>
@@ -40,6 +40,9 @@ TEST(TrialWindowEndToEnd, DrawsClicksShowsThePointerAndCloses)
     ASSERT_TRUE(server.WaitForWindow("Tallis", 20, xid, x, y, w, h));
     EXPECT_EQ(16 * kCell + 2 * kMargin, w);
     EXPECT_EQ(16 * kCell + 2 * kMargin, h);
+    // The frame places the content; the window manager's title bar goes above it.
+    EXPECT_EQ(20, x);
+    EXPECT_EQ(50, y);
 
     // The cell of row 2, column 3, at its middle, in screen coordinates.
     const int cellX = x + kMargin + 3 * kCell + kCell / 2;

@@ -2,6 +2,9 @@
 #include "platform/display/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <climits>
@@ -154,6 +157,26 @@ void store_pixel(Uint8* at, int bytes, Uint32 value)
         std::memcpy(at, &value, 4);
         break;
     }
+}
+
+// A window's frame names where its content goes; the window manager puts its title bar and
+// borders around that, not at that place (static gravity, on X11).
+void KeepContentAt(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    XSizeHints* hints = XAllocSizeHints();
+    if (hints == nullptr)
+        return;
+    long supplied = 0;
+    XGetWMNormalHints(display, info.info.x11.window, hints, &supplied);
+    hints->flags |= PWinGravity;
+    hints->win_gravity = StaticGravity;
+    XSetWMNormalHints(display, info.info.x11.window, hints);
+    XFree(hints);
 }
 
 } // namespace
@@ -512,6 +535,7 @@ bool SdlBackend::CreateWindow(int32 id, const NativeWindowSpec& spec)
                          std::max(spec.height, int32(1)), flags);
     if (window == nullptr)
         return false;
+    KeepContentAt(window);
     fState->windows[id] = window;
     fState->ids[SDL_GetWindowID(window)] = id;
     return true;
