@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/BLooper.h"
 #include "platform/interface/BRegion.h"
@@ -139,6 +140,8 @@ private:
     void HandleResized(BMessage* message);
     void ApplySize(float width, float height, bool tellDisplay);
     void DrawUpdate();
+    // The view and all below it, depth first.
+    static void CollectViews(BView* view, std::vector<BView*>& views);
     void DrawView(BView* view, const BRegion& area);
 
     std::string fTitle;
