@@ -27,8 +27,7 @@ LibWindow::~LibWindow() {}
 void LibWindow::DispatchMessage(BMessage* message, BHandler* target)
 {
     BView* view = nullptr;
-    if (message->what == B_KEY_DOWN &&
-        (message->GetInt32("modifiers", 0) & B_SHIFT_KEY) != 0 &&
+    if (message->what == B_KEY_DOWN && (message->GetInt32("modifiers", 0) & B_SHIFT_KEY) != 0 &&
         message->GetInt32("key", 0) == kF1Key && (view = LastMouseMovedView()) != nullptr) {
         BMessage help(kHelpRequest);
         help.AddString("window", Name());

@@ -2,6 +2,8 @@
 // cursor blocks (size, depth, hot spot row and column, 32 bytes of image, 32 bytes of mask).
 #include "platform/app/AppDefs.h"
 
+// Rows of eight bytes: four rows of the image, then four of the mask.
+// clang-format off
 // The default pointer: a black arrow with a white inside, its tip the hot spot.
 const unsigned char B_HAND_CURSOR[68] = {
     16, 1, 0, 0,
@@ -27,3 +29,4 @@ const unsigned char B_I_BEAM_CURSOR[68] = {
     0x07, 0x00, 0x07, 0x00, 0x07, 0x00, 0x07, 0x00,
     0x07, 0x00, 0x3f, 0xe0, 0x3f, 0xe0, 0x3f, 0xe0,
 };
+// clang-format on

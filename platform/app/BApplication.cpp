@@ -13,8 +13,8 @@
 #include "platform/app/AppDefs.h"
 #include "platform/app/BMessage.h"
 #include "platform/display/DisplayServer.h"
-#include "platform/kernel/LayerThread.h"
 #include "platform/interface/BWindow.h"
+#include "platform/kernel/LayerThread.h"
 #include "platform/storage/entry_paths.h"
 
 BApplication* be_app = nullptr;
@@ -34,8 +34,7 @@ std::vector<std::string> gArguments;
 std::vector<std::string> ProcessArguments()
 {
     std::ifstream file("/proc/self/cmdline", std::ios::binary);
-    const std::string all((std::istreambuf_iterator<char>(file)),
-                          std::istreambuf_iterator<char>());
+    const std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::vector<std::string> arguments;
     size_t start = 0;
     while (start < all.size()) {

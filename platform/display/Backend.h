@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/interface/Painter.h"
 #include "platform/interface/BRegion.h"
+#include "platform/interface/Painter.h"
 #include "platform/kernel/OS.h"
 #include "platform/support/SupportDefs.h"
 

@@ -51,8 +51,7 @@ public:
     void MoveWindow(int32 id, int32 x, int32 y);
     void ResizeWindow(int32 id, int32 width, int32 height);
     void SetTitle(int32 id, const std::string& title);
-    void SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 maxWidth,
-                       int32 maxHeight);
+    void SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 maxWidth, int32 maxHeight);
     // Asks for the window's waiting area to be shown; called when the area stops being empty.
     void RequestPresent(int32 id);
 

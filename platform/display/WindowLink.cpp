@@ -7,8 +7,8 @@
 #include "platform/kernel/LayerThread.h"
 
 WindowLink::WindowLink(int32 id, const BMessenger& target, int32 width, int32 height)
-    : fId(id), fTarget(target), fPixels(size_t(std::max(width, 1)) * size_t(std::max(height, 1)),
-                                       0xffffffff),
+    : fId(id), fTarget(target),
+      fPixels(size_t(std::max(width, 1)) * size_t(std::max(height, 1)), 0xffffffff),
       fWidth(std::max(width, 1)), fHeight(std::max(height, 1)), fMouse(-1, -1), fButtons(0)
 {
 }

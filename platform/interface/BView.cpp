@@ -32,9 +32,10 @@ bool SamePattern(const pattern& a, const pattern& b)
 
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : BHandler(name), fFrame(frame), fResizingMode(resizingMode), fFlags(flags), fParent(nullptr),
-      fTarget(nullptr), fBitmap(nullptr), fWindow(nullptr), fHideLevel(0), fHighColor(make_color(0, 0, 0)),
-      fLowColor(make_color(255, 255, 255)), fViewColor(make_color(255, 255, 255)),
-      fDrawingMode(B_OP_COPY), fPenLocation(0, 0), fFont(be_plain_font), fInLineArray(false),
+      fTarget(nullptr), fBitmap(nullptr), fWindow(nullptr), fHideLevel(0),
+      fHighColor(make_color(0, 0, 0)), fLowColor(make_color(255, 255, 255)),
+      fViewColor(make_color(255, 255, 255)), fDrawingMode(B_OP_COPY), fPenLocation(0, 0),
+      fFont(be_plain_font), fInLineArray(false),
       fPainterGeneration(0), fPainterBuffer{nullptr, 0, 0, 0}
 {
 }

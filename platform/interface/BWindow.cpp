@@ -78,8 +78,7 @@ public:
     }
 };
 
-BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
-                 uint32 workspaces)
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32 workspaces)
     : BLooper(title)
 {
     window_look look = B_TITLED_WINDOW_LOOK;
@@ -105,15 +104,15 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
     Init(frame, title, look, feel, flags, workspaces);
 }
 
-BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel,
-                 uint32 flags, uint32 workspaces)
+BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+                 uint32 workspaces)
     : BLooper(title)
 {
     Init(frame, title, look, feel, flags, workspaces);
 }
 
-void BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel,
-                   uint32 flags, uint32 workspaces)
+void BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+                   uint32 workspaces)
 {
     fTitle = title != nullptr ? title : "";
     fFrame = frame;
@@ -142,9 +141,9 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
     spec.height = std::max(RoundToInt(frame.Height()) + 1, 1);
     spec.title = fTitle;
     spec.bordered = look != B_NO_BORDER_WINDOW_LOOK;
-    spec.resizable = (flags & B_NOT_RESIZABLE) == 0 &&
-                     (flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) !=
-                         (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
+    spec.resizable =
+        (flags & B_NOT_RESIZABLE) == 0 && (flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) !=
+                                              (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
     spec.closable = (flags & B_NOT_CLOSABLE) == 0;
     spec.minimizable = (flags & B_NOT_MINIMIZABLE) == 0;
     spec.zoomable = (flags & B_NOT_ZOOMABLE) == 0;
@@ -571,4 +570,3 @@ void BWindow::DrawView(BView* view, const BRegion& area)
     for (int32 i = 0; i < view->CountChildren(); i++)
         DrawView(view->ChildAt(i), area);
 }
-

@@ -62,8 +62,7 @@ public:
     void ResizeTo(float width, float height);
     void ResizeBy(float dx, float dy);
     void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
-    void GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
-                       float* maxHeight) const;
+    void GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight, float* maxHeight) const;
     BRect Frame() const { return fFrame; }
     BRect Bounds() const;
 

@@ -4,10 +4,10 @@
 
 #include <array>
 #include <atomic>
-#include <string>
-#include <vector>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/display/headless/HeadlessBackend.h"
 #include "platform/kernel/OS.h"

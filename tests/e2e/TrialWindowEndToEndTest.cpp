@@ -1,5 +1,5 @@
-// The real program on a real X server: its window appears at its place and size, a click paints a cell
-// that the screen then shows, the pointer over the window is the one the program set, and the
+// The real program on a real X server: its window appears at its place and size, a click paints a
+// cell that the screen then shows, the pointer over the window is the one the program set, and the
 // close box ends the program.
 #include <gtest/gtest.h>
 
@@ -54,8 +54,8 @@ TEST(TrialWindowEndToEnd, DrawsClicksShowsThePointerAndCloses)
     ASSERT_TRUE(server.RootPixel(x + 2, y + 2, rgb));
     EXPECT_EQ(0xd8d8d8u, rgb);
 
-    ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(cellX),
-                             std::to_string(cellY), "click", "1"}));
+    ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(cellX), std::to_string(cellY),
+                             "click", "1"}));
     EXPECT_TRUE(Eventually([&] { return server.RootPixel(cellX, cellY, rgb) && rgb == 0; }))
         << std::hex << rgb;
 

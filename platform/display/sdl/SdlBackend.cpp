@@ -448,8 +448,8 @@ status_t SdlBackend::Open(std::string& error)
     // user asked for by name is taken as it is.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = getenv("SDL_VIDEODRIVER");
-    if ((asked == nullptr || *asked == '\0') && driver != nullptr &&
-        strcmp(driver, "x11") != 0 && strcmp(driver, "wayland") != 0) {
+    if ((asked == nullptr || *asked == '\0') && driver != nullptr && strcmp(driver, "x11") != 0 &&
+        strcmp(driver, "wayland") != 0) {
         error = "no graphical display was found (neither DISPLAY nor WAYLAND_DISPLAY names one)";
         SDL_Quit();
         return B_ERROR;

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/document/TempFolder.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
 #include "platform/storage/BPath.h"
 #include "platform/testing/AppRunner.h"
+#include "tests/document/TempFolder.h"
 
 namespace {
 
@@ -74,8 +74,7 @@ TEST(ApplicationTest, ArgumentsThatNameFilesArriveAsReferencesBeforeReadyToRun)
     runner.Start([&] { return app = new LaunchApp; },
                  {first, "--verbose", folder.Join("missing.tals"), second});
     EXPECT_EQ((std::vector<std::string>{"refs " + first + " " + second,
-                                        "argv --verbose " + folder.Join("missing.tals"),
-                                        "ready"}),
+                                        "argv --verbose " + folder.Join("missing.tals"), "ready"}),
               app->Events());
     EXPECT_FALSE(app->IsLaunching());
 }

@@ -161,9 +161,9 @@ TEST_F(InputTest, AViewThatTakesThePointerHearsOfItEverywhere)
     runner.MouseUp(window, BPoint(75, 15));
     ASSERT_TRUE(runner.WaitIdle());
 
-    EXPECT_EQ((Events{"down 10,10 b1 c1", "exited 70,10", "outside 80,10", "entered 20,10",
-                      "up 75,15"}),
-              left->Events());
+    EXPECT_EQ(
+        (Events{"down 10,10 b1 c1", "exited 70,10", "outside 80,10", "entered 20,10", "up 75,15"}),
+        left->Events());
     EXPECT_TRUE(right->Events().empty());
 }
 

@@ -59,7 +59,8 @@ protected:
 
 TEST_F(ViewTest, ViewsDrawInsideTheirParentsAndUnderTheirChildren)
 {
-    CountingView* parent = new CountingView(BRect(10, 10, 109, 59), "parent", make_color(255, 0, 0));
+    CountingView* parent =
+        new CountingView(BRect(10, 10, 109, 59), "parent", make_color(255, 0, 0));
     CountingView* child = new CountingView(BRect(5, 5, 24, 24), "child", make_color(0, 0, 255));
     // This one reaches out of its parent; what lies outside is cut off.
     CountingView* over = new CountingView(BRect(90, 40, 140, 80), "over", make_color(0, 255, 0));
@@ -97,7 +98,8 @@ TEST_F(ViewTest, ViewsDrawInsideTheirParentsAndUnderTheirChildren)
 TEST_F(ViewTest, InvalidateDrawsOnlyThatAgain)
 {
     CountingView* left = new CountingView(BRect(0, 0, 49, 49), "left", make_color(255, 255, 255));
-    CountingView* right = new CountingView(BRect(100, 0, 149, 49), "right", make_color(255, 255, 255));
+    CountingView* right =
+        new CountingView(BRect(100, 0, 149, 49), "right", make_color(255, 255, 255));
     window->AddChild(left);
     window->AddChild(right);
     ShowAndSettle();
@@ -148,7 +150,8 @@ TEST_F(ViewTest, ResizingModesFollowTheWindow)
     };
     std::vector<CountingView*> views;
     for (const Case& each : cases) {
-        views.push_back(new CountingView(BRect(10, 10, 29, 29), "mode", make_color(0, 0, 0), each.mode));
+        views.push_back(
+            new CountingView(BRect(10, 10, 29, 29), "mode", make_color(0, 0, 0), each.mode));
         window->AddChild(views.back());
     }
     ShowAndSettle();
