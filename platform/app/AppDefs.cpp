@@ -2,7 +2,7 @@
 // cursor blocks (size, depth, hot spot row and column, 32 bytes of image, 32 bytes of mask).
 #include "platform/app/AppDefs.h"
 
-// Rows of eight bytes: four rows of the image, then four of the mask.
+// Each line holds four pixel rows (two bytes a row): four lines of image, then four of mask.
 // clang-format off
 // The default pointer: a black arrow with a white inside, its tip the hot spot.
 const unsigned char B_HAND_CURSOR[68] = {
