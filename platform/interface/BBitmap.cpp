@@ -179,7 +179,7 @@ void BBitmap::AddChild(BView* view)
         return;
     }
     fViews->fChildren.push_back(view);
-    view->SetTarget(fViews.get(), this, nullptr);
+    view->SetDrawingTarget(fViews.get(), this, nullptr);
     fViews->Changed();
 }
 
@@ -192,7 +192,7 @@ bool BBitmap::RemoveChild(BView* view)
     if (place == children.end())
         return false;
     children.erase(place);
-    view->SetTarget(nullptr, nullptr, nullptr);
+    view->SetDrawingTarget(nullptr, nullptr, nullptr);
     fViews->Changed();
     return true;
 }

@@ -59,7 +59,7 @@ void BView::AddChild(BView* child, BView* before)
     auto place = std::find(fChildren.begin(), fChildren.end(), before);
     fChildren.insert(place, child);
     child->fParent = this;
-    child->SetTarget(fTarget, fBitmap, fWindow);
+    child->SetDrawingTarget(fTarget, fBitmap, fWindow);
     TreeChanged();
     if (fWindow != nullptr) {
         fWindow->ViewAttached(child);
@@ -79,7 +79,7 @@ bool BView::RemoveChild(BView* child)
     TreeChanged();
     fChildren.erase(std::find(fChildren.begin(), fChildren.end(), child));
     child->fParent = nullptr;
-    child->SetTarget(nullptr, nullptr, nullptr);
+    child->SetDrawingTarget(nullptr, nullptr, nullptr);
     return true;
 }
 
@@ -114,14 +114,14 @@ BView* BView::FindView(const char* name) const
     return nullptr;
 }
 
-void BView::SetTarget(DrawingTarget* target, BBitmap* bitmap, BWindow* window)
+void BView::SetDrawingTarget(DrawingTarget* target, BBitmap* bitmap, BWindow* window)
 {
     fTarget = target;
     fBitmap = bitmap;
     fWindow = window;
     fPainter.reset();
     for (BView* child : fChildren)
-        child->SetTarget(target, bitmap, window);
+        child->SetDrawingTarget(target, bitmap, window);
 }
 
 void BView::TreeChanged()

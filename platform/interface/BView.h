@@ -207,7 +207,7 @@ private:
         rgb_color color;
     };
 
-    void SetTarget(DrawingTarget* target, BBitmap* bitmap, BWindow* window);
+    void SetDrawingTarget(DrawingTarget* target, BBitmap* bitmap, BWindow* window);
     void TreeChanged();
     // Applies the view's resizing mode when its parent changed size by dx, dy.
     void FollowParent(float dx, float dy);

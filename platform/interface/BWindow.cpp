@@ -13,6 +13,7 @@
 #include "platform/app/BMessenger.h"
 #include "platform/display/DisplayServer.h"
 #include "platform/display/WindowLink.h"
+#include "platform/interface/BButton.h"
 #include "platform/interface/BView.h"
 #include "platform/interface/DrawingTarget.h"
 #include "platform/interface/InterfaceDefs.h"
@@ -154,7 +155,7 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
 
     fSurface.reset(new Surface(this));
     fTopView = new TopView(Bounds());
-    fTopView->SetTarget(fSurface.get(), nullptr, this);
+    fTopView->SetDrawingTarget(fSurface.get(), nullptr, this);
     AddHandler(fTopView);
     if ((flags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) != 0)
         SetSizeLimits(fMinWidth, fMaxWidth, fMinHeight, fMaxHeight);
@@ -328,6 +329,14 @@ void BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
         *minHeight = fMinHeight;
     if (maxHeight != nullptr)
         *maxHeight = fMaxHeight;
+}
+
+void BWindow::SetDefaultButton(BButton* button)
+{
+    if (button != nullptr)
+        button->MakeDefault(true);
+    else if (fDefaultButton != nullptr)
+        fDefaultButton->MakeDefault(false);
 }
 
 void BWindow::AddChild(BView* child, BView* before)
@@ -505,7 +514,7 @@ void BWindow::ViewDetached(BView* view)
             fLastMouseMoved = nullptr;
         if (fMouseGrab == each)
             fMouseGrab = nullptr;
-        if (fDefaultButton == each)
+        if (static_cast<BView*>(fDefaultButton) == each)
             fDefaultButton = nullptr;
         if (fTracking.active)
             EndTracking();

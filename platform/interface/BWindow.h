@@ -14,6 +14,7 @@
 #include "platform/support/BPoint.h"
 #include "platform/support/BRect.h"
 
+class BButton;
 class BMessage;
 class BView;
 class WindowLink;
@@ -84,6 +85,10 @@ public:
     // The deepest shown view under the point (window coordinates), or null.
     BView* FindView(BPoint point) const;
 
+    // Enter goes to the default button, whichever view has the focus.
+    void SetDefaultButton(BButton* button);
+    BButton* DefaultButton() const { return fDefaultButton; }
+
     BView* CurrentFocus() const { return fFocus; }
     // The view that the pointer was last over, or null.
     BView* LastMouseMovedView() const { return fLastMouseMoved; }
@@ -106,6 +111,7 @@ public:
     WindowLink* Link() const { return fLink.get(); }
 
 private:
+    friend class BButton;
     friend class BView;
     class Surface;
     class TopView;
@@ -124,9 +130,6 @@ private:
     void InvalidateArea(BRect windowRect);
     void Navigate(BView* from, bool forward);
     void SetMouseGrab(BView* view) { fMouseGrab = view; }
-    // Enter goes to the default button (a view that acts on Enter), whichever view has the
-    // focus; the button sets itself.
-    void SetDefaultButtonView(BView* view) { fDefaultButton = view; }
     void BeginTracking(BRect rect, uint32 how);
     void MoveTrackingOutline(BPoint pointer);
     void EndTracking();
@@ -162,7 +165,7 @@ private:
     BView* fFocus;
     BView* fLastMouseMoved;
     BView* fMouseGrab;
-    BView* fDefaultButton;
+    BButton* fDefaultButton;
     struct Tracking
     {
         bool active = false;

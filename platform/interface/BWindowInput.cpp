@@ -10,6 +10,7 @@
 #include "platform/app/BMessenger.h"
 #include "platform/display/DisplayServer.h"
 #include "platform/display/WindowLink.h"
+#include "platform/interface/BButton.h"
 #include "platform/interface/BView.h"
 #include "platform/interface/BWindow.h"
 #include "platform/interface/InterfaceDefs.h"
@@ -134,7 +135,7 @@ void BWindow::DispatchKey(BMessage* message)
     if ((modifiers & B_COMMAND_KEY) != 0 && HandleShortcut(message))
         return;
     if (length == 1 && bytes[0] == B_ENTER && fDefaultButton != nullptr &&
-        !fDefaultButton->IsHidden()) {
+        !fDefaultButton->IsHidden() && fDefaultButton->IsEnabled()) {
         fDefaultButton->KeyDown(bytes, length);
         return;
     }

@@ -1,0 +1,126 @@
+// Push buttons: their look, tracking the pointer while pressed, and the default button.
+#include "platform/interface/BButton.h"
+
+#include <cmath>
+
+#include "platform/interface/BWindow.h"
+#include "platform/interface/InterfaceDefs.h"
+
+namespace {
+
+const rgb_color kFace = {236, 236, 236, 255};
+const rgb_color kPressedFace = {184, 184, 184, 255};
+const rgb_color kEdge = {112, 112, 112, 255};
+const rgb_color kLight = {255, 255, 255, 255};
+const rgb_color kDefaultRing = {64, 64, 64, 255};
+const rgb_color kText = {0, 0, 0, 255};
+const rgb_color kDisabledText = {150, 150, 150, 255};
+
+} // namespace
+
+BButton::BButton(BRect frame, const char* name, const char* label, BMessage* message,
+                 uint32 resizingMode, uint32 flags)
+    : BControl(frame, name, label, message, resizingMode, flags), fTracking(false)
+{
+}
+
+BButton::~BButton() {}
+
+void BButton::Draw(BRect)
+{
+    BRect face = Bounds();
+    // The default button wears a dark ring around its face.
+    if (IsDefault()) {
+        SetHighColor(kDefaultRing);
+        StrokeRect(face);
+    }
+    face.InsetBy(1, 1);
+    const bool pressed = Value() == B_CONTROL_ON;
+    SetHighColor(pressed ? kPressedFace : kFace);
+    FillRect(face);
+    SetHighColor(kEdge);
+    StrokeRect(face);
+    if (!pressed) {
+        SetHighColor(kLight);
+        StrokeLine(BPoint(face.left + 1, face.top + 1), BPoint(face.right - 1, face.top + 1));
+        StrokeLine(BPoint(face.left + 1, face.top + 1), BPoint(face.left + 1, face.bottom - 1));
+    }
+
+    font_height height;
+    GetFontHeight(&height);
+    const float width = StringWidth(Label());
+    const float x = face.left + (face.Width() - width) / 2 + 1;
+    const float y = face.top + (face.Height() + height.ascent - height.descent) / 2 + 1;
+    SetLowColor(pressed ? kPressedFace : kFace);
+    SetHighColor(IsEnabled() ? kText : kDisabledText);
+    DrawString(Label(), BPoint(std::floor(x), std::floor(y)));
+
+    // The keyboard focus shows as a line under the label.
+    if (IsFocus() && IsEnabled() && Window() != nullptr && Window()->IsActive()) {
+        SetHighColor(keyboard_navigation_color());
+        const float line = std::floor(y + height.descent);
+        StrokeLine(BPoint(std::floor(x), line), BPoint(std::floor(x + width - 1), line));
+    }
+}
+
+void BButton::MouseDown(BPoint)
+{
+    if (!IsEnabled())
+        return;
+    fTracking = true;
+    SetMouseEventMask(B_POINTER_EVENTS);
+    SetValue(B_CONTROL_ON);
+}
+
+void BButton::MouseMoved(BPoint where, uint32, const BMessage*)
+{
+    if (fTracking)
+        SetValue(Bounds().Contains(where) ? B_CONTROL_ON : B_CONTROL_OFF);
+}
+
+void BButton::MouseUp(BPoint where)
+{
+    if (!fTracking)
+        return;
+    fTracking = false;
+    const bool inside = Bounds().Contains(where);
+    SetValue(B_CONTROL_OFF);
+    if (inside)
+        Invoke();
+}
+
+void BButton::KeyDown(const char* bytes, int32 numBytes)
+{
+    if (numBytes == 1 && (bytes[0] == B_ENTER || bytes[0] == B_SPACE)) {
+        if (IsEnabled())
+            Invoke();
+        return;
+    }
+    BControl::KeyDown(bytes, numBytes);
+}
+
+void BButton::DetachedFromWindow()
+{
+    fTracking = false;
+    BControl::DetachedFromWindow();
+}
+
+void BButton::MakeDefault(bool isDefault)
+{
+    BWindow* window = Window();
+    if (window == nullptr || isDefault == IsDefault())
+        return;
+    if (isDefault) {
+        if (BButton* old = window->DefaultButton())
+            old->MakeDefault(false);
+        window->fDefaultButton = this;
+    } else {
+        window->fDefaultButton = nullptr;
+    }
+    Invalidate();
+}
+
+bool BButton::IsDefault() const
+{
+    return Window() != nullptr && Window()->DefaultButton() == this;
+}

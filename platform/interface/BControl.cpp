@@ -1,0 +1,72 @@
+// Controls: label, value, enabling, and the message they send.
+#include "platform/interface/BControl.h"
+
+#include "platform/app/BMessage.h"
+#include "platform/interface/BWindow.h"
+
+BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
+                   uint32 resizingMode, uint32 flags)
+    : BView(frame, name, resizingMode, flags), fLabel(label != nullptr ? label : ""),
+      fValue(B_CONTROL_OFF), fEnabled(true)
+{
+    SetMessage(message);
+}
+
+BControl::~BControl() {}
+
+void BControl::AttachedToWindow()
+{
+    BView* parent = Parent();
+    const rgb_color panel = parent != nullptr ? parent->ViewColor() : make_color(216, 216, 216);
+    if (panel != B_TRANSPARENT_COLOR) {
+        SetViewColor(panel);
+        SetLowColor(panel);
+    }
+    if (!HasTarget())
+        SetTarget(Window());
+    BView::AttachedToWindow();
+}
+
+void BControl::MakeFocus(bool focus)
+{
+    if (focus != IsFocus())
+        Invalidate();
+    BView::MakeFocus(focus);
+}
+
+void BControl::SetLabel(const char* label)
+{
+    const std::string text = label != nullptr ? label : "";
+    if (text == fLabel)
+        return;
+    fLabel = text;
+    Invalidate();
+}
+
+void BControl::SetValue(int32 value)
+{
+    if (value == fValue)
+        return;
+    fValue = value;
+    Invalidate();
+}
+
+void BControl::SetEnabled(bool enabled)
+{
+    if (enabled == fEnabled)
+        return;
+    fEnabled = enabled;
+    Invalidate();
+}
+
+status_t BControl::Invoke(BMessage* message)
+{
+    BMessage* base = message != nullptr ? message : Message();
+    if (base == nullptr)
+        return B_BAD_VALUE;
+    BMessage copy(*base);
+    copy.AddInt64("when", system_time());
+    copy.AddPointer("source", this);
+    copy.AddInt32("be:value", fValue);
+    return BInvoker::Invoke(&copy);
+}

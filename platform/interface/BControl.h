@@ -1,0 +1,43 @@
+// A view the user acts on (a button, a check box): its label, its value, whether it takes
+// input, and the message it sends to its target.
+#pragma once
+
+#include <string>
+
+#include "platform/app/BInvoker.h"
+#include "platform/interface/BView.h"
+
+enum : int32
+{
+    B_CONTROL_OFF = 0,
+    B_CONTROL_ON = 1,
+};
+
+class BControl : public BView, public BInvoker
+{
+public:
+    // Takes the message. Without a target of its own the control aims at its window.
+    BControl(BRect frame, const char* name, const char* label, BMessage* message,
+             uint32 resizingMode, uint32 flags);
+    ~BControl() override;
+
+    // Takes the colours of the view it sits on, and its window as the target when it has none.
+    void AttachedToWindow() override;
+    void MakeFocus(bool focus = true) override;
+
+    virtual void SetLabel(const char* label);
+    const char* Label() const { return fLabel.c_str(); }
+    virtual void SetValue(int32 value);
+    int32 Value() const { return fValue; }
+    // A disabled control is drawn greyed out and takes no input.
+    virtual void SetEnabled(bool enabled);
+    bool IsEnabled() const { return fEnabled; }
+
+    // The message carries "when", "source" (the control) and "be:value".
+    status_t Invoke(BMessage* message = nullptr) override;
+
+private:
+    std::string fLabel;
+    int32 fValue;
+    bool fEnabled;
+};
