@@ -46,13 +46,20 @@ double TimeToFirstFrame(XServer& server, Program& program, pid_t& pid)
     const bigtime_t deadline = start + 20000000;
     unsigned long xid;
     int x, y, w, h;
+    // Looking for the window walks the whole window tree, so it is done sparingly, not to load
+    // the X server that both programs talk to; once found, only one pixel is read.
+    bool found = false;
+    bigtime_t nextSearch = 0;
     while (system_time() < deadline) {
-        uint32 rgb = 0;
-        if (server.FindWindow(program.title, xid, x, y, w, h) &&
-            server.RootPixel(x + w / 2, y + h / 2, rgb) && rgb != 0) {
-            return double(system_time() - start) / 1000.0;
+        const bigtime_t now = system_time();
+        if (!found && now >= nextSearch) {
+            found = server.FindWindow(program.title, xid, x, y, w, h);
+            nextSearch = now + 1000;
         }
-        usleep(200);
+        uint32 rgb = 0;
+        if (found && server.RootPixel(x + w / 2, y + h / 2, rgb) && rgb != 0)
+            return double(system_time() - start) / 1000.0;
+        usleep(100);
     }
     return -1;
 }

@@ -28,7 +28,7 @@ int32 Round(float value)
 } // namespace
 
 AppRunner::AppRunner(int32 screenWidth, int32 screenHeight)
-    : fScreen(nullptr), fApp(nullptr), fEnded(false), fButtons(0)
+    : fScreen(nullptr), fApp(nullptr), fEnded(false), fButtons(0), fPressedWindow(0)
 {
     DisplayServer::Shutdown();
     HeadlessBackend* screen = new HeadlessBackend(screenWidth, screenHeight);
@@ -39,6 +39,14 @@ AppRunner::AppRunner(int32 screenWidth, int32 screenHeight)
 
 AppRunner::~AppRunner()
 {
+    // A test that stopped with a button held would leave a tracking loop waiting for its
+    // release, and the window locked for good.
+    if (fButtons != 0 && fPressedWindow != 0) {
+        DisplayEvent release;
+        release.type = DisplayEventType::MouseUp;
+        release.window = fPressedWindow;
+        Inject(release);
+    }
     if (fThread.joinable()) {
         if (!fEnded && fApp != nullptr && fApp->Lock())
             fApp->Quit();
@@ -157,6 +165,7 @@ void AppRunner::Inject(DisplayEvent event)
 void AppRunner::MouseDown(BWindow* window, BPoint where, uint32 buttons, uint32 modifiers)
 {
     fButtons = buttons;
+    fPressedWindow = NativeId(window);
     DisplayEvent event;
     event.type = DisplayEventType::MouseDown;
     event.window = NativeId(window);

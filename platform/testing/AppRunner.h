@@ -100,4 +100,5 @@ private:
     std::thread fThread;
     std::atomic<bool> fEnded;
     uint32 fButtons;
+    int32 fPressedWindow;
 };
