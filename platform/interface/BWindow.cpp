@@ -18,6 +18,7 @@
 #include "platform/interface/DrawingTarget.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "platform/interface/ModifierState.h"
+#include "platform/support/Debug.h"
 
 namespace {
 
@@ -531,6 +532,8 @@ void BWindow::InvalidateArea(BRect windowRect)
 {
     if (fQuitting)
         return;
+    ALWAYS_ASSERT(LockingThread() == find_thread(nullptr),
+                  "a view is invalidated only by the thread that holds its window's lock");
     const BRect area = windowRect & Bounds();
     if (!area.IsValid())
         return;
