@@ -169,6 +169,8 @@ BWindow::~BWindow()
     BApplication::RemoveWindow(this);
     delete fTopView;
     fTopView = nullptr;
+    for (auto& shortcut : fShortcuts)
+        delete shortcut.second.message;
     if (DisplayServer* server = DisplayServer::Running())
         server->DestroyWindow(fLink->Id());
 }
