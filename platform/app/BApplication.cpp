@@ -211,8 +211,9 @@ void BApplication::AboutRequested() {}
 
 void BApplication::SetCursor(const void* cursor)
 {
+    // Queued for the display, so the application goes on while the display opens.
     if (cursor != nullptr)
-        DisplayServer::Get().SetCursor(static_cast<const uint8*>(cursor));
+        DisplayServer::Starting().SetCursor(static_cast<const uint8*>(cursor));
 }
 
 int32 BApplication::CountWindows() const

@@ -67,6 +67,12 @@ DisplayServer& DisplayServer::Get()
     return *server;
 }
 
+DisplayServer& DisplayServer::Starting()
+{
+    Start();
+    return *Running();
+}
+
 DisplayServer* DisplayServer::Running()
 {
     std::lock_guard<std::mutex> guard(gInstanceLock);

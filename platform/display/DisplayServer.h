@@ -39,6 +39,9 @@ public:
     static DisplayServer& Get();
     // The server, or null when none has been started.
     static DisplayServer* Running();
+    // The server, started if needed, without waiting for its display: for commands that can
+    // wait in its queue until the display is open.
+    static DisplayServer& Starting();
     // Stops the thread and closes the backend; the next Start begins a new server. Only for
     // when no window is left (tests start each case on a fresh screen).
     static void Shutdown();
