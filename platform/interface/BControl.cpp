@@ -34,6 +34,13 @@ void BControl::MakeFocus(bool focus)
     BView::MakeFocus(focus);
 }
 
+void BControl::WindowActivated(bool active)
+{
+    if (IsFocus())
+        Invalidate();
+    BView::WindowActivated(active);
+}
+
 void BControl::SetLabel(const char* label)
 {
     const std::string text = label != nullptr ? label : "";

@@ -24,6 +24,8 @@ public:
     // Takes the colours of the view it sits on, and its window as the target when it has none.
     void AttachedToWindow() override;
     void MakeFocus(bool focus = true) override;
+    // The focus shows only in the active window.
+    void WindowActivated(bool active) override;
 
     virtual void SetLabel(const char* label);
     const char* Label() const { return fLabel.c_str(); }
