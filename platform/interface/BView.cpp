@@ -251,7 +251,7 @@ void BView::VisibleArea(std::vector<clipping_rect>& rects) const
 {
     // The view's bounds, inside every ancestor, less its shown children.
     rects.clear();
-    if (IsHidden())
+    if (HiddenInTree())
         return;
     const BPoint offset = TargetOffset();
     BRegion area(Bounds().OffsetByCopy(offset.x, offset.y));

@@ -213,6 +213,9 @@ private:
     void FollowParent(float dx, float dy);
     // Fills the view's visible area with its view colour (unless transparent).
     void FillViewColor();
+    // Whether the view or one of its ancestors is hidden (whatever its window is): a hidden
+    // window still draws, so that it shows what it should when it appears.
+    bool HiddenInTree() const;
     // The offset of this view's coordinates in the target's.
     BPoint TargetOffset() const;
     template <typename Operation> void Paint(const Operation& operation);

@@ -81,11 +81,16 @@ void BView::Hide()
 
 bool BView::IsHidden() const
 {
+    return HiddenInTree() || (fWindow != nullptr && fWindow->IsHidden());
+}
+
+bool BView::HiddenInTree() const
+{
     for (const BView* view = this; view != nullptr; view = view->fParent) {
         if (view->fHideLevel > 0)
             return true;
     }
-    return fWindow != nullptr && fWindow->IsHidden();
+    return false;
 }
 
 BView* BView::NextSibling() const

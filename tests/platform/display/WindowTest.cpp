@@ -105,6 +105,24 @@ TEST_F(WindowTest, ShowingAndHidingNest)
     EXPECT_TRUE(runner.NativeState(window).shown);
 }
 
+TEST_F(WindowTest, AHiddenWindowKeepsDrawingAndShowsItWhenItAppears)
+{
+    RecordingWindow* window = MakeWindow(BRect(10, 10, 109, 109), "Hidden");
+    BView* view = new BView(BRect(0, 0, 49, 49), "panel", B_FOLLOW_NONE, B_WILL_DRAW);
+    ASSERT_TRUE(window->Lock());
+    window->AddChild(view);
+    window->Hide();
+    view->SetViewColor(255, 0, 0);
+    view->Invalidate();
+    window->Unlock();
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_TRUE(window->Lock());
+    window->Show();
+    window->Unlock();
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(0xffff0000u, runner.Pixel(window, 10, 10));
+}
+
 TEST_F(WindowTest, ActivationMovesBetweenWindows)
 {
     RecordingWindow* first = MakeWindow(BRect(10, 10, 109, 109), "First");
