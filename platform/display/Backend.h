@@ -12,7 +12,7 @@
 
 // What a native window is made as. Positions and sizes are of the window's content (what its
 // pixels cover), in screen pixels, without any decoration that a window manager adds.
-struct NativeWindowSpec
+struct NativeWindowSetup
 {
     int32 x = 0;
     int32 y = 0;
@@ -94,7 +94,7 @@ public:
     virtual void GetScreenSize(int32& width, int32& height) = 0;
 
     // Ids are chosen by the server, start at 1 and are never reused. Windows start hidden.
-    virtual bool CreateWindow(int32 id, const NativeWindowSpec& spec) = 0;
+    virtual bool CreateWindow(int32 id, const NativeWindowSetup& setup) = 0;
     virtual void DestroyWindow(int32 id) = 0;
     virtual void ShowWindow(int32 id, bool show) = 0;
     // Brings the window to the front and gives it the keyboard focus.

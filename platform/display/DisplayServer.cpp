@@ -183,20 +183,20 @@ void DisplayServer::RunCommands()
 }
 
 std::shared_ptr<WindowLink> DisplayServer::CreateWindow(const BMessenger& target,
-                                                        const NativeWindowSpec& spec)
+                                                        const NativeWindowSetup& setup)
 {
     int32 id;
     {
         std::lock_guard<std::mutex> guard(fLock);
         id = fNextId++;
     }
-    auto link = std::make_shared<WindowLink>(id, target, spec.width, spec.height);
-    Queue([this, link, spec] {
-        if (!fBackend->CreateWindow(link->Id(), spec))
+    auto link = std::make_shared<WindowLink>(id, target, setup.width, setup.height);
+    Queue([this, link, setup] {
+        if (!fBackend->CreateWindow(link->Id(), setup))
             return;
         Window& window = fWindows[link->Id()];
         window.link = link;
-        window.spec = spec;
+        window.setup = setup;
     });
     return link;
 }
@@ -255,8 +255,8 @@ void DisplayServer::MoveWindow(int32 id, int32 x, int32 y)
         auto found = fWindows.find(id);
         if (found == fWindows.end())
             return;
-        found->second.spec.x = x;
-        found->second.spec.y = y;
+        found->second.setup.x = x;
+        found->second.setup.y = y;
         fBackend->MoveWindow(id, x, y);
     });
 }
@@ -267,8 +267,8 @@ void DisplayServer::ResizeWindow(int32 id, int32 width, int32 height)
         auto found = fWindows.find(id);
         if (found == fWindows.end())
             return;
-        found->second.spec.width = width;
-        found->second.spec.height = height;
+        found->second.setup.width = width;
+        found->second.setup.height = height;
         fBackend->ResizeWindow(id, width, height);
         // A resized native window may have dropped what it showed: show all of it again.
         ShowAllAgain(found->second);
@@ -281,7 +281,7 @@ void DisplayServer::SetTitle(int32 id, const std::string& title)
         auto found = fWindows.find(id);
         if (found == fWindows.end())
             return;
-        found->second.spec.title = title;
+        found->second.setup.title = title;
         fBackend->SetTitle(id, title);
     });
 }
@@ -366,8 +366,8 @@ bool DisplayServer::BlockedByModal(int32 id) const
 {
     // While a modal window of the application is shown, the other windows take no input.
     for (const auto& entry : fWindows) {
-        if (entry.second.shown && entry.second.spec.modal)
-            return entry.first != id && !fWindows.at(id).spec.modal;
+        if (entry.second.shown && entry.second.setup.modal)
+            return entry.first != id && !fWindows.at(id).setup.modal;
     }
     return false;
 }
@@ -423,14 +423,14 @@ void DisplayServer::Dispatch(const DisplayEvent& event)
         break;
     }
     case DisplayEventType::Moved:
-        window.spec.x = event.x;
-        window.spec.y = event.y;
+        window.setup.x = event.x;
+        window.setup.y = event.y;
         message.what = B_WINDOW_MOVED;
         message.AddPoint("where", BPoint(float(event.x), float(event.y)));
         break;
     case DisplayEventType::Resized:
-        window.spec.width = event.width;
-        window.spec.height = event.height;
+        window.setup.width = event.width;
+        window.setup.height = event.height;
         ShowAllAgain(window);
         message.what = B_WINDOW_RESIZED;
         message.AddInt32("width", event.width - 1);
@@ -464,7 +464,7 @@ void DisplayServer::DispatchMouse(Window& window, const DisplayEvent& event)
         // A click on a window behind a modal one brings the modal one forward instead.
         if (event.type == DisplayEventType::MouseDown) {
             for (auto& entry : fWindows) {
-                if (entry.second.shown && entry.second.spec.modal)
+                if (entry.second.shown && entry.second.setup.modal)
                     fBackend->RaiseWindow(entry.first);
             }
         }
@@ -527,7 +527,7 @@ void DisplayServer::DispatchDrop(Window& window, const DisplayEvent& event)
         return;
     BMessage message(B_SIMPLE_DATA);
     message.AddRef("refs", &ref);
-    const BPoint where(float(window.spec.x + event.x), float(window.spec.y + event.y));
+    const BPoint where(float(window.setup.x + event.x), float(window.setup.y + event.y));
     MessagePrivate::SetDropped(&message, where, BPoint(0, 0));
     window.link->Target().SendMessage(&message);
 }

@@ -47,7 +47,7 @@ public:
     static void Shutdown();
 
     std::shared_ptr<WindowLink> CreateWindow(const BMessenger& target,
-                                             const NativeWindowSpec& spec);
+                                             const NativeWindowSetup& setup);
     void DestroyWindow(int32 id);
     void ShowWindow(int32 id, bool show);
     void RaiseWindow(int32 id);
@@ -76,7 +76,7 @@ private:
     struct Window
     {
         std::shared_ptr<WindowLink> link;
-        NativeWindowSpec spec;
+        NativeWindowSetup setup;
         bool shown = false;
         bigtime_t lastDown = 0;
         int32 downX = 0;

@@ -136,23 +136,23 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
     fDrawingArea = nullptr;
     fQuitting = false;
 
-    NativeWindowSpec spec;
-    spec.x = RoundToInt(frame.left);
-    spec.y = RoundToInt(frame.top);
-    spec.width = std::max(RoundToInt(frame.Width()) + 1, 1);
-    spec.height = std::max(RoundToInt(frame.Height()) + 1, 1);
-    spec.title = fTitle;
-    spec.bordered = look != B_NO_BORDER_WINDOW_LOOK;
-    spec.resizable =
+    NativeWindowSetup setup;
+    setup.x = RoundToInt(frame.left);
+    setup.y = RoundToInt(frame.top);
+    setup.width = std::max(RoundToInt(frame.Width()) + 1, 1);
+    setup.height = std::max(RoundToInt(frame.Height()) + 1, 1);
+    setup.title = fTitle;
+    setup.bordered = look != B_NO_BORDER_WINDOW_LOOK;
+    setup.resizable =
         (flags & B_NOT_RESIZABLE) == 0 && (flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) !=
                                               (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
-    spec.closable = (flags & B_NOT_CLOSABLE) == 0;
-    spec.minimizable = (flags & B_NOT_MINIMIZABLE) == 0;
-    spec.zoomable = (flags & B_NOT_ZOOMABLE) == 0;
-    spec.acceptsFocus = (flags & B_AVOID_FOCUS) == 0;
-    spec.modal = feel == B_MODAL_APP_WINDOW_FEEL || feel == B_MODAL_ALL_WINDOW_FEEL ||
-                 feel == B_MODAL_SUBSET_WINDOW_FEEL;
-    fLink = DisplayServer::Get().CreateWindow(BMessenger(this), spec);
+    setup.closable = (flags & B_NOT_CLOSABLE) == 0;
+    setup.minimizable = (flags & B_NOT_MINIMIZABLE) == 0;
+    setup.zoomable = (flags & B_NOT_ZOOMABLE) == 0;
+    setup.acceptsFocus = (flags & B_AVOID_FOCUS) == 0;
+    setup.modal = feel == B_MODAL_APP_WINDOW_FEEL || feel == B_MODAL_ALL_WINDOW_FEEL ||
+                  feel == B_MODAL_SUBSET_WINDOW_FEEL;
+    fLink = DisplayServer::Get().CreateWindow(BMessenger(this), setup);
 
     fSurface.reset(new Surface(this));
     fTopView = new TopView(Bounds());

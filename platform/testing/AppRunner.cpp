@@ -314,11 +314,12 @@ void AppRunner::Dump(BWindow* window, const char* name) const
     if (getenv("TALLIS_DUMP_DIR") == nullptr)
         return;
     const HeadlessBackend::WindowState state = NativeState(window);
-    BBitmap bitmap(BRect(0, 0, float(state.spec.width - 1), float(state.spec.height - 1)), B_RGB32);
+    BBitmap bitmap(BRect(0, 0, float(state.setup.width - 1), float(state.setup.height - 1)),
+                   B_RGB32);
     uint32* bits = static_cast<uint32*>(bitmap.Bits());
     const int32 stride = bitmap.BytesPerRow() / 4;
-    for (int32 y = 0; y < state.spec.height; y++) {
-        for (int32 x = 0; x < state.spec.width; x++)
+    for (int32 y = 0; y < state.setup.height; y++) {
+        for (int32 x = 0; x < state.setup.width; x++)
             fScreen->PresentedPixel(NativeId(window), x, y, bits[y * stride + x]);
     }
     dump_png(bitmap, name);

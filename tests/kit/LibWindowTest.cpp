@@ -112,8 +112,8 @@ TEST_F(LibWindowTest, PlacesOnTheScreen)
     titled->SetPosition(LibWindow::Center, nullptr);
     titled->Show();
     ASSERT_TRUE(runner.WaitIdle());
-    EXPECT_EQ(362, runner.NativeState(titled).spec.x);
-    EXPECT_EQ(284, runner.NativeState(titled).spec.y);
+    EXPECT_EQ(362, runner.NativeState(titled).setup.x);
+    EXPECT_EQ(284, runner.NativeState(titled).setup.y);
     bordered->Quit();
 }
 

@@ -38,12 +38,12 @@ void HeadlessBackend::GetScreenSize(int32& width, int32& height)
     height = fHeight;
 }
 
-bool HeadlessBackend::CreateWindow(int32 id, const NativeWindowSpec& spec)
+bool HeadlessBackend::CreateWindow(int32 id, const NativeWindowSetup& setup)
 {
     std::lock_guard<std::mutex> guard(fLock);
     Window& window = fWindows[id];
-    window.state.spec = spec;
-    window.pixels.assign(size_t(std::max(spec.width, 1)) * size_t(std::max(spec.height, 1)), 0);
+    window.state.setup = setup;
+    window.pixels.assign(size_t(std::max(setup.width, 1)) * size_t(std::max(setup.height, 1)), 0);
     return true;
 }
 
@@ -68,7 +68,7 @@ void HeadlessBackend::ShowWindow(int32 id, bool show)
     fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
     if (show) {
         fOrder.insert(fOrder.begin(), id);
-        if (found->second.state.spec.acceptsFocus)
+        if (found->second.state.setup.acceptsFocus)
             Focus(id);
     } else if (fFocused == id) {
         Push(Event(DisplayEventType::Deactivated, id));
@@ -85,7 +85,7 @@ void HeadlessBackend::RaiseWindow(int32 id)
         return;
     fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
     fOrder.insert(fOrder.begin(), id);
-    if (found->second.state.spec.acceptsFocus)
+    if (found->second.state.setup.acceptsFocus)
         Focus(id);
 }
 
@@ -102,7 +102,7 @@ void HeadlessBackend::Focus(int32 id)
 void HeadlessBackend::FocusNext()
 {
     for (int32 id : fOrder) {
-        if (fWindows[id].state.spec.acceptsFocus) {
+        if (fWindows[id].state.setup.acceptsFocus) {
             Focus(id);
             return;
         }
@@ -115,11 +115,11 @@ void HeadlessBackend::MoveWindow(int32 id, int32 x, int32 y)
     auto found = fWindows.find(id);
     if (found == fWindows.end())
         return;
-    NativeWindowSpec& spec = found->second.state.spec;
-    if (spec.x == x && spec.y == y)
+    NativeWindowSetup& setup = found->second.state.setup;
+    if (setup.x == x && setup.y == y)
         return;
-    spec.x = x;
-    spec.y = y;
+    setup.x = x;
+    setup.y = y;
     DisplayEvent moved = Event(DisplayEventType::Moved, id);
     moved.x = x;
     moved.y = y;
@@ -132,11 +132,11 @@ void HeadlessBackend::ResizeWindow(int32 id, int32 width, int32 height)
     auto found = fWindows.find(id);
     if (found == fWindows.end())
         return;
-    NativeWindowSpec& spec = found->second.state.spec;
-    if (spec.width == width && spec.height == height)
+    NativeWindowSetup& setup = found->second.state.setup;
+    if (setup.width == width && setup.height == height)
         return;
-    spec.width = width;
-    spec.height = height;
+    setup.width = width;
+    setup.height = height;
     found->second.pixels.assign(size_t(std::max(width, 1)) * size_t(std::max(height, 1)), 0);
     DisplayEvent resized = Event(DisplayEventType::Resized, id);
     resized.width = width;
@@ -149,7 +149,7 @@ void HeadlessBackend::SetTitle(int32 id, const std::string& title)
     std::lock_guard<std::mutex> guard(fLock);
     auto found = fWindows.find(id);
     if (found != fWindows.end())
-        found->second.state.spec.title = title;
+        found->second.state.setup.title = title;
 }
 
 void HeadlessBackend::SetSizeLimits(int32, int32, int32, int32, int32) {}
@@ -162,15 +162,15 @@ void HeadlessBackend::Present(int32 id, const PixelBuffer& buffer,
     if (found == fWindows.end())
         return;
     Window& window = found->second;
-    const int32 width = std::min(window.state.spec.width, buffer.width);
-    const int32 height = std::min(window.state.spec.height, buffer.height);
+    const int32 width = std::min(window.state.setup.width, buffer.width);
+    const int32 height = std::min(window.state.setup.height, buffer.height);
     for (const clipping_rect& rect : rects) {
         const int32 left = std::max(rect.left, 0);
         const int32 right = std::min(rect.right, width - 1);
         for (int32 y = std::max(rect.top, 0); y <= std::min(rect.bottom, height - 1); y++) {
             if (left > right)
                 break;
-            memcpy(&window.pixels[size_t(y) * size_t(window.state.spec.width) + size_t(left)],
+            memcpy(&window.pixels[size_t(y) * size_t(window.state.setup.width) + size_t(left)],
                    &buffer.pixels[size_t(y) * size_t(buffer.stride) + size_t(left)],
                    size_t(right - left + 1) * sizeof(uint32));
         }
@@ -226,7 +226,7 @@ void HeadlessBackend::Inject(const DisplayEvent& event)
         if (found != fWindows.end() && found->second.state.shown) {
             fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), event.window), fOrder.end());
             fOrder.insert(fOrder.begin(), event.window);
-            if (found->second.state.spec.acceptsFocus)
+            if (found->second.state.setup.acceptsFocus)
                 Focus(event.window);
         }
     }
@@ -278,10 +278,10 @@ bool HeadlessBackend::PresentedPixel(int32 id, int32 x, int32 y, uint32& pixel) 
     auto found = fWindows.find(id);
     if (found == fWindows.end())
         return false;
-    const NativeWindowSpec& spec = found->second.state.spec;
-    if (x < 0 || y < 0 || x >= spec.width || y >= spec.height)
+    const NativeWindowSetup& setup = found->second.state.setup;
+    if (x < 0 || y < 0 || x >= setup.width || y >= setup.height)
         return false;
-    pixel = found->second.pixels[size_t(y) * size_t(spec.width) + size_t(x)];
+    pixel = found->second.pixels[size_t(y) * size_t(setup.width) + size_t(x)];
     return true;
 }
 

@@ -19,7 +19,7 @@ public:
     status_t Open(std::string& error) override;
     void Close() override;
     void GetScreenSize(int32& width, int32& height) override;
-    bool CreateWindow(int32 id, const NativeWindowSpec& spec) override;
+    bool CreateWindow(int32 id, const NativeWindowSetup& setup) override;
     void DestroyWindow(int32 id) override;
     void ShowWindow(int32 id, bool show) override;
     void RaiseWindow(int32 id) override;
@@ -47,7 +47,7 @@ public:
 
     struct WindowState
     {
-        NativeWindowSpec spec;
+        NativeWindowSetup setup;
         bool shown = false;
         int32 presents = 0;
     };

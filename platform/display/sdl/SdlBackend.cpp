@@ -513,26 +513,26 @@ void SdlBackend::GetScreenSize(int32& width, int32& height)
     }
 }
 
-bool SdlBackend::CreateWindow(int32 id, const NativeWindowSpec& spec)
+bool SdlBackend::CreateWindow(int32 id, const NativeWindowSetup& setup)
 {
     if (fState->windows.count(id) != 0)
         return false;
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (!spec.bordered && !spec.acceptsFocus) {
+    if (!setup.bordered && !setup.acceptsFocus) {
         // Menus and pop-ups: override-redirect on X11, so no window manager frames, places or
         // focuses them.
         flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_BORDERLESS;
     } else {
-        if (spec.resizable)
+        if (setup.resizable)
             flags |= SDL_WINDOW_RESIZABLE;
-        if (!spec.bordered)
+        if (!setup.bordered)
             flags |= SDL_WINDOW_BORDERLESS;
     }
-    if (spec.modal)
+    if (setup.modal)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     SDL_Window* window =
-        SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, std::max(spec.width, int32(1)),
-                         std::max(spec.height, int32(1)), flags);
+        SDL_CreateWindow(setup.title.c_str(), setup.x, setup.y, std::max(setup.width, int32(1)),
+                         std::max(setup.height, int32(1)), flags);
     if (window == nullptr)
         return false;
     KeepContentAt(window);

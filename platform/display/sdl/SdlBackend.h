@@ -21,7 +21,7 @@ public:
 
     void GetScreenSize(int32& width, int32& height) override;
 
-    bool CreateWindow(int32 id, const NativeWindowSpec& spec) override;
+    bool CreateWindow(int32 id, const NativeWindowSetup& setup) override;
     void DestroyWindow(int32 id) override;
     void ShowWindow(int32 id, bool show) override;
     void RaiseWindow(int32 id) override;

@@ -69,11 +69,11 @@ TEST_F(WindowTest, AWindowAppearsWhereItsFrameSays)
 
     const HeadlessBackend::WindowState state = runner.NativeState(window);
     EXPECT_TRUE(state.shown);
-    EXPECT_EQ(20, state.spec.x);
-    EXPECT_EQ(50, state.spec.y);
-    EXPECT_EQ(281, state.spec.width);
-    EXPECT_EQ(201, state.spec.height);
-    EXPECT_EQ("Untitled 1", state.spec.title);
+    EXPECT_EQ(20, state.setup.x);
+    EXPECT_EQ(50, state.setup.y);
+    EXPECT_EQ(281, state.setup.width);
+    EXPECT_EQ(201, state.setup.height);
+    EXPECT_EQ("Untitled 1", state.setup.title);
     EXPECT_EQ(window, runner.FindWindow("Untitled 1"));
     ASSERT_TRUE(window->Lock());
     EXPECT_EQ(BRect(0, 0, 280, 200), window->Bounds());
@@ -164,10 +164,10 @@ TEST_F(WindowTest, MovesAndResizesReachTheScreenAndTheHooks)
     ASSERT_TRUE(runner.WaitIdle());
 
     const HeadlessBackend::WindowState state = runner.NativeState(window);
-    EXPECT_EQ(300, state.spec.x);
-    EXPECT_EQ(200, state.spec.y);
-    EXPECT_EQ(200, state.spec.width);
-    EXPECT_EQ(150, state.spec.height);
+    EXPECT_EQ(300, state.setup.x);
+    EXPECT_EQ(200, state.setup.y);
+    EXPECT_EQ(200, state.setup.width);
+    EXPECT_EQ(150, state.setup.height);
     ASSERT_TRUE(window->Lock());
     EXPECT_EQ(std::vector<BPoint>{BPoint(300, 200)}, window->moves);
     EXPECT_EQ(std::vector<BPoint>{BPoint(199, 149)}, window->sizes);
@@ -201,7 +201,7 @@ TEST_F(WindowTest, SizeLimitsHoldForResizes)
     fixed->ResizeTo(300, 300);
     EXPECT_EQ(BRect(10, 10, 109, 89), fixed->Frame());
     fixed->Unlock();
-    EXPECT_FALSE(runner.NativeState(fixed).spec.resizable);
+    EXPECT_FALSE(runner.NativeState(fixed).setup.resizable);
 
     ASSERT_TRUE(limited->Lock());
     limited->SetSizeLimits(50, 150, 40, 120);
@@ -234,7 +234,7 @@ TEST_F(WindowTest, AWindowWithoutACloseBoxIgnoresIt)
     runner.CloseBox(window);
     ASSERT_TRUE(runner.WaitIdle());
     EXPECT_EQ(0, window->quitRequests.load());
-    EXPECT_FALSE(runner.NativeState(window).spec.closable);
+    EXPECT_FALSE(runner.NativeState(window).setup.closable);
 }
 
 TEST_F(WindowTest, TitlesAndTypes)

@@ -118,13 +118,13 @@ protected:
     // keyboard focus.
     void ShowWindow(const std::string& title, Geometry& geometry)
     {
-        NativeWindowSpec spec;
-        spec.x = 50;
-        spec.y = 60;
-        spec.width = 200;
-        spec.height = 100;
-        spec.title = title;
-        ASSERT_TRUE(fBackend->CreateWindow(1, spec));
+        NativeWindowSetup setup;
+        setup.x = 50;
+        setup.y = 60;
+        setup.width = 200;
+        setup.height = 100;
+        setup.title = title;
+        ASSERT_TRUE(fBackend->CreateWindow(1, setup));
         fBackend->ShowWindow(1, true);
         ASSERT_TRUE(PumpUntil([&] {
             return sServer->FindWindow(title, geometry.xid, geometry.x, geometry.y, geometry.w,
