@@ -255,12 +255,6 @@ void BApplication::RemoveWindow(BWindow* window)
     gWindows.erase(std::remove(gWindows.begin(), gWindows.end(), window), gWindows.end());
 }
 
-bool BApplication::HasWindow(BWindow* window)
-{
-    std::lock_guard<std::mutex> guard(gWindowsLock);
-    return std::find(gWindows.begin(), gWindows.end(), window) != gWindows.end();
-}
-
 bool BApplication::LockListedWindow(BWindow* window)
 {
     // A window leaves the list, holding its own lock, before it quits. So a window found in the

@@ -57,7 +57,6 @@ private:
 
     static void AddWindow(BWindow* window);
     static void RemoveWindow(BWindow* window);
-    static bool HasWindow(BWindow* window);
     static std::vector<BWindow*> Windows();
     // Locks the window if it is still in the list and has not begun to quit; false when it has
     // gone. The list lock is never held while waiting for the window.

@@ -226,7 +226,7 @@ void DisplayServer::ShowWindow(int32 id, bool show)
         fBackend->ShowWindow(id, show);
         if (show) {
             // Whatever the window drew while hidden is shown with it, at once.
-            ShowAllAgain(window);
+            MarkAllDirty(window);
             Present(window);
         }
         std::lock_guard<std::mutex> guard(fLock);
@@ -443,7 +443,7 @@ void DisplayServer::Dispatch(const DisplayEvent& event)
         break;
     case DisplayEventType::Exposed:
         // An uncovered window is shown again at once: nothing has drawn, so nothing floods.
-        ShowAllAgain(window);
+        MarkAllDirty(window);
         Present(window);
         return;
     case DisplayEventType::ScreenChanged:
@@ -548,11 +548,16 @@ void DisplayServer::PresentDue(bigtime_t now)
         fLastPresent = now;
 }
 
-void DisplayServer::ShowAllAgain(Window& window)
+void DisplayServer::MarkAllDirty(Window& window)
 {
     window.link->LockPixels();
     window.link->MarkAllDirty();
     window.link->UnlockPixels();
+}
+
+void DisplayServer::ShowAllAgain(Window& window)
+{
+    MarkAllDirty(window);
     fPresentPending.insert(window.link->Id());
 }
 

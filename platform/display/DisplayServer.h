@@ -96,7 +96,9 @@ private:
     void DispatchDrop(Window& window, const DisplayEvent& event);
     bool BlockedByModal(int32 id) const;
     void PresentDue(bigtime_t now);
-    // The whole framebuffer waits to be shown again.
+    // The whole framebuffer waits to be shown: now (with a Present after) or at the next
+    // present.
+    void MarkAllDirty(Window& window);
     void ShowAllAgain(Window& window);
     // Shows the window's waiting area; false when nothing was shown.
     bool Present(Window& window);
