@@ -4,19 +4,10 @@
 #include <cmath>
 
 #include "platform/interface/BWindow.h"
+#include "platform/interface/ControlLook.h"
 #include "platform/interface/InterfaceDefs.h"
 
-namespace {
-
-const rgb_color kFace = {236, 236, 236, 255};
-const rgb_color kPressedFace = {184, 184, 184, 255};
-const rgb_color kEdge = {112, 112, 112, 255};
-const rgb_color kLight = {255, 255, 255, 255};
-const rgb_color kDefaultRing = {64, 64, 64, 255};
-const rgb_color kText = {0, 0, 0, 255};
-const rgb_color kDisabledText = {150, 150, 150, 255};
-
-} // namespace
+using namespace control_look;
 
 BButton::BButton(BRect frame, const char* name, const char* label, BMessage* message,
                  uint32 resizingMode, uint32 flags)
@@ -36,14 +27,13 @@ void BButton::Draw(BRect)
     }
     face.InsetBy(1, 1);
     const bool pressed = Value() == B_CONTROL_ON;
-    SetHighColor(pressed ? kPressedFace : kFace);
-    FillRect(face);
-    SetHighColor(kEdge);
-    StrokeRect(face);
-    if (!pressed) {
-        SetHighColor(kLight);
-        StrokeLine(BPoint(face.left + 1, face.top + 1), BPoint(face.right - 1, face.top + 1));
-        StrokeLine(BPoint(face.left + 1, face.top + 1), BPoint(face.left + 1, face.bottom - 1));
+    if (pressed) {
+        SetHighColor(kPressedFace);
+        FillRect(face);
+        SetHighColor(kEdge);
+        StrokeRect(face);
+    } else {
+        DrawRaised(this, face, kFace);
     }
 
     font_height height;
