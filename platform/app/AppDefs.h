@@ -16,6 +16,9 @@ enum : uint32
     B_MOUSE_DOWN = '_MDN',
     B_MOUSE_UP = '_MUP',
     B_MOUSE_MOVED = '_MMV',
+    // The wheel turned: float "be:wheel_delta_y" (positive: towards the user, so the content
+    // moves up) and "be:wheel_delta_x", "when"; sent to the window under the pointer.
+    B_MOUSE_WHEEL_CHANGED = '_MWC',
     B_KEY_DOWN = '_KYD',
     B_KEY_UP = '_KYU',
     B_WINDOW_ACTIVATED = '_ACT',
