@@ -55,6 +55,9 @@ enum class DisplayEventType
     ScreenChanged,
     // A file was dropped on the window at x, y: text is its path.
     FileDropped,
+    // The mouse wheel turned over the window by wheelX, wheelY notches (wheelY > 0: towards the
+    // user, the way a page scrolls down).
+    Wheel,
 };
 
 struct DisplayEvent
@@ -76,6 +79,8 @@ struct DisplayEvent
     // character, so that shortcuts can be matched.
     int32 key = 0;
     std::string text;
+    float wheelX = 0;
+    float wheelY = 0;
     bigtime_t when = 0;
 };
 

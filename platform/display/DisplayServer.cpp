@@ -406,6 +406,13 @@ void DisplayServer::Dispatch(const DisplayEvent& event)
     case DisplayEventType::FileDropped:
         DispatchDrop(window, event);
         return;
+    case DisplayEventType::Wheel:
+        if (BlockedByModal(event.window))
+            return;
+        message.what = B_MOUSE_WHEEL_CHANGED;
+        message.AddFloat("be:wheel_delta_x", event.wheelX);
+        message.AddFloat("be:wheel_delta_y", event.wheelY);
+        break;
     case DisplayEventType::Activated:
     case DisplayEventType::Deactivated: {
         const bool active = event.type == DisplayEventType::Activated;

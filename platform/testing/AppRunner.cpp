@@ -207,6 +207,16 @@ void AppRunner::MouseLeave(BWindow* window)
     Inject(event);
 }
 
+void AppRunner::Wheel(BWindow* window, float notches)
+{
+    DisplayEvent event;
+    event.type = DisplayEventType::Wheel;
+    event.window = NativeId(window);
+    event.buttons = fButtons;
+    event.wheelY = notches;
+    Inject(event);
+}
+
 void AppRunner::Click(BWindow* window, BPoint where, uint32 modifiers)
 {
     MouseMove(window, where);

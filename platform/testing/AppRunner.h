@@ -61,6 +61,9 @@ public:
     void MouseMove(BWindow* window, BPoint where);
     void MouseUp(BWindow* window, BPoint where);
     void MouseLeave(BWindow* window);
+    // The wheel turns by notches over the window where the pointer is (positive: towards the
+    // user, scrolling the content up).
+    void Wheel(BWindow* window, float notches);
     void Click(BWindow* window, BPoint where, uint32 modifiers = 0);
     void DoubleClick(BWindow* window, BPoint where);
     // Presses at from, moves in steps to to, and releases there.

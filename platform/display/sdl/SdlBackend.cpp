@@ -270,6 +270,18 @@ void SdlBackend::State::Translate(const SDL_Event& e, std::vector<DisplayEvent>&
         }
         break;
     }
+    case SDL_MOUSEWHEEL: {
+        const int32 id = IdFor(e.wheel.windowID);
+        if (id == 0)
+            break;
+        // SDL counts a turn away from the user as positive; the platform counts the other way.
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        DisplayEvent event = Make(DisplayEventType::Wheel, id);
+        event.wheelX = flip * e.wheel.preciseX;
+        event.wheelY = -flip * e.wheel.preciseY;
+        events.push_back(event);
+        break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         TranslateKey(e.key, events);
