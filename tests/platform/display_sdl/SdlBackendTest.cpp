@@ -311,6 +311,16 @@ TEST_F(SdlBackendTest, TurnsClicksAndKeysIntoEvents)
     EXPECT_EQ(20, ups[0].y);
     EXPECT_EQ(0u, ups[0].buttons);
 
+    // X reports the wheel as buttons 4 (away from the user) and 5 (towards the user).
+    for (const auto& wheel : {std::make_pair("5", 1.0f), std::make_pair("4", -1.0f)}) {
+        fEvents.clear();
+        ASSERT_EQ(0, Xdotool({"click", wheel.first}));
+        ASSERT_TRUE(PumpUntil([&] { return Has(DisplayEventType::Wheel); })) << wheel.first;
+        const std::vector<DisplayEvent> turns = EventsOf(DisplayEventType::Wheel);
+        EXPECT_EQ(wheel.second, turns[0].wheelY) << wheel.first;
+        EXPECT_TRUE(EventsOf(DisplayEventType::MouseDown).empty()) << wheel.first;
+    }
+
     struct KeyCase
     {
         std::vector<std::string> command;
