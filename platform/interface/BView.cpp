@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/interface/BBitmap.h"
+#include "platform/interface/BScrollBar.h"
 #include "platform/interface/BWindow.h"
 #include "platform/interface/DrawingTarget.h"
 #include "platform/interface/Painter.h"
@@ -31,17 +32,21 @@ bool SamePattern(const pattern& a, const pattern& b)
 } // namespace
 
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
-    : BHandler(name), fFrame(frame), fResizingMode(resizingMode), fFlags(flags), fParent(nullptr),
-      fTarget(nullptr), fBitmap(nullptr), fWindow(nullptr), fHideLevel(0),
-      fHighColor(make_color(0, 0, 0)), fLowColor(make_color(255, 255, 255)),
-      fViewColor(make_color(255, 255, 255)), fDrawingMode(B_OP_COPY), fPenLocation(0, 0),
-      fFont(be_plain_font), fInLineArray(false),
+    : BHandler(name), fFrame(frame), fOrigin(0, 0), fResizingMode(resizingMode), fFlags(flags),
+      fParent(nullptr), fTarget(nullptr), fBitmap(nullptr), fWindow(nullptr), fHideLevel(0),
+      fHorizontalBar(nullptr), fVerticalBar(nullptr), fHighColor(make_color(0, 0, 0)),
+      fLowColor(make_color(255, 255, 255)), fViewColor(make_color(255, 255, 255)),
+      fDrawingMode(B_OP_COPY), fPenLocation(0, 0), fFont(be_plain_font), fInLineArray(false),
       fPainterGeneration(0), fPainterBuffer{nullptr, 0, 0, 0}
 {
 }
 
 BView::~BView()
 {
+    if (fHorizontalBar != nullptr)
+        fHorizontalBar->TargetGone();
+    if (fVerticalBar != nullptr)
+        fVerticalBar->TargetGone();
     RemoveSelf();
     while (!fChildren.empty()) {
         BView* child = fChildren.back();
@@ -137,7 +142,7 @@ BBitmap* BView::Bitmap() const
 
 BRect BView::Bounds() const
 {
-    return BRect(0, 0, fFrame.Width(), fFrame.Height());
+    return BRect(fOrigin.x, fOrigin.y, fOrigin.x + fFrame.Width(), fOrigin.y + fFrame.Height());
 }
 
 void BView::MoveTo(BPoint where)
@@ -204,30 +209,32 @@ void BView::ResizeBy(float dx, float dy)
 
 BPoint BView::ConvertToParent(BPoint point) const
 {
-    return BPoint(point.x + fFrame.left, point.y + fFrame.top);
+    return BPoint(point.x - fOrigin.x + fFrame.left, point.y - fOrigin.y + fFrame.top);
 }
 
 BPoint BView::ConvertFromParent(BPoint point) const
 {
-    return BPoint(point.x - fFrame.left, point.y - fFrame.top);
+    return BPoint(point.x - fFrame.left + fOrigin.x, point.y - fFrame.top + fOrigin.y);
 }
 
 BRect BView::ConvertToParent(BRect rect) const
 {
-    return rect.OffsetByCopy(fFrame.left, fFrame.top);
+    return rect.OffsetByCopy(fFrame.left - fOrigin.x, fFrame.top - fOrigin.y);
 }
 
 BRect BView::ConvertFromParent(BRect rect) const
 {
-    return rect.OffsetByCopy(-fFrame.left, -fFrame.top);
+    return rect.OffsetByCopy(fOrigin.x - fFrame.left, fOrigin.y - fFrame.top);
 }
 
 BPoint BView::TargetOffset() const
 {
+    // Each view's coordinates sit at its frame's left top in its parent's, moved back by the
+    // view's scroll origin.
     BPoint offset(0, 0);
     for (const BView* view = this; view != nullptr; view = view->fParent) {
-        offset.x += view->fFrame.left;
-        offset.y += view->fFrame.top;
+        offset.x += view->fFrame.left - view->fOrigin.x;
+        offset.y += view->fFrame.top - view->fOrigin.y;
     }
     return offset;
 }
@@ -255,12 +262,12 @@ void BView::VisibleArea(std::vector<clipping_rect>& rects) const
         return;
     const BPoint offset = TargetOffset();
     BRegion area(Bounds().OffsetByCopy(offset.x, offset.y));
-    BPoint parentOffset(offset.x - fFrame.left, offset.y - fFrame.top);
+    BPoint parentOffset(offset.x - fFrame.left + fOrigin.x, offset.y - fFrame.top + fOrigin.y);
     for (const BView* ancestor = fParent; ancestor != nullptr; ancestor = ancestor->fParent) {
         const BRegion inside(ancestor->Bounds().OffsetByCopy(parentOffset.x, parentOffset.y));
         area.IntersectWith(&inside);
-        parentOffset.x -= ancestor->fFrame.left;
-        parentOffset.y -= ancestor->fFrame.top;
+        parentOffset.x -= ancestor->fFrame.left - ancestor->fOrigin.x;
+        parentOffset.y -= ancestor->fFrame.top - ancestor->fOrigin.y;
     }
     for (const BView* child : fChildren) {
         if (child->fHideLevel == 0)

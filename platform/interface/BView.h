@@ -9,6 +9,7 @@
 #include "platform/interface/BFont.h"
 #include "platform/interface/GraphicsDefs.h"
 #include "platform/interface/InterfaceDefs.h"
+#include "platform/interface/Orientation.h"
 #include "platform/interface/Painter.h"
 #include "platform/support/BPoint.h"
 #include "platform/support/BRect.h"
@@ -16,6 +17,7 @@
 
 class BBitmap;
 class BMessage;
+class BScrollBar;
 class BWindow;
 class DrawingTarget;
 
@@ -41,6 +43,11 @@ public:
 
     // Draws the part update of the view (in its own coordinates). The default draws nothing.
     virtual void Draw(BRect update);
+
+    // A turned wheel (B_MOUSE_WHEEL_CHANGED) that the view does not handle scrolls the view's
+    // scroll bar when it has one, and otherwise goes to the parent view, and from a top view
+    // to the window. Other messages go to the next handler.
+    void MessageReceived(BMessage* message) override;
 
     // Hooks of a view in a window, called in the window's thread with the window locked.
     // AttachedToWindow comes for a view and then for its children as they join a window;
@@ -116,7 +123,18 @@ public:
     BView* FindView(const char* name) const;
 
     BRect Frame() const { return fFrame; }
+    // The view's own rectangle in its coordinates: its left top is the scroll origin, (0, 0)
+    // until the view scrolls.
     BRect Bounds() const;
+
+    // Scrolling moves the view's content (children included) so that the point is at the left
+    // top of the view; the frame stays where it is. The view is drawn again, and the scroll
+    // bars that have it as their target follow.
+    virtual void ScrollTo(BPoint where);
+    void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
+    void ScrollBy(float dx, float dy);
+    // The scroll bar that targets the view along that axis, or null.
+    BScrollBar* ScrollBar(orientation axis) const;
     void MoveTo(BPoint where);
     void MoveBy(float dx, float dy);
     void ResizeTo(float width, float height);
@@ -198,6 +216,7 @@ public:
 
 private:
     friend class BBitmap;
+    friend class BScrollBar;
     friend class BWindow;
 
     struct Line
@@ -224,6 +243,8 @@ private:
     void FillPixels(Painter& painter, const clipping_rect& pixels, const pattern& fill) const;
 
     BRect fFrame;
+    // The point of the view's coordinates shown at its left top.
+    BPoint fOrigin;
     uint32 fResizingMode;
     uint32 fFlags;
     BView* fParent;
@@ -232,6 +253,9 @@ private:
     BBitmap* fBitmap;
     BWindow* fWindow;
     int32 fHideLevel;
+    // Set by the scroll bars themselves (BScrollBar::SetTarget).
+    BScrollBar* fHorizontalBar;
+    BScrollBar* fVerticalBar;
 
     rgb_color fHighColor;
     rgb_color fLowColor;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/app/AppDefs.h"
+#include "platform/app/BMessage.h"
 #include "platform/display/WindowLink.h"
+#include "platform/interface/BScrollBar.h"
 #include "platform/interface/BView.h"
 #include "platform/interface/BWindow.h"
 #include "platform/interface/InterfaceDefs.h"
@@ -109,6 +112,54 @@ BView* BView::PreviousSibling() const
     const auto& siblings = fParent->fChildren;
     auto place = std::find(siblings.begin(), siblings.end(), this);
     return place != siblings.begin() && place != siblings.end() ? *(place - 1) : nullptr;
+}
+
+void BView::MessageReceived(BMessage* message)
+{
+    if (message->what == B_MOUSE_WHEEL_CHANGED) {
+        float deltaY = 0;
+        float deltaX = 0;
+        message->FindFloat("be:wheel_delta_y", &deltaY);
+        message->FindFloat("be:wheel_delta_x", &deltaX);
+        BScrollBar* bar = fVerticalBar;
+        float delta = deltaY;
+        if (bar == nullptr || (deltaY == 0 && deltaX != 0 && fHorizontalBar != nullptr)) {
+            bar = fHorizontalBar;
+            delta = deltaY != 0 ? deltaY : deltaX;
+        }
+        if (bar != nullptr) {
+            bar->TurnWheel(delta);
+            return;
+        }
+        if (BView* parent = Parent()) {
+            parent->MessageReceived(message);
+            return;
+        }
+    }
+    BHandler::MessageReceived(message);
+}
+
+void BView::ScrollTo(BPoint where)
+{
+    if (where == fOrigin)
+        return;
+    fOrigin = where;
+    TreeChanged();
+    Invalidate();
+    if (fHorizontalBar != nullptr)
+        fHorizontalBar->TargetScrolled(where.x);
+    if (fVerticalBar != nullptr)
+        fVerticalBar->TargetScrolled(where.y);
+}
+
+void BView::ScrollBy(float dx, float dy)
+{
+    ScrollTo(BPoint(fOrigin.x + dx, fOrigin.y + dy));
+}
+
+BScrollBar* BView::ScrollBar(orientation axis) const
+{
+    return axis == B_HORIZONTAL ? fHorizontalBar : fVerticalBar;
 }
 
 void BView::Invalidate(BRect rect)
