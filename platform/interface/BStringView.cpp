@@ -37,11 +37,11 @@ void BStringView::Draw(BRect)
         x = bounds.right + 1 - width;
     else if (fAlignment == B_ALIGN_CENTER)
         x = bounds.left + (bounds.Width() + 1 - width) / 2;
-    // The line sits at the top of the view and is centred in a taller one.
+    // The line hangs from the top of the view, so that a label lines up with the text of an
+    // entry whose top lies two pixels above the label's.
     font_height height;
     GetFontHeight(&height);
-    const float spare = bounds.Height() + 1 - std::ceil(height.ascent + height.descent);
-    const float y = bounds.top + std::max(0.0f, std::floor(spare / 2)) + std::ceil(height.ascent);
+    const float y = bounds.top + std::round(height.ascent);
     DrawString(fText.c_str(), BPoint(std::floor(x), y));
 }
 
