@@ -1,0 +1,31 @@
+// Real-number entries: their format, and where a minus sign and a decimal point may go.
+#include "kit/LibEditReal.h"
+
+#include <cstring>
+
+#include "foundation/LibString.h"
+
+LibEditReal::LibEditReal(const BPoint& where, const char* name, const int& count,
+                         const int& decimals, unsigned long mode)
+    : LibEditNumber<double>(where, name, count, mode)
+{
+    LibString format;
+    SetFormat(format.Formatted("%c.%df", '%', decimals));
+    if (decimals > 0)
+        AllowChar('.');
+}
+
+LibEditReal::~LibEditReal() {}
+
+bool LibEditReal::CheckChar(char& character)
+{
+    // The whole text counts, even the part a typed character would replace.
+    if (character == '-') {
+        int32 start = 0;
+        GetSelection(&start, nullptr);
+        return strchr(Text(), '-') == nullptr && start == 0;
+    }
+    if (character == '.')
+        return strchr(Text(), '.') == nullptr;
+    return true;
+}
