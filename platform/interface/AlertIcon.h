@@ -10,7 +10,7 @@ class AlertIcon
 {
 public:
     // The pictures are square, this many pixels wide and high.
-    static const int32 kSize = 32;
+    static constexpr int32 kSize = 32;
 
     // A B_RGB32 bitmap of the type's picture over the background colour (smooth edges are
     // blended into it), or null for B_EMPTY_ALERT. The caller owns it.

@@ -15,7 +15,7 @@ class AlertView : public BView
 {
 public:
     // The space around the alert's content and between the picture and the text.
-    static const int32 kMargin = 12;
+    static constexpr int32 kMargin = 12;
 
     // The lines are drawn from the left top point textOrigin down; the picture lies at
     // IconFrame().

@@ -359,6 +359,50 @@ TEST_F(AlertTest, LongTextWrapsAndMakesTheAlertTallerAndWider)
     EXPECT_NEAR((768 - frames[0].Height()) / 3, frames[0].top, 1);
 }
 
+TEST_F(AlertTest, ButtonWidthsAndSpacing)
+{
+    struct Case
+    {
+        const char* name;
+        button_width width;
+        button_spacing spacing;
+        std::function<void(const BRect[3], const BRect& bounds)> check;
+    };
+    const Case cases[] = {
+        {"as usual: at least 75 wide, together at the right", B_WIDTH_AS_USUAL, B_EVEN_SPACING,
+         [](const BRect buttons[3], const BRect& bounds) {
+             EXPECT_EQ(75, buttons[0].IntegerWidth() + 1);
+             EXPECT_GT(buttons[1].Width(), buttons[0].Width());
+             EXPECT_EQ(bounds.right - AlertView::kMargin, buttons[2].right);
+             EXPECT_EQ(buttons[1].right + 9, buttons[2].left);
+             EXPECT_EQ(buttons[0].right + 9, buttons[1].left);
+         }},
+        {"from the widest: all alike", B_WIDTH_FROM_WIDEST, B_EVEN_SPACING,
+         [](const BRect buttons[3], const BRect&) {
+             EXPECT_EQ(buttons[1].Width(), buttons[0].Width());
+             EXPECT_EQ(buttons[1].Width(), buttons[2].Width());
+         }},
+        {"from the label: narrow ones stay narrow", B_WIDTH_FROM_LABEL, B_EVEN_SPACING,
+         [](const BRect buttons[3], const BRect&) { EXPECT_LT(buttons[0].Width(), 74); }},
+        {"offset: the first one apart at the left", B_WIDTH_AS_USUAL, B_OFFSET_SPACING,
+         [](const BRect buttons[3], const BRect& bounds) {
+             EXPECT_EQ(AlertView::kMargin, buttons[0].left);
+             EXPECT_EQ(bounds.right - AlertView::kMargin, buttons[2].right);
+             EXPECT_GT(buttons[1].left - buttons[0].right, 20);
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        BAlert* alert = new BAlert("", "Save changes?", "No", "Cancel the whole thing", "Yes",
+                                   each.width, each.spacing, B_WARNING_ALERT);
+        const BRect buttons[3] = {alert->ButtonAt(0)->Frame(), alert->ButtonAt(1)->Frame(),
+                                  alert->ButtonAt(2)->Frame()};
+        each.check(buttons, alert->Bounds());
+        EXPECT_EQ(nullptr, alert->ButtonAt(3));
+        alert->Quit();
+    }
+}
+
 TEST(AlertText, WrapsAtSpacesKeepsLineBreaksAndBreaksLongWords)
 {
     const BFont font(be_plain_font);
