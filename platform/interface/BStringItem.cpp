@@ -7,6 +7,8 @@
 
 #include "platform/interface/BFont.h"
 #include "platform/interface/BView.h"
+#include "platform/interface/BWindow.h"
+#include "platform/interface/ControlLook.h"
 
 BStringItem::BStringItem(const char* text, uint32 outlineLevel, bool expanded)
     : BListItem(outlineLevel, expanded), fText(nullptr)
@@ -58,14 +60,23 @@ void BStringItem::DrawItem(BView* owner, BRect frame, bool complete)
     if (owner == nullptr)
         return;
     const rgb_color high = owner->HighColor();
-    if (IsSelected() || complete) {
-        owner->SetHighColor(IsSelected() ? make_color(215, 230, 255) : owner->ViewColor());
+    // A selected row is a band of the selection colour with white text, grey with dark text
+    // while its window is not the active one.
+    const bool active = owner->Window() == nullptr || owner->Window()->IsActive();
+    rgb_color text = IsEnabled() ? control_look::kText : control_look::kDisabledText;
+    if (IsSelected()) {
+        owner->SetHighColor(active ? control_look::kSelection : control_look::kInactiveSelection);
+        owner->FillRect(frame);
+        if (active && IsEnabled())
+            text = control_look::kSelectedText;
+    } else if (complete) {
+        owner->SetHighColor(owner->ViewColor());
         owner->FillRect(frame);
     }
     // The owner's font is the one the row was sized for (see Update).
     font_height height;
     owner->GetFontHeight(&height);
-    owner->SetHighColor(IsEnabled() ? make_color(0, 0, 0) : make_color(152, 152, 152));
+    owner->SetHighColor(text);
     owner->DrawString(fText, BPoint(frame.left + 4, frame.top + 1 + std::ceil(height.ascent)));
     owner->SetHighColor(high);
 }

@@ -19,8 +19,9 @@ public:
     // the item is left without text.
     void SetText(const char* text);
 
-    // The text in black (grey while disabled) on the owner's view colour, or on a light blue
-    // band while selected; the background is drawn only when selected or complete.
+    // The text in black (grey while disabled) on the owner's view colour, or in white on a band
+    // of the selection colour while selected (dark on grey when the window is not active); the
+    // background is drawn only when selected or complete.
     void DrawItem(BView* owner, BRect frame, bool complete = false) override;
     // Sizes the row for the font: the text's width, and a height holding its ascent and
     // descent with a pixel above and below.

@@ -1,0 +1,134 @@
+// A view that shows a column of list items, one row each, and lets the user select and invoke
+// them with the mouse and the keyboard.
+#pragma once
+
+#include <vector>
+
+#include "platform/app/BInvoker.h"
+#include "platform/interface/BView.h"
+
+class BListItem;
+class BMessage;
+
+enum list_view_type
+{
+    B_SINGLE_SELECTION_LIST,
+    B_MULTIPLE_SELECTION_LIST,
+};
+
+// Rows lie one under the other from y = 0, each one unit taller than its item's Height(): the
+// row of an item of height h covers h + 1 pixels, so with equal heights row i starts at
+// (h + 1) * i. The list keeps a table of row tops, so drawing, scrolling and finding the row
+// under a point touch only the rows concerned, however long the list.
+//
+// The list does not own its items: whoever removes an item deletes it. An item is sized for the
+// list's font when it is added (BListItem::Update); a height set on it afterwards is taken into
+// account when the list next draws, or at once through InvalidateItem.
+//
+// In a scroll view, the vertical bar's range is the list's height less the visible height,
+// its proportion what is visible of it, its small step one row and its big step a page.
+//
+// Selection is single. The selection message is sent (with "index", "when", "source") whenever
+// the selection changes, by the user or not; the invocation message on a double click or Enter.
+// Both go to the invoker's target, the window by default.
+class BListView : public BView, public BInvoker
+{
+public:
+    BListView(BRect frame, const char* name, list_view_type type = B_SINGLE_SELECTION_LIST,
+              uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+              uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
+    ~BListView() override;
+
+    // False (and nothing added) for a null item or an index outside 0 to CountItems().
+    bool AddItem(BListItem* item);
+    bool AddItem(BListItem* item, int32 index);
+    // The removed item (deselected), or null when there is none at index.
+    BListItem* RemoveItem(int32 index);
+    bool RemoveItem(BListItem* item);
+    // Takes every item out of the list (they are not deleted).
+    void MakeEmpty();
+
+    BListItem* ItemAt(int32 index) const;
+    int32 IndexOf(const BListItem* item) const;
+    // The row under the point (view coordinates), or -1 above the first and below the last.
+    int32 IndexOf(BPoint point) const;
+    int32 CountItems() const { return int32(fItems.size()); }
+    bool IsEmpty() const { return fItems.empty(); }
+
+    list_view_type ListType() const { return fType; }
+    // The index of the selected item (index 0 of the selection), or -1.
+    int32 CurrentSelection(int32 index = 0) const;
+    bool IsItemSelected(int32 index) const;
+    // Selects the item at index (another index outside the list deselects all).
+    void Select(int32 index, bool extend = false);
+    void Deselect(int32 index);
+    void DeselectAll();
+
+    // Draws the row again; a changed item height is taken into account.
+    void InvalidateItem(int32 index);
+    // The row of the item (view coordinates), invalid when there is none.
+    BRect ItemFrame(int32 index) const;
+    // Scrolls just enough to show the whole row.
+    void ScrollToItem(int32 index);
+    void ScrollToSelection();
+    using BView::ScrollTo;
+
+    // The messages are the list's own; null for none.
+    void SetSelectionMessage(BMessage* message);
+    BMessage* SelectionMessage() const { return fSelectionMessage; }
+    uint32 SelectionCommand() const;
+    void SetInvocationMessage(BMessage* message) { SetMessage(message); }
+    BMessage* InvocationMessage() const { return Message(); }
+    uint32 InvocationCommand() const { return Command(); }
+    // Sends the message (the invocation message when null) with "when", "source" and "index".
+    status_t Invoke(BMessage* message = nullptr) override;
+
+    // Called after the selection has changed.
+    virtual void SelectionChanged();
+    // Called when the user presses on an item and drags away from the press: where is the
+    // press point, index the pressed item, wasSelected whether it was selected before the
+    // press. True takes over the press; the default declines (false).
+    virtual bool InitiateDrag(BPoint where, int32 index, bool wasSelected);
+
+    void Draw(BRect update) override;
+    void AttachedToWindow() override;
+    void MouseDown(BPoint where) override;
+    void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
+    void MouseUp(BPoint where) override;
+    void KeyDown(const char* bytes, int32 numBytes) override;
+    void FrameResized(float width, float height) override;
+    void WindowActivated(bool active) override;
+
+private:
+    // Brings the row tops up to date.
+    void LayOut() const;
+    // Tells the scroll bar about the list's height when it or the visible height changed.
+    void UpdateScrollBar();
+    // The list's height: the bottom of the last row plus one.
+    float DataHeight() const;
+    void ItemsChanged(int32 from);
+    void SelectionDidChange();
+    void PageStep(int32 direction);
+
+    list_view_type fType;
+    std::vector<BListItem*> fItems;
+    int32 fSelected;
+    BMessage* fSelectionMessage;
+
+    // fTops[i] is the top of row i and fTops[n] the list's height; the first fValidTops of them
+    // are current. fHeights holds the height each row was laid out with, and items from
+    // fRecheckFrom on have their heights compared again until the list next draws.
+    mutable std::vector<float> fTops;
+    mutable std::vector<float> fHeights;
+    mutable size_t fValidTops;
+    mutable size_t fRecheckFrom;
+    mutable float fReportedHeight;
+    mutable float fReportedVisible;
+
+    // The press that may become a drag.
+    bool fPressing;
+    BPoint fPressPoint;
+    int32 fPressIndex;
+    bool fPressWasSelected;
+    int32 fLastClickIndex;
+};
