@@ -183,8 +183,8 @@ TEST_F(LibEditTest, EachKindOfEntryRefusesItsCharacters)
     const char* symbols = "~`!@#$%^&*()_-+={}[];:\"<>,.?/|' \\";
     const std::string firstThirty = std::string(symbols).substr(0, 30);
     const std::vector<CharacterCase> cases = {
-        {"a second point", 1, "1.5", 3, 3, ".", "1.5"},
-        {"a point over the only point", 1, "1.5", 1, 2, ".", "1.5"},
+        {"a second point", 1, "1.", 2, 2, ".", "1."},
+        {"a point over the only point", 1, "1.5", 0, 2, ".", "1.5"},
         {"a digit over the point", 1, "1.5", 1, 2, "2", "125"},
         {"no minus above a positive minimum", 1, "", 0, 0, "-", ""},
         {"a minus at the start below zero", 2, "", 0, 0, "-1", "-1"},
