@@ -1,0 +1,104 @@
+// A window that holds one of every control the program is made of, so that an end-to-end test
+// can look at them together on a real display, as a user sees them.
+#include "kit/ActionView.h"
+#include "kit/LibEditEntry.h"
+#include "kit/LibEditFrame.h"
+#include "kit/LibEditReal.h"
+#include "kit/LibWindow.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BMessage.h"
+#include "platform/interface/BBox.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BCheckBox.h"
+#include "platform/interface/BStringView.h"
+#include "platform/interface/BWindow.h"
+
+namespace {
+
+const float kWidth = 480;
+const float kHeight = 300;
+
+class ShowcaseWindow : public BWindow
+{
+public:
+    ShowcaseWindow()
+        : BWindow(LibRect(120, 120, kWidth, kHeight), "Controls", B_TITLED_WINDOW,
+                  B_NOT_RESIZABLE | B_NOT_ZOOMABLE)
+    {
+        BView* panel = new BView(Bounds(), "panel", B_FOLLOW_ALL, B_WILL_DRAW);
+        panel->SetViewColor(216, 216, 216);
+        AddChild(panel);
+
+        const float top = 10;
+        BBox* box = new BBox(LibRect(10, top, 220, 150), "cursor");
+        box->SetLabel("Cursor");
+        panel->AddChild(box);
+
+        LibEditEntry* name = new LibEditEntry(BPoint(0, 0), 120, "name", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+        name->SetMaxChars(30, 'W');
+        name->SetText("Crosshair");
+        LibEditFrame* nameFrame = new LibEditFrame(name, "nameFrame", "Name", 50, B_FANCY_BORDER);
+        nameFrame->MoveTo(BPoint(12, 24));
+        box->AddChild(nameFrame);
+
+        LibEditReal* step = new LibEditReal(BPoint(0, 0), "step", 3, 1, B_FOLLOW_LEFT | B_FOLLOW_TOP);
+        step->SetMinMax(0.05, 2.0);
+        step->SetValue(0.1);
+        LibEditFrame* stepFrame = new LibEditFrame(step, "stepFrame", "Step", 50, B_FANCY_BORDER);
+        stepFrame->MoveTo(BPoint(12, 50));
+        box->AddChild(stepFrame);
+
+        BCheckBox* grid = new BCheckBox(LibRect(12, 80, 180, 18), "grid", "Show the grid",
+                                        new BMessage('grid'));
+        grid->SetValue(B_CONTROL_ON);
+        box->AddChild(grid);
+        BCheckBox* snap = new BCheckBox(LibRect(12, 102, 180, 18), "snap", "Snap to cells",
+                                        new BMessage('snap'));
+        snap->SetEnabled(false);
+        box->AddChild(snap);
+
+        BStringView* note = new BStringView(LibRect(12, 124, 190, 16), "note",
+                                            "16 x 16 pixels, one bit deep");
+        box->AddChild(note);
+
+        BButton* clear = new BButton(LibRect(10, top + 160, 100, 20), "clear", "Clear",
+                                     new BMessage('clr '));
+        panel->AddChild(clear);
+        BButton* test = new BButton(LibRect(120, top + 160, 100, 20), "test", "Test",
+                                    new BMessage('test'));
+        test->SetEnabled(false);
+        panel->AddChild(test);
+
+        ActionView* actions = new ActionView(LibRect(0, kHeight - 40, kWidth, 40), "actions", 2, 80,
+                                             B_HORIZONTAL);
+        panel->AddChild(actions);
+        actions->CreateButton(0, "cancel", "Cancel", 'cncl');
+        actions->CreateButton(1, "animate", "Animate", 'anim');
+        actions->MakeDefault();
+        name->MakeFocus(true);
+    }
+
+    bool QuitRequested() override
+    {
+        be_app->PostMessage(B_QUIT_REQUESTED);
+        return true;
+    }
+};
+
+class ShowcaseApp : public BApplication
+{
+public:
+    ShowcaseApp() : BApplication("application/x-vnd.Plumbrook.TALS-showcase") {}
+
+    void ReadyToRun() override { (new ShowcaseWindow())->Show(); }
+};
+
+} // namespace
+
+int main()
+{
+    ShowcaseApp app;
+    app.Run();
+    return 0;
+}
