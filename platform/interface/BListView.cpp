@@ -123,7 +123,7 @@ int32 BListView::IndexOf(const BListItem* item) const
     return found == fItems.end() ? -1 : int32(found - fItems.begin());
 }
 
-void BListView::LayOut() const
+void BListView::Recheck()
 {
     const size_t count = fItems.size();
     for (size_t i = fRecheckFrom; i < count; i++) {
@@ -133,6 +133,12 @@ void BListView::LayOut() const
             fValidTops = std::min(fValidTops, i + 1);
         }
     }
+    fRecheckFrom = count;
+}
+
+void BListView::LayOut() const
+{
+    const size_t count = fItems.size();
     for (size_t i = fValidTops; i <= count; i++)
         fTops[i] = fTops[i - 1] + fHeights[i - 1] + 1;
     fValidTops = count + 1;
@@ -149,7 +155,12 @@ int32 BListView::IndexOf(BPoint point) const
     LayOut();
     if (point.y < 0 || point.y >= fTops.back() || fItems.empty())
         return -1;
-    // The last row whose top is at or above the point.
+    // Rows mostly share one height: the row the first row's height puts there is tried first,
+    // then the last row whose top is at or above the point is searched for.
+    const size_t count = fItems.size();
+    const size_t guess = std::min(count - 1, size_t(point.y / (fHeights[0] + 1)));
+    if (fTops[guess] <= point.y && point.y < fTops[guess + 1])
+        return int32(guess);
     auto after = std::upper_bound(fTops.begin(), fTops.end() - 1, point.y);
     return int32(after - fTops.begin()) - 1;
 }
@@ -165,6 +176,7 @@ BRect BListView::ItemFrame(int32 index) const
 
 void BListView::UpdateScrollBar()
 {
+    Recheck();
     const float height = DataHeight();
     const float visible = Bounds().Height() + 1;
     if (height == fReportedHeight && visible == fReportedVisible)
@@ -326,8 +338,6 @@ void BListView::WindowActivated(bool active)
 
 void BListView::Draw(BRect update)
 {
-    LayOut();
-    fRecheckFrom = fItems.size();
     UpdateScrollBar();
     if (fItems.empty())
         return;

@@ -22,8 +22,9 @@ enum list_view_type
 // under a point touch only the rows concerned, however long the list.
 //
 // The list does not own its items: whoever removes an item deletes it. An item is sized for the
-// list's font when it is added (BListItem::Update); a height set on it afterwards is taken into
-// account when the list next draws, or at once through InvalidateItem.
+// list's font when it is added (BListItem::Update); a height set on it afterwards (before the
+// list draws again) is taken into account when the list next draws or scrolls to an item, or
+// at once through InvalidateItem. Later height changes need InvalidateItem.
 //
 // In a scroll view, the vertical bar's range is the list's height less the visible height,
 // its proportion what is visible of it, its small step one row and its big step a page.
@@ -100,6 +101,8 @@ public:
     void WindowActivated(bool active) override;
 
 private:
+    // Takes in the heights of the items added or changed since the last look.
+    void Recheck();
     // Brings the row tops up to date.
     void LayOut() const;
     // Tells the scroll bar about the list's height when it or the visible height changed.
@@ -116,12 +119,12 @@ private:
     BMessage* fSelectionMessage;
 
     // fTops[i] is the top of row i and fTops[n] the list's height; the first fValidTops of them
-    // are current. fHeights holds the height each row was laid out with, and items from
-    // fRecheckFrom on have their heights compared again until the list next draws.
+    // are current. fHeights holds the height each row is laid out with; the items from
+    // fRecheckFrom on have their heights compared again when the list next draws.
     mutable std::vector<float> fTops;
     mutable std::vector<float> fHeights;
     mutable size_t fValidTops;
-    mutable size_t fRecheckFrom;
+    size_t fRecheckFrom;
     mutable float fReportedHeight;
     mutable float fReportedVisible;
 

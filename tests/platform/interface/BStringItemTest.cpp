@@ -8,6 +8,7 @@
 
 #include "platform/interface/BFont.h"
 #include "platform/interface/BView.h"
+#include "platform/interface/ControlLook.h"
 #include "platform/testing/BitmapCanvas.h"
 
 namespace {
@@ -133,7 +134,7 @@ TEST(BStringItemTest, UpdateSizesTheRowAndDrawItemFillsIt)
     selected.View()->SetFont(&font);
     item.DrawItem(selected.View(), frame);
     const rgb_color band = selected.Pixel(79, 0);
-    EXPECT_FALSE(same_rgb(band, white));
+    EXPECT_TRUE(same_rgb(band, control_look::kSelection));
     EXPECT_TRUE(selected.AllAre(band, 0, 0, 79, 0));
     EXPECT_TRUE(selected.AllAre(band, 0, int32(frame.bottom), 79, int32(frame.bottom)));
     EXPECT_EQ(selected.BoundsOfOther(band), ink);
