@@ -14,9 +14,12 @@
 #include "platform/display/DisplayServer.h"
 #include "platform/display/WindowLink.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BMenuBar.h"
 #include "platform/interface/BView.h"
 #include "platform/interface/DrawingTarget.h"
 #include "platform/interface/InterfaceDefs.h"
+#include "platform/interface/MenuTracker.h"
+#include "platform/interface/MenuWindow.h"
 #include "platform/interface/ModifierState.h"
 #include "platform/support/Debug.h"
 
@@ -135,6 +138,10 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
     fUpdatePosted = false;
     fDrawingArea = nullptr;
     fQuitting = false;
+    fKeyMenuBar = nullptr;
+    fMenuTracker = nullptr;
+    fSwallowPress = false;
+    fPointer = BPoint(-1, -1);
 
     NativeWindowSetup setup;
     setup.x = RoundToInt(frame.left);
@@ -181,6 +188,8 @@ void BWindow::Quit()
         Lock();
     // Out of the list first, while locked: from here on nobody finds the window to lock it.
     BApplication::RemoveWindow(this);
+    if (fMenuTracker != nullptr)
+        fMenuTracker->Close();
     if (!IsHidden()) {
         fShowLevel = 1;
         DisplayServer::Get().ShowWindow(fLink->Id(), false);
@@ -407,6 +416,12 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         BLooper::DispatchMessage(message, handler);
         return;
     }
+    if (message->what == B_MOUSE_DOWN || message->what == B_MOUSE_UP ||
+        message->what == B_MOUSE_MOVED) {
+        message->FindPoint("where", &fPointer);
+    }
+    if (FilterForMenus(message))
+        return;
     switch (message->what) {
     case kUpdateMessage:
         DrawUpdate();
@@ -435,6 +450,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
             view->WindowActivated(active);
         return;
     }
+    case B_MOUSE_WHEEL_CHANGED:
+        DispatchWheel(message);
+        return;
     case B_WINDOW_MOVED:
         HandleMoved(message);
         return;
@@ -464,6 +482,40 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         break;
     }
     BLooper::DispatchMessage(message, handler);
+}
+
+bool BWindow::FilterForMenus(BMessage* message)
+{
+    const bool mouse = message->what == B_MOUSE_DOWN || message->what == B_MOUSE_UP ||
+                       message->what == B_MOUSE_MOVED;
+    if (fMenuTracker != nullptr) {
+        DispatchModifiers held(uint32(message->GetInt32("modifiers", 0)));
+        if (fMenuTracker->Filter(message)) {
+            if (message->what == B_MOUSE_DOWN && fMenuTracker == nullptr)
+                fSwallowPress = message->GetInt32("buttons", 0) != 0;
+            return true;
+        }
+        return false;
+    }
+    // The pointer's reports from a menu that has closed meanwhile.
+    if (message->what == MenuWindow::kPointerMessage)
+        return true;
+    if (fSwallowPress && mouse) {
+        if (message->what == B_MOUSE_DOWN)
+            fSwallowPress = false;
+        else if (message->what == B_MOUSE_UP || message->GetInt32("buttons", 0) == 0)
+            fSwallowPress = false;
+        return message->what != B_MOUSE_DOWN;
+    }
+    return false;
+}
+
+void BWindow::DispatchWheel(BMessage* message)
+{
+    if (BView* view = FindView(fPointer))
+        view->MessageReceived(message);
+    else
+        MessageReceived(message);
 }
 
 void BWindow::HandleMoved(BMessage* message)
@@ -497,6 +549,10 @@ void BWindow::ViewAttached(BView* view)
             return;
         AddHandler(each);
         attached.push_back(each);
+        if (fKeyMenuBar == nullptr) {
+            if (BMenuBar* bar = dynamic_cast<BMenuBar*>(each))
+                fKeyMenuBar = bar;
+        }
         each->AttachedToWindow();
         for (int32 i = 0; i < each->CountChildren(); i++)
             attach(each->ChildAt(i));
@@ -519,6 +575,8 @@ void BWindow::ViewDetached(BView* view)
             fMouseGrab = nullptr;
         if (static_cast<BView*>(fDefaultButton) == each)
             fDefaultButton = nullptr;
+        if (static_cast<BView*>(fKeyMenuBar) == each)
+            fKeyMenuBar = nullptr;
         if (fTracking.active)
             EndTracking();
     }

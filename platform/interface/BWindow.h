@@ -15,8 +15,10 @@
 #include "platform/support/BRect.h"
 
 class BButton;
+class BMenuBar;
 class BMessage;
 class BView;
+class MenuTracker;
 class WindowLink;
 
 // Frames are the window's content area in screen coordinates, edges inclusive: a frame of
@@ -93,8 +95,14 @@ public:
     // The view that the pointer was last over, or null.
     BView* LastMouseMovedView() const { return fLastMouseMoved; }
 
+    // The bar whose items' shortcuts the window's Ctrl keys choose: the first menu bar added to
+    // the window, unless set otherwise.
+    void SetKeyMenuBar(BMenuBar* bar) { fKeyMenuBar = bar; }
+    BMenuBar* KeyMenuBar() const { return fKeyMenuBar; }
+
     // A key pressed with Ctrl (and the given other modifiers) posts the message to the target
-    // (the window when null). Keys are matched in lower case.
+    // (the window when null). Keys are matched in lower case. The key menu bar's items come
+    // first: a shortcut that an item has never reaches these.
     void AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target = nullptr);
     void RemoveShortcut(uint32 key, uint32 modifiers);
     bool HasShortcut(uint32 key, uint32 modifiers) const;
@@ -113,6 +121,7 @@ public:
 private:
     friend class BButton;
     friend class BView;
+    friend class MenuTracker;
     class Surface;
     class TopView;
     struct Shortcut
@@ -136,6 +145,12 @@ private:
     void InvertOutline(BRect rect);
 
     void DispatchMouse(BMessage* message);
+    // A turned wheel goes to the view under the pointer (its MessageReceived), or to the
+    // window when there is none.
+    void DispatchWheel(BMessage* message);
+    // While a menu is open, the menus take the window's input; true when they did.
+    bool FilterForMenus(BMessage* message);
+    bool HandleMenuShortcut(BMessage* message);
     void DispatchKey(BMessage* message);
     bool HandleShortcut(BMessage* message);
     void HandleMoved(BMessage* message);
@@ -176,6 +191,14 @@ private:
     } fTracking;
     bool fQuitting;
     std::map<uint64, Shortcut> fShortcuts;
+    BMenuBar* fKeyMenuBar;
+    // The open menus of a bar of the window, or null.
+    MenuTracker* fMenuTracker;
+    // The rest of a press that closed the open menus goes nowhere.
+    bool fSwallowPress;
+    // Where the last mouse message that the window dispatched put the pointer (the display's
+    // record runs ahead of the queue); the wheel goes to the view there.
+    BPoint fPointer;
 
     // The area that waits to be drawn, in window coordinates, and whether an update message is
     // on its way; while an update draws, drawing is limited to fDrawingArea.

@@ -11,6 +11,8 @@
 #include "platform/display/DisplayServer.h"
 #include "platform/display/WindowLink.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BMenuBar.h"
+#include "platform/interface/BMenuItem.h"
 #include "platform/interface/BView.h"
 #include "platform/interface/BWindow.h"
 #include "platform/interface/InterfaceDefs.h"
@@ -132,7 +134,8 @@ void BWindow::DispatchKey(BMessage* message)
             fFocus->KeyUp(bytes, length);
         return;
     }
-    if ((modifiers & B_COMMAND_KEY) != 0 && HandleShortcut(message))
+    if ((modifiers & B_COMMAND_KEY) != 0 &&
+        (HandleMenuShortcut(message) || HandleShortcut(message)))
         return;
     if (length == 1 && bytes[0] == B_ENTER && fDefaultButton != nullptr &&
         !fDefaultButton->IsHidden() && fDefaultButton->IsEnabled()) {
@@ -162,6 +165,22 @@ bool BWindow::HandleShortcut(BMessage* message)
         PostMessage(found->second.message, target);
     else
         BMessenger(target).SendMessage(found->second.message);
+    return true;
+}
+
+bool BWindow::HandleMenuShortcut(BMessage* message)
+{
+    const char* bytes = "";
+    message->FindString("bytes", &bytes);
+    if (fKeyMenuBar == nullptr || bytes[0] == '\0' || bytes[1] != '\0')
+        return false;
+    BMenuItem* item =
+        fKeyMenuBar->FindShortcut(uint8(bytes[0]), uint32(message->GetInt32("modifiers", 0)));
+    if (item == nullptr)
+        return false;
+    // The shortcut of a disabled item does nothing, and nothing else either.
+    if (item->IsEnabled() && item->Submenu() == nullptr)
+        item->Fire();
     return true;
 }
 

@@ -2,11 +2,16 @@
 #include "platform/interface/InterfaceDefs.h"
 
 #include <cstdio>
+#include <mutex>
 
 #include "platform/display/DisplayServer.h"
 #include "platform/interface/ModifierState.h"
 
 namespace {
+
+std::mutex gMenuInfoLock;
+bool gMenuInfoSet = false;
+menu_info gMenuInfo;
 
 thread_local bool tDispatching = false;
 thread_local uint32 tModifiers = 0;
@@ -50,6 +55,13 @@ status_t get_menu_info(menu_info* info)
 {
     if (info == nullptr)
         return B_BAD_VALUE;
+    {
+        std::lock_guard<std::mutex> guard(gMenuInfoLock);
+        if (gMenuInfoSet) {
+            *info = gMenuInfo;
+            return B_OK;
+        }
+    }
     info->font_size = 12;
     snprintf(info->f_family, sizeof(info->f_family), "%s", "DejaVu Sans");
     snprintf(info->f_style, sizeof(info->f_style), "%s", "Book");
@@ -57,5 +69,15 @@ status_t get_menu_info(menu_info* info)
     info->separator = 0;
     info->click_to_open = true;
     info->triggers_always_shown = false;
+    return B_OK;
+}
+
+status_t set_menu_info(const menu_info* info)
+{
+    if (info == nullptr)
+        return B_BAD_VALUE;
+    std::lock_guard<std::mutex> guard(gMenuInfoLock);
+    gMenuInfo = *info;
+    gMenuInfoSet = true;
     return B_OK;
 }

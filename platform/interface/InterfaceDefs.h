@@ -104,4 +104,7 @@ struct menu_info
     bool triggers_always_shown;
 };
 
+// The look of menus: their font (DejaVu Sans at 12 pixels unless set) and background.
+// set_menu_info changes what menus laid out afterwards use.
 status_t get_menu_info(menu_info* info);
+status_t set_menu_info(const menu_info* info);
