@@ -47,7 +47,7 @@ TEST(ShowcaseEndToEnd, EveryControlShowsOnARealDisplay)
         // Let the window manager's frame be part of the picture.
         const std::string crop = std::to_string(w + 12) + "x" + std::to_string(h + 40) + "+" +
                                  std::to_string(x - 6) + "+" + std::to_string(y - 34);
-        EXPECT_EQ(0, server.Run({"import", "-window", "root", "-crop", crop,
+        EXPECT_EQ(0, server.Run({"import", "-window", "root", "-crop", crop, "+repage",
                                  std::string(folder) + "/controls.png"}));
     }
     ASSERT_TRUE(server.CloseWindow(xid));

@@ -4,6 +4,7 @@
 #include "kit/LibEditEntry.h"
 #include "kit/LibEditFrame.h"
 #include "kit/LibEditReal.h"
+#include "kit/LibListView.h"
 #include "kit/LibWindow.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
@@ -11,6 +12,9 @@
 #include "platform/interface/BBox.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BCheckBox.h"
+#include "platform/interface/BScrollBar.h"
+#include "platform/interface/BScrollView.h"
+#include "platform/interface/BStringItem.h"
 #include "platform/interface/BStringView.h"
 #include "platform/interface/BWindow.h"
 
@@ -18,6 +22,24 @@ namespace {
 
 const float kWidth = 480;
 const float kHeight = 300;
+
+// A list whose rows the user can drag into another order.
+class ReorderList : public LibListView
+{
+public:
+    ReorderList(BRect frame) : LibListView(frame, "cursors") {}
+
+    void ItemReordered(const int32& from, const int32& to) override
+    {
+        BListItem* item = RemoveItem(from);
+        AddItem(item, to);
+        Select(to);
+    }
+};
+
+const char* const kCursorNames[] = {"Arrow",  "Hand",   "IBeam",  "Crosshair", "Pencil",
+                                    "Eraser", "Bucket", "Zoom",   "Move",      "Resize",
+                                    "Watch1", "Watch2", "Watch3", "Watch4",    "Forbidden"};
 
 class ShowcaseWindow : public BWindow
 {
@@ -61,6 +83,15 @@ public:
         BStringView* note = new BStringView(LibRect(12, 124, 190, 16), "note",
                                             "16 x 16 pixels, one bit deep");
         box->AddChild(note);
+
+        ReorderList* list = new ReorderList(LibRect(242, top + 2, 220, 200));
+        for (const char* cursor : kCursorNames)
+            list->AddItem(new BStringItem(cursor));
+        BScrollView* scroller = new BScrollView("scroller", list, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0,
+                                                false, true, B_FANCY_BORDER);
+        panel->AddChild(scroller);
+        list->AllowReorder(true, scroller->ScrollBar(B_VERTICAL));
+        list->Select(3);
 
         BButton* clear = new BButton(LibRect(10, top + 160, 100, 20), "clear", "Clear",
                                      new BMessage('clr '));
