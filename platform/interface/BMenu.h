@@ -93,7 +93,7 @@ private:
     // The area of the item changed: draw it again wherever the menu shows.
     void ItemChanged(BMenuItem* item);
     void ItemsChanged();
-    // Where the content of an item starts inside its frame, and its colours.
+    // Where the content of an item starts inside its frame.
     BPoint ContentOffset(const BMenuItem* item) const;
     void ApplyMenuFont();
 
