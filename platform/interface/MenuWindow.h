@@ -23,7 +23,7 @@ public:
     MenuWindow(BMenu* menu, BWindow* owner, BRect frame);
     ~MenuWindow() override;
 
-    // In the owner's thread: draws the part of the menu (menu coordinates) again, now.
+    // In the owner's thread: draws the rectangle of the menu (menu coordinates) again, now.
     void Redraw(BRect rect);
     // In the owner's thread: takes the menu back, hides the window and has it quit itself.
     // The window must not be used afterwards.
