@@ -6,6 +6,7 @@
 #include "kit/LibEditReal.h"
 #include "kit/LibListView.h"
 #include "kit/LibWindow.h"
+#include "kit/MainMenuBar.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
@@ -21,7 +22,7 @@
 namespace {
 
 const float kWidth = 480;
-const float kHeight = 300;
+const float kHeight = 320;
 
 // A list whose rows the user can drag into another order.
 class ReorderList : public LibListView
@@ -48,7 +49,32 @@ public:
         : BWindow(LibRect(120, 120, kWidth, kHeight), "Controls", B_TITLED_WINDOW,
                   B_NOT_RESIZABLE | B_NOT_ZOOMABLE)
     {
-        BView* panel = new BView(Bounds(), "panel", B_FOLLOW_ALL, B_WILL_DRAW);
+        MainMenuBar* bar = new MainMenuBar(this, true, false);
+        bar->MakeAppIconMenuCurrent();
+        bar->AddMenuItem("About Tallis...", 'SABT', 0, 0, be_app);
+        bar->AddMenuItem("Help...", 'Help', 0, 0, be_app);
+        bar->AddSeparator();
+        bar->AddMenuItem("Quit", B_QUIT_REQUESTED, 'Q', 0, be_app);
+        bar->AddMenu("File");
+        bar->AddMenuItem("New", 'NEWD', 'N', 0, nullptr);
+        bar->AddMenuItem("Open...", 'OPEN', 'O', 0, nullptr);
+        bar->AddSeparator();
+        bar->AddMenuItem("Save", 'SAVE', 'S', 0, nullptr);
+        bar->AddMenuItem("Save As...", 'SAVA', 'S', B_SHIFT_KEY, nullptr);
+        bar->AddMenuItem("Generate", 1000, 'G', 0, nullptr);
+        bar->AddSeparator();
+        bar->AddMenuItem("Close", 'CLSD', 'W', 0, nullptr);
+        bar->AddMenu("Edit");
+        bar->AddMenuItem("Cut", 2001, 'X', 0, nullptr);
+        bar->AddMenuItem("Copy", 2002, 'C', 0, nullptr);
+        bar->AddMenuItem("Paste", 2003, 'V', 0, nullptr);
+        bar->Disable(1000);
+        bar->Disable(2003);
+        AddChild(bar);
+
+        const float menuHeight = bar->MenuHeight() + 1;
+        BView* panel = new BView(LibRect(0, menuHeight, kWidth, kHeight - menuHeight), "panel",
+                                 B_FOLLOW_ALL, B_WILL_DRAW);
         panel->SetViewColor(216, 216, 216);
         AddChild(panel);
 
@@ -101,7 +127,7 @@ public:
         test->SetEnabled(false);
         panel->AddChild(test);
 
-        ActionView* actions = new ActionView(LibRect(0, kHeight - 40, kWidth, 40), "actions", 2, 80,
+        ActionView* actions = new ActionView(LibRect(0, kHeight - menuHeight - 40, kWidth, 40), "actions", 2, 80,
                                              B_HORIZONTAL);
         panel->AddChild(actions);
         actions->CreateButton(0, "cancel", "Cancel", 'cncl');
