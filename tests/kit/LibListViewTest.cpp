@@ -119,9 +119,23 @@ protected:
         if (window == nullptr)
             return;
         window->Lock();
+        DeleteItems();
+        window->Unlock();
+    }
+
+    // The list does not own its items: the test deletes them before the window goes.
+    void DeleteItems()
+    {
         while (BListItem* item = list->RemoveItem(int32(0)))
             delete item;
-        window->Unlock();
+    }
+
+    void CloseWindow()
+    {
+        window->Lock();
+        DeleteItems();
+        window->Quit();
+        window = nullptr;
     }
 
     // A list of count items of height 16 (rows of 17), with or without a bar.
@@ -240,7 +254,6 @@ TEST_F(LibListViewTest, ReleasingOverAnotherItemReportsAndPostsTheCommand)
         int32 posted;
     };
     for (const Case& c : {Case{kReordered, 1}, Case{0, 0}}) {
-        TearDown();
         Show(8, true, true, c.command);
         StartDrag(1);
         Reading(Row(4) + BPoint(1, 0));
@@ -249,9 +262,7 @@ TEST_F(LibListViewTest, ReleasingOverAnotherItemReportsAndPostsTheCommand)
         ASSERT_EQ(1u, moves.size()) << c.command;
         EXPECT_EQ(std::make_pair(int32(1), int32(4)), moves[0]);
         EXPECT_EQ(c.posted, window->Posted()) << c.command;
-        window->Lock();
-        window->Quit();
-        window = nullptr;
+        CloseWindow();
     }
 }
 
@@ -272,7 +283,6 @@ TEST_F(LibListViewTest, ReleasingOnTheItemItselfOrBelowTheLastReportsNothing)
 TEST_F(LibListViewTest, NoDragFromAnUnselectedItemOrWithReorderingOff)
 {
     for (bool allow : {true, false}) {
-        TearDown();
         Show(8, allow);
         if (!allow)
             Select(3);
@@ -288,8 +298,8 @@ TEST_F(LibListViewTest, NoDragFromAnUnselectedItemOrWithReorderingOff)
         EXPECT_EQ(0, window->Posted());
         window->Lock();
         EXPECT_EQ(3, list->CurrentSelection());
-        window->Quit();
-        window = nullptr;
+        window->Unlock();
+        CloseWindow();
     }
 }
 
