@@ -4,6 +4,7 @@
 #include "platform/app/BHandler.h"
 #include "platform/app/BLooper.h"
 #include "platform/app/BMessage.h"
+#include "platform/kernel/OS.h"
 
 BInvoker::BInvoker() : fMessage(nullptr), fHasTarget(false) {}
 
@@ -63,4 +64,15 @@ status_t BInvoker::Invoke(BMessage* message)
     if (message == nullptr)
         return B_BAD_VALUE;
     return fMessenger.SendMessage(message);
+}
+
+bool BInvoker::StampedCopy(BMessage* message, const void* source, BMessage& copy) const
+{
+    BMessage* base = message != nullptr ? message : fMessage;
+    if (base == nullptr)
+        return false;
+    copy = *base;
+    copy.AddInt64("when", system_time());
+    copy.AddPointer("source", source);
+    return true;
 }

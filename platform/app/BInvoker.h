@@ -36,6 +36,11 @@ public:
     // without a message, B_BAD_HANDLER when the target has gone.
     virtual status_t Invoke(BMessage* message = nullptr);
 
+protected:
+    // Copies the message to send (message, or the invoker's own) into copy with "when" and
+    // "source" added, as every control and item sends it; false when there is none.
+    bool StampedCopy(BMessage* message, const void* source, BMessage& copy) const;
+
 private:
     BMessage* fMessage;
     BMessenger fMessenger;

@@ -68,12 +68,9 @@ void BControl::SetEnabled(bool enabled)
 
 status_t BControl::Invoke(BMessage* message)
 {
-    BMessage* base = message != nullptr ? message : Message();
-    if (base == nullptr)
+    BMessage copy;
+    if (!StampedCopy(message, this, copy))
         return B_BAD_VALUE;
-    BMessage copy(*base);
-    copy.AddInt64("when", system_time());
-    copy.AddPointer("source", this);
     copy.AddInt32("be:value", fValue);
     return BInvoker::Invoke(&copy);
 }

@@ -10,7 +10,6 @@
 #include "platform/interface/BScrollBar.h"
 #include "platform/interface/BWindow.h"
 #include "platform/interface/ControlLook.h"
-#include "platform/kernel/OS.h"
 
 namespace {
 
@@ -304,12 +303,9 @@ uint32 BListView::SelectionCommand() const
 
 status_t BListView::Invoke(BMessage* message)
 {
-    BMessage* base = message != nullptr ? message : Message();
-    if (base == nullptr)
+    BMessage copy;
+    if (!StampedCopy(message, this, copy))
         return B_BAD_VALUE;
-    BMessage copy(*base);
-    copy.AddInt64("when", system_time());
-    copy.AddPointer("source", this);
     copy.AddInt32("index", fSelected);
     return BInvoker::Invoke(&copy);
 }

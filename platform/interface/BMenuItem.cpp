@@ -10,7 +10,6 @@
 #include "platform/interface/BWindow.h"
 #include "platform/interface/ControlLook.h"
 #include "platform/interface/InterfaceDefs.h"
-#include "platform/kernel/OS.h"
 
 using namespace control_look;
 
@@ -115,12 +114,9 @@ bool BMenuItem::IsSelectable() const
 
 status_t BMenuItem::Invoke(BMessage* message)
 {
-    BMessage* base = message != nullptr ? message : Message();
-    if (base == nullptr)
+    BMessage copy;
+    if (!StampedCopy(message, this, copy))
         return B_BAD_VALUE;
-    BMessage copy(*base);
-    copy.AddInt64("when", system_time());
-    copy.AddPointer("source", this);
     copy.AddInt32("index", fMenu != nullptr ? fMenu->IndexOf(this) : -1);
     if (HasTarget())
         return BInvoker::Invoke(&copy);
