@@ -8,19 +8,9 @@
 
 #include "platform/kernel/OS.h"
 #include "platform/testing/XServer.h"
+#include "tests/platform/kernel/WaitFor.h"
 
 namespace {
-
-template <typename Condition> bool Eventually(Condition condition, double seconds = 20)
-{
-    const bigtime_t deadline = system_time() + bigtime_t(seconds * 1e6);
-    while (!condition()) {
-        if (system_time() > deadline)
-            return false;
-        usleep(2000);
-    }
-    return true;
-}
 
 // Writes what the screen shows of the window, with the window manager's frame, into the folder
 // that TALLIS_SCREENSHOT_DIR names, when it names one.
@@ -49,11 +39,11 @@ TEST(ShowcaseEndToEnd, EveryControlShowsOnARealDisplay)
     EXPECT_EQ(481, w);
     EXPECT_EQ(321, h);
     uint32 rgb = 0;
-    EXPECT_TRUE(Eventually([&] { return server.RootPixel(x + 2, y + h - 2, rgb) && rgb == 0xd8d8d8; }))
+    EXPECT_TRUE(WaitFor([&] { return server.RootPixel(x + 2, y + h - 2, rgb) && rgb == 0xd8d8d8; }))
         << std::hex << rgb;
     // The name entry has the focus: its ring, just inside its frame, wears the focus blue.
     const int ringX = x + 10 + 12 + 51, ringY = y + 19 + 10 + 24 + 1;
-    EXPECT_TRUE(Eventually([&] { return server.RootPixel(ringX, ringY, rgb) && rgb == 0x0060c8; }))
+    EXPECT_TRUE(WaitFor([&] { return server.RootPixel(ringX, ringY, rgb) && rgb == 0x0060c8; }))
         << std::hex << rgb;
 
     Photograph(server, x, y, w, h, "controls.png");
@@ -66,12 +56,12 @@ TEST(ShowcaseEndToEnd, EveryControlShowsOnARealDisplay)
     ASSERT_TRUE(server.WaitForWindow("File", 20, menuXid, mx, my, mw, mh));
     EXPECT_EQ(y + 19, my);
     EXPECT_GT(mh, 6 * 14);
-    ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(mx + 30),
-                             std::to_string(my + 8)}));
+    ASSERT_EQ(
+        0, server.Run({"xdotool", "mousemove", std::to_string(mx + 30), std::to_string(my + 8)}));
 
     Photograph(server, x, y, w, h, "controls-menu.png");
     ASSERT_EQ(0, server.Run({"xdotool", "key", "Escape"}));
-    EXPECT_TRUE(Eventually([&] { return !server.FindWindow("File", menuXid, mx, my, mw, mh); }));
+    EXPECT_TRUE(WaitFor([&] { return !server.FindWindow("File", menuXid, mx, my, mw, mh); }));
     ASSERT_TRUE(server.CloseWindow(xid));
     int status = 0;
     EXPECT_TRUE(XServer::WaitForExit(program, 20, status));

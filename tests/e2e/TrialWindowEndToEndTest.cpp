@@ -9,23 +9,12 @@
 
 #include "platform/kernel/OS.h"
 #include "platform/testing/XServer.h"
+#include "tests/platform/kernel/WaitFor.h"
 
 namespace {
 
 const int kCell = 16;
 const int kMargin = 10;
-
-// Polls the condition until it holds or the deadline passes.
-template <typename Condition> bool Eventually(Condition condition, double seconds = 20)
-{
-    const bigtime_t deadline = system_time() + bigtime_t(seconds * 1e6);
-    while (!condition()) {
-        if (system_time() > deadline)
-            return false;
-        usleep(2000);
-    }
-    return true;
-}
 
 TEST(TrialWindowEndToEnd, DrawsClicksShowsThePointerAndCloses)
 {
@@ -48,7 +37,7 @@ TEST(TrialWindowEndToEnd, DrawsClicksShowsThePointerAndCloses)
     const int cellX = x + kMargin + 3 * kCell + kCell / 2;
     const int cellY = y + kMargin + 2 * kCell + kCell / 2;
     uint32 rgb = 0;
-    ASSERT_TRUE(Eventually([&] { return server.RootPixel(cellX, cellY, rgb) && rgb == 0xffffff; }))
+    ASSERT_TRUE(WaitFor([&] { return server.RootPixel(cellX, cellY, rgb) && rgb == 0xffffff; }))
         << std::hex << rgb;
     // The margin shows the window's panel grey.
     ASSERT_TRUE(server.RootPixel(x + 2, y + 2, rgb));
@@ -56,13 +45,13 @@ TEST(TrialWindowEndToEnd, DrawsClicksShowsThePointerAndCloses)
 
     ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(cellX), std::to_string(cellY),
                              "click", "1"}));
-    EXPECT_TRUE(Eventually([&] { return server.RootPixel(cellX, cellY, rgb) && rgb == 0; }))
+    EXPECT_TRUE(WaitFor([&] { return server.RootPixel(cellX, cellY, rgb) && rgb == 0; }))
         << std::hex << rgb;
 
     // The program put the plane on the pointer: the painted cell black, the others white.
     XServer::CursorImage pointer;
     auto pixel = [&](int px, int py) { return pointer.argb[size_t(py * pointer.width + px)]; };
-    EXPECT_TRUE(Eventually([&] {
+    EXPECT_TRUE(WaitFor([&] {
         return server.GetCursorImage(pointer) && pointer.width == 16 && pointer.height == 16 &&
                pixel(3, 2) == 0xff000000u;
     }));

@@ -83,31 +83,33 @@ public:
         box->SetLabel("Cursor");
         panel->AddChild(box);
 
-        LibEditEntry* name = new LibEditEntry(BPoint(0, 0), 120, "name", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+        LibEditEntry* name =
+            new LibEditEntry(BPoint(0, 0), 120, "name", B_FOLLOW_LEFT | B_FOLLOW_TOP);
         name->SetMaxChars(30, 'W');
         name->SetText("Crosshair");
         LibEditFrame* nameFrame = new LibEditFrame(name, "nameFrame", "Name", 50, B_FANCY_BORDER);
         nameFrame->MoveTo(BPoint(12, 24));
         box->AddChild(nameFrame);
 
-        LibEditReal* step = new LibEditReal(BPoint(0, 0), "step", 3, 1, B_FOLLOW_LEFT | B_FOLLOW_TOP);
+        LibEditReal* step =
+            new LibEditReal(BPoint(0, 0), "step", 3, 1, B_FOLLOW_LEFT | B_FOLLOW_TOP);
         step->SetMinMax(0.05, 2.0);
         step->SetValue(0.1);
         LibEditFrame* stepFrame = new LibEditFrame(step, "stepFrame", "Step", 50, B_FANCY_BORDER);
         stepFrame->MoveTo(BPoint(12, 50));
         box->AddChild(stepFrame);
 
-        BCheckBox* grid = new BCheckBox(LibRect(12, 80, 180, 18), "grid", "Show the grid",
-                                        new BMessage('grid'));
+        BCheckBox* grid =
+            new BCheckBox(LibRect(12, 80, 180, 18), "grid", "Show the grid", new BMessage('grid'));
         grid->SetValue(B_CONTROL_ON);
         box->AddChild(grid);
-        BCheckBox* snap = new BCheckBox(LibRect(12, 102, 180, 18), "snap", "Snap to cells",
-                                        new BMessage('snap'));
+        BCheckBox* snap =
+            new BCheckBox(LibRect(12, 102, 180, 18), "snap", "Snap to cells", new BMessage('snap'));
         snap->SetEnabled(false);
         box->AddChild(snap);
 
-        BStringView* note = new BStringView(LibRect(12, 124, 190, 16), "note",
-                                            "16 x 16 pixels, one bit deep");
+        BStringView* note =
+            new BStringView(LibRect(12, 124, 190, 16), "note", "16 x 16 pixels, one bit deep");
         box->AddChild(note);
 
         ReorderList* list = new ReorderList(LibRect(242, top + 2, 220, 200));
@@ -119,16 +121,16 @@ public:
         list->AllowReorder(true, scroller->ScrollBar(B_VERTICAL));
         list->Select(3);
 
-        BButton* clear = new BButton(LibRect(10, top + 160, 100, 20), "clear", "Clear",
-                                     new BMessage('clr '));
+        BButton* clear =
+            new BButton(LibRect(10, top + 160, 100, 20), "clear", "Clear", new BMessage('clr '));
         panel->AddChild(clear);
-        BButton* test = new BButton(LibRect(120, top + 160, 100, 20), "test", "Test",
-                                    new BMessage('test'));
+        BButton* test =
+            new BButton(LibRect(120, top + 160, 100, 20), "test", "Test", new BMessage('test'));
         test->SetEnabled(false);
         panel->AddChild(test);
 
-        ActionView* actions = new ActionView(LibRect(0, kHeight - menuHeight - 40, kWidth, 40), "actions", 2, 80,
-                                             B_HORIZONTAL);
+        ActionView* actions = new ActionView(LibRect(0, kHeight - menuHeight - 40, kWidth, 40),
+                                             "actions", 2, 80, B_HORIZONTAL);
         panel->AddChild(actions);
         actions->CreateButton(0, "cancel", "Cancel", 'cncl');
         actions->CreateButton(1, "animate", "Animate", 'anim');
