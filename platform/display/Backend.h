@@ -122,6 +122,11 @@ public:
     // window of the program.
     virtual void SetCursor(const uint8* block) = 0;
 
+    // The desktop's clipboard, as UTF-8 text: what the program copies there, and what is there
+    // now (empty when nothing is, or the owner of the clipboard does not answer).
+    virtual void SetClipboardText(const std::string& text) = 0;
+    virtual std::string ClipboardText() = 0;
+
     // Waits until an event comes, Wake is called or the timeout (microseconds; negative: none)
     // runs out, then appends the events that are there.
     virtual void WaitEvents(bigtime_t timeout, std::vector<DisplayEvent>& events) = 0;

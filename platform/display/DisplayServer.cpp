@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "platform/interface/GraphicsDefs.h"
 #include "platform/storage/entry_paths.h"
 #include "platform/storage/entry_ref.h"
+#include "platform/support/Debug.h"
 
 namespace {
 
@@ -313,6 +315,44 @@ void DisplayServer::SetCursor(const uint8* block)
         fCursor = copy;
     }
     Queue([this, copy] { fBackend->SetCursor(copy.data()); });
+}
+
+void DisplayServer::SetClipboardText(const std::string& text)
+{
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fCopiedText = text;
+    }
+    Queue([this, text] { fBackend->SetClipboardText(text); });
+}
+
+std::string DisplayServer::ClipboardText()
+{
+    ALWAYS_ASSERT(std::this_thread::get_id() != fThread.get_id(),
+                  "the display thread cannot wait for its own answer");
+    // The answer lives apart from the caller, so one that comes after the caller gave up
+    // has somewhere to go.
+    struct Answer
+    {
+        std::mutex lock;
+        std::condition_variable done;
+        bool given = false;
+        std::string text;
+    };
+    auto answer = std::make_shared<Answer>();
+    Queue([this, answer] {
+        std::string text = fBackend->ClipboardText();
+        std::lock_guard<std::mutex> guard(answer->lock);
+        answer->text = std::move(text);
+        answer->given = true;
+        answer->done.notify_all();
+    });
+    std::unique_lock<std::mutex> guard(answer->lock);
+    if (answer->done.wait_for(guard, std::chrono::seconds(3), [&] { return answer->given; }))
+        return answer->text;
+    guard.unlock();
+    std::lock_guard<std::mutex> own(fLock);
+    return fCopiedText;
 }
 
 std::array<uint8, 68> DisplayServer::Cursor() const

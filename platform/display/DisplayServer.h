@@ -62,6 +62,12 @@ public:
     void SetCursor(const uint8* block);
     std::array<uint8, 68> Cursor() const;
 
+    // The desktop's clipboard, as UTF-8 text. Setting waits for nothing; reading asks the display
+    // and waits for its answer, which never needs a looper's lock, so a locked window may ask.
+    // A display that does not answer in time gives what the program itself copied last.
+    void SetClipboardText(const std::string& text);
+    std::string ClipboardText();
+
     BRect ScreenFrame() const;
     // The modifier keys held, as of the last input event.
     uint32 Modifiers() const;
@@ -124,6 +130,7 @@ private:
     int32 fScreenHeight = 768;
     uint32 fModifiers = 0;
     std::array<uint8, 68> fCursor{};
+    std::string fCopiedText;
     int32 fActive = 0;
     // Shown windows, frontmost first.
     std::vector<int32> fOrder;

@@ -11,6 +11,7 @@
 #include "platform/interface/BWindow.h"
 #include "platform/interface/ControlLook.h"
 #include "platform/interface/InterfaceDefs.h"
+#include "platform/interface/TextClipboard.h"
 
 using namespace control_look;
 
@@ -68,7 +69,8 @@ BTextView::BTextView(BRect frame, const char* name, BRect textRect, uint32 resiz
                      uint32 flags)
     : BView(frame, name, resizingMode, flags), fTextRect(textRect), fAnchor(0), fCaret(0),
       fMaxBytes(INT32_MAX), fAlignment(B_ALIGN_LEFT), fWordWrap(true), fEditable(true),
-      fSelectable(true), fScroll(0), fFocused(false), fClickFocus(false), fTracking(false)
+      fSelectable(true), fScroll(0), fFocused(false), fClickFocus(false), fTracking(false),
+      fPasting(false)
 {
     SetViewColor(kField);
     SetLowColor(kField);
@@ -242,9 +244,16 @@ void BTextView::KeyDown(const char* bytes, int32 numBytes)
     const int32 from = std::min(fAnchor, fCaret);
     const int32 to = std::max(fAnchor, fCaret);
     const uint8 first = uint8(bytes[0]);
-    if ((held & B_COMMAND_KEY) != 0) {
-        if (numBytes == 1 && (first == 'a' || first == 'A') && fSelectable)
+    if ((held & B_COMMAND_KEY) != 0 && !fPasting) {
+        const char letter = numBytes == 1 ? char(first | 0x20) : 0;
+        if (letter == 'a' && fSelectable)
             SelectAll();
+        else if (letter == 'c')
+            Copy();
+        else if (letter == 'x')
+            Cut();
+        else if (letter == 'v')
+            Paste();
         else if (first == B_TAB)
             BView::KeyDown(bytes, numBytes);
         return;
@@ -285,6 +294,45 @@ void BTextView::KeyDown(const char* bytes, int32 numBytes)
         }
     }
     TypeCharacters(bytes, numBytes);
+}
+
+void BTextView::Copy()
+{
+    const int32 from = std::min(fAnchor, fCaret);
+    const int32 to = std::max(fAnchor, fCaret);
+    if (from != to && fSelectable)
+        set_clipboard_text(fText.substr(size_t(from), size_t(to - from)));
+}
+
+void BTextView::Cut()
+{
+    if (!fEditable)
+        return;
+    Copy();
+    Delete();
+}
+
+void BTextView::Paste()
+{
+    if (!fEditable || fPasting)
+        return;
+    const std::string text = clipboard_text();
+    const size_t end = text.find_first_of("\r\n");
+    const std::string line = text.substr(0, end);
+    fPasting = true;
+    for (size_t i = 0; i < line.size();) {
+        uint32 character = 0;
+        int32 length = DecodeCharacter(line.data() + i, int32(line.size() - i), &character);
+        if (length == 0)
+            length = 1;
+        // A tab in the text is a character here, not a move of the focus.
+        if (character == '\t')
+            KeyDown(" ", 1);
+        else if (character >= 0x20 && character != 0x7f)
+            KeyDown(line.data() + i, length);
+        i += size_t(length);
+    }
+    fPasting = false;
 }
 
 void BTextView::TypeCharacters(const char* bytes, int32 numBytes)

@@ -24,8 +24,8 @@ public:
     void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
     void MouseUp(BPoint where) override;
     // Printable characters replace the selection; Backspace, Delete, Left, Right, Home and End
-    // edit and move (with Shift they extend the selection), Ctrl+A selects all, Tab moves the
-    // focus on, and Enter inserts nothing.
+    // edit and move (with Shift they extend the selection), Ctrl+A selects all, Ctrl+C, Ctrl+X
+    // and Ctrl+V copy, cut and paste, Tab moves the focus on, and Enter inserts nothing.
     void KeyDown(const char* bytes, int32 numBytes) override;
     // Gaining the focus from anything but a click selects the whole text.
     void MakeFocus(bool focus = true) override;
@@ -50,6 +50,13 @@ public:
     void Select(int32 start, int32 end);
     void GetSelection(int32* start, int32* end) const;
     void SelectAll();
+
+    // The desktop's clipboard. Copy puts the selection there; Cut also deletes it. Paste types
+    // the first line of the clipboard's text at the selection, one character after the other
+    // through KeyDown, so that whatever a subclass refuses to be typed is not pasted either.
+    void Copy();
+    void Cut();
+    void Paste();
 
     // Typing never makes the text longer than this many bytes (SetText and Insert may).
     void SetMaxBytes(int32 max);
@@ -120,4 +127,6 @@ private:
     bool fFocused;
     bool fClickFocus;
     bool fTracking;
+    // Paste is typing its characters: Ctrl, still held from Ctrl+V, does not count.
+    bool fPasting;
 };

@@ -302,4 +302,29 @@ TEST_F(LibEditTest, TheFocusRingTakesTheKeyboardFocusColour)
     runner.Dump(window, "entries.png");
 }
 
+TEST_F(LibEditTest, PastingIsHeldToWhatTypingIsAllowed)
+{
+    struct Case
+    {
+        LibEditEntry* entry;
+        const char* clipboard;
+        const char* expected;
+    };
+    // The offset entry takes one '-' at the start and one '.'; letters never reach a number.
+    const Case cases[] = {
+        {duration, "..5", ".5"},
+        {duration, "1a5", "15"},
+        {offset, "-2-", "-2"},
+        {duration, "-1", "1"},
+        {name, "Watch 1\nWatch 2", "Watch 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        Focus(c.entry, "");
+        runner.Screen().SetClipboardText(c.clipboard);
+        runner.Shortcut(window, 'v');
+        EXPECT_EQ(c.expected, Text(c.entry));
+    }
+}
+
 } // namespace

@@ -185,6 +185,18 @@ void HeadlessBackend::SetCursor(const uint8* block)
     fCursorChanges++;
 }
 
+void HeadlessBackend::SetClipboardText(const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    fClipboard = text;
+}
+
+std::string HeadlessBackend::ClipboardText()
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fClipboard;
+}
+
 void HeadlessBackend::WaitEvents(bigtime_t timeout, std::vector<DisplayEvent>& events)
 {
     std::unique_lock<std::mutex> guard(fLock);

@@ -31,6 +31,8 @@ public:
     void Present(int32 id, const PixelBuffer& buffer,
                  const std::vector<clipping_rect>& rects) override;
     void SetCursor(const uint8* block) override;
+    void SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() override;
     void WaitEvents(bigtime_t timeout, std::vector<DisplayEvent>& events) override;
     void Wake() override;
 
@@ -84,4 +86,5 @@ private:
     int32 fFocused = 0;
     std::array<uint8, 68> fCursor{};
     int32 fCursorChanges = 0;
+    std::string fClipboard;
 };

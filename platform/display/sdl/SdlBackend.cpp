@@ -690,6 +690,21 @@ void SdlBackend::SetCursor(const uint8* block)
     fState->cursor = cursor;
 }
 
+void SdlBackend::SetClipboardText(const std::string& text)
+{
+    SDL_SetClipboardText(text.c_str());
+}
+
+std::string SdlBackend::ClipboardText()
+{
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr)
+        return std::string();
+    std::string copy(text);
+    SDL_free(text);
+    return copy;
+}
+
 void SdlBackend::WaitEvents(bigtime_t timeout, std::vector<DisplayEvent>& events)
 {
     SDL_Event event;

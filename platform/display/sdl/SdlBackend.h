@@ -34,6 +34,8 @@ public:
     void Present(int32 id, const PixelBuffer& buffer,
                  const std::vector<clipping_rect>& rects) override;
     void SetCursor(const uint8* block) override;
+    void SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() override;
 
     void WaitEvents(bigtime_t timeout, std::vector<DisplayEvent>& events) override;
     void Wake() override;

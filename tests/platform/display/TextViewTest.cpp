@@ -327,4 +327,35 @@ TEST_F(TextViewTest, TheSelectionShowsInTheSelectionColourAndTheLineFollowsItsAl
     EXPECT_EQ(0xffffffffu, runner.Pixel(window, int32(top.x), int32(top.y)));
 }
 
+TEST_F(TextViewTest, CopyCutAndPasteGoThroughTheDesktopsClipboard)
+{
+    Focus(text, "Arrow");
+    runner.Shortcut(window, 'a');
+    runner.Shortcut(window, 'c');
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ("Arrow", runner.Screen().ClipboardText());
+
+    runner.PressKey(window, kKeyEnd);
+    runner.Shortcut(window, 'v');
+    EXPECT_EQ("ArrowArrow", Text(text));
+
+    // Cut takes the selection away and leaves it on the clipboard.
+    runner.PressKey(window, kKeyLeft, B_SHIFT_KEY);
+    runner.PressKey(window, kKeyLeft, B_SHIFT_KEY);
+    runner.Shortcut(window, 'x');
+    EXPECT_EQ("ArrowArr", Text(text));
+    EXPECT_EQ("ow", runner.Screen().ClipboardText());
+
+    // What another program copied: only its first line goes into the one line, and the byte
+    // limit and the disallowed characters hold as for typing.
+    runner.Screen().SetClipboardText("Hand\xc3\xa9 x\nsecond line");
+    ASSERT_TRUE(window->Lock());
+    text->SetText("");
+    text->SetMaxBytes(6);
+    text->DisallowChar(' ');
+    window->Unlock();
+    runner.Shortcut(window, 'v');
+    EXPECT_EQ("Hand\xc3\xa9", Text(text));
+}
+
 } // namespace

@@ -393,3 +393,11 @@ TEST_F(SdlBackendTest, WakeFromAnotherThreadEndsAWait)
         ASSERT_LT(waited, kLongWait / 2) << "the wait ran out instead of being woken";
     }
 }
+
+TEST_F(SdlBackendTest, TextPutOnTheClipboardComesBack)
+{
+    Geometry window;
+    ASSERT_NO_FATAL_FAILURE(ShowWindow("sdl-clipboard", window));
+    fBackend->SetClipboardText("Crosshair \xc3\xa9");
+    EXPECT_EQ("Crosshair \xc3\xa9", fBackend->ClipboardText());
+}
