@@ -21,7 +21,7 @@ const bigtime_t kPollInterval = 30000;
 } // namespace
 
 LibListView::LibListView(BRect frame, const char* name)
-    : BListView(frame, name, B_SINGLE_SELECTION_LIST, B_FOLLOW_ALL,
+    : BListView(frame, name, B_SINGLE_SELECTION_LIST, B_FOLLOW_ALL_SIDES,
                 B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE),
       fReorderCommand(0), fReorderAllowed(false), fScrollBar(nullptr)
 {

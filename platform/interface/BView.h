@@ -136,6 +136,7 @@ public:
     // The scroll bar that targets the view along that axis, or null.
     BScrollBar* ScrollBar(orientation axis) const;
     void MoveTo(BPoint where);
+    void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
     void MoveBy(float dx, float dy);
     void ResizeTo(float width, float height);
     void ResizeBy(float dx, float dy);
