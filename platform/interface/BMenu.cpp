@@ -6,12 +6,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/interface/BMenuBar.h"
 #include "platform/interface/BMenuItem.h"
 #include "platform/interface/BSeparatorItem.h"
 #include "platform/interface/BWindow.h"
 #include "platform/interface/ControlLook.h"
 #include "platform/interface/InterfaceDefs.h"
+#include "platform/interface/MenuTracker.h"
 #include "platform/interface/MenuWindow.h"
+#include "platform/support/Debug.h"
 
 using namespace control_look;
 
@@ -55,6 +58,9 @@ BMenu::BMenu(BRect frame, const char* name, uint32 resizingMode, menu_layout lay
 
 BMenu::~BMenu()
 {
+    if (fPopup != nullptr)
+        CloseOpenMenus();
+    ALWAYS_ASSERT(fPopup == nullptr, "a menu is deleted while its popup still shows it");
     for (BMenuItem* item : fItems) {
         item->fMenu = nullptr;
         delete item;
@@ -107,12 +113,23 @@ BMenuItem* BMenu::RemoveItem(int32 index)
 {
     if (index < 0 || index >= CountItems())
         return nullptr;
+    CloseOpenMenus();
     BMenuItem* item = fItems[size_t(index)];
     fItems.erase(fItems.begin() + index);
     item->fMenu = nullptr;
     item->fHighlighted = false;
     ItemsChanged();
     return item;
+}
+
+void BMenu::CloseOpenMenus()
+{
+    BMenu* top = this;
+    while (BMenu* super = top->Supermenu())
+        top = super;
+    BMenuBar* bar = dynamic_cast<BMenuBar*>(top);
+    if (bar != nullptr && bar->fTracker != nullptr)
+        bar->fTracker->Close();
 }
 
 BMenuItem* BMenu::ItemAt(int32 index) const

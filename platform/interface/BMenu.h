@@ -93,6 +93,9 @@ private:
     // The area of the item changed: draw it again wherever the menu shows.
     void ItemChanged(BMenuItem* item);
     void ItemsChanged();
+    // Closes the open menus of the bar this menu belongs to, before an item goes from under
+    // them.
+    void CloseOpenMenus();
     // Where the content of an item starts inside its frame.
     BPoint ContentOffset(const BMenuItem* item) const;
     void ApplyMenuFont();

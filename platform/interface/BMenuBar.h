@@ -27,6 +27,7 @@ public:
     void MouseDown(BPoint where) override;
 
 private:
+    friend class BMenu;
     friend class BWindow;
 
     void ResizeToPreferred();

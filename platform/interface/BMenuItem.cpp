@@ -42,6 +42,9 @@ BMenuItem::BMenuItem(BMenu* submenu, BMessage* message)
 
 BMenuItem::~BMenuItem()
 {
+    // An item deleted while still in its menu leaves it first.
+    if (fMenu != nullptr)
+        fMenu->RemoveItem(this);
     delete fSubmenu;
 }
 

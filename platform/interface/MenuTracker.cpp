@@ -128,7 +128,9 @@ bool MenuTracker::OpenSubmenu(size_t level)
         if (frame.bottom > screen.bottom)
             frame.OffsetBy(0, std::max(parent.frame.top - 1 - height, 0.0f) - frame.top);
     } else {
-        const float top = itemFrame.top - menu->ItemAt(0)->Frame().top;
+        // The first item lines up with the item it opens from; an empty menu's top does.
+        const BMenuItem* first = menu->ItemAt(0);
+        const float top = itemFrame.top - (first != nullptr ? first->Frame().top : 0);
         frame = BRect(parent.frame.right + 1, top, parent.frame.right + 1 + width, top + height);
         if (frame.right > screen.right)
             frame.OffsetBy(parent.frame.left - 1 - width - frame.left, 0);

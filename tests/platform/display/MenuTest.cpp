@@ -347,6 +347,37 @@ TEST_F(MenuTest, ASubmenuOpensBesideItsItemAndItsItemCanBeChosen)
     window->Unlock();
 }
 
+TEST_F(MenuTest, AnEmptySubmenuOpensAndOneTakenAwayWhileOpenCloses)
+{
+    ASSERT_TRUE(window->Lock());
+    bar->FindItem("Edit")->Submenu()->AddItem(new BMenu("Recent"));
+    window->Unlock();
+    Open("Edit");
+    runner.MouseMove(Popup("Edit"), Middle("Recent"));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_NE(nullptr, Popup("Recent"));
+
+    runner.MouseMove(Popup("Edit"), Middle("More"));
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_NE(nullptr, Popup("More"));
+    // Whoever changes a menu while it shows finds it closed, and nothing points at what went.
+    ASSERT_TRUE(window->Lock());
+    BMenu* edit = bar->FindItem("Edit")->Submenu();
+    delete edit->RemoveItem(edit->IndexOf(bar->FindItem("More")));
+    delete bar->FindItem("Recent");
+    window->Unlock();
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(nullptr, Popup("More"));
+    EXPECT_EQ(nullptr, Popup("Edit"));
+    Open("Edit");
+    runner.PressKey(window, kKeyEscape);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(nullptr, Popup("Edit"));
+    ASSERT_TRUE(window->Lock());
+    EXPECT_EQ(2, bar->FindItem("Edit")->Submenu()->CountItems());
+    window->Unlock();
+}
+
 TEST_F(MenuTest, TheKeysMoveThroughAnOpenMenu)
 {
     struct Case
