@@ -7,7 +7,8 @@
 BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
                    uint32 resizingMode, uint32 flags)
     : BView(frame, name, resizingMode, flags), fLabel(label != nullptr ? label : ""),
-      fValue(B_CONTROL_OFF), fEnabled(true)
+      fValue(B_CONTROL_OFF), fEnabled(true),
+      fNavigable((flags & B_NAVIGABLE) != 0)
 {
     SetMessage(message);
 }
@@ -63,6 +64,9 @@ void BControl::SetEnabled(bool enabled)
     if (enabled == fEnabled)
         return;
     fEnabled = enabled;
+    if (!enabled)
+        fNavigable = (Flags() & B_NAVIGABLE) != 0;
+    SetFlags(enabled && fNavigable ? Flags() | B_NAVIGABLE : Flags() & ~uint32(B_NAVIGABLE));
     Invalidate();
 }
 

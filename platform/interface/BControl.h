@@ -31,7 +31,7 @@ public:
     const char* Label() const { return fLabel.c_str(); }
     virtual void SetValue(int32 value);
     int32 Value() const { return fValue; }
-    // A disabled control is drawn greyed out and takes no input.
+    // A disabled control is drawn greyed out and takes no input; Tab passes it by.
     virtual void SetEnabled(bool enabled);
     bool IsEnabled() const { return fEnabled; }
 
@@ -42,4 +42,6 @@ private:
     std::string fLabel;
     int32 fValue;
     bool fEnabled;
+    // Whether the control takes part in keyboard navigation when it is enabled.
+    bool fNavigable;
 };

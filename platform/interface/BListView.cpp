@@ -399,6 +399,9 @@ void BListView::PageStep(int32 direction)
     int32 to = IndexOf(BPoint(0, std::max(0.0f, y)));
     if (to < 0)
         to = direction > 0 ? CountItems() - 1 : 0;
+    // A page shorter than a row still moves by one.
+    if (to == from)
+        to = std::max(0, std::min(CountItems() - 1, from + direction));
     Select(to);
     ScrollToSelection();
 }

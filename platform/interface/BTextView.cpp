@@ -70,7 +70,7 @@ BTextView::BTextView(BRect frame, const char* name, BRect textRect, uint32 resiz
     : BView(frame, name, resizingMode, flags), fTextRect(textRect), fAnchor(0), fCaret(0),
       fMaxBytes(INT32_MAX), fAlignment(B_ALIGN_LEFT), fWordWrap(true), fEditable(true),
       fSelectable(true), fScroll(0), fFocused(false), fClickFocus(false), fTracking(false),
-      fPasting(false)
+      fPasting(false), fPasteChanged(false)
 {
     SetViewColor(kField);
     SetLowColor(kField);
@@ -320,7 +320,12 @@ void BTextView::Paste()
     const size_t end = text.find_first_of("\r\n");
     const std::string line = text.substr(0, end);
     fPasting = true;
+    fPasteChanged = false;
     for (size_t i = 0; i < line.size();) {
+        int32 from, to;
+        GetSelection(&from, &to);
+        if (int64(TextLength()) - (to - from) >= int64(fMaxBytes))
+            break;
         uint32 character = 0;
         int32 length = DecodeCharacter(line.data() + i, int32(line.size() - i), &character);
         if (length == 0)
@@ -333,6 +338,9 @@ void BTextView::Paste()
         i += size_t(length);
     }
     fPasting = false;
+    // The line is laid out and shown once, not once for every character.
+    if (fPasteChanged)
+        Changed();
 }
 
 void BTextView::TypeCharacters(const char* bytes, int32 numBytes)
@@ -360,7 +368,10 @@ void BTextView::TypeCharacters(const char* bytes, int32 numBytes)
         return;
     fText.replace(size_t(from), size_t(to - from), typed);
     fAnchor = fCaret = from + int32(typed.size());
-    Changed();
+    if (fPasting)
+        fPasteChanged = true;
+    else
+        Changed();
 }
 
 void BTextView::DeleteBackward(bool forward)
@@ -391,6 +402,13 @@ void BTextView::MakeFocus(bool focus)
     if (!now)
         fTracking = false;
     Changed();
+}
+
+void BTextView::DetachedFromWindow()
+{
+    fFocused = false;
+    fTracking = false;
+    BView::DetachedFromWindow();
 }
 
 void BTextView::WindowActivated(bool active)

@@ -30,6 +30,8 @@ public:
     // Gaining the focus from anything but a click selects the whole text.
     void MakeFocus(bool focus = true) override;
     void WindowActivated(bool active) override;
+    // A view that leaves its window leaves its focus there too.
+    void DetachedFromWindow() override;
     void FrameResized(float width, float height) override;
 
     // The caret goes to the end of the new text.
@@ -129,4 +131,5 @@ private:
     bool fTracking;
     // Paste is typing its characters: Ctrl, still held from Ctrl+V, does not count.
     bool fPasting;
+    bool fPasteChanged;
 };

@@ -127,6 +127,23 @@ TEST_F(ControlsTest, ADisabledCheckBoxIsGreyAndDoesNothing)
     runner.Dump(window, "controls.png");
 }
 
+TEST_F(ControlsTest, TabPassesADisabledControlBy)
+{
+    for (const bool enabled : {false, true}) {
+        ASSERT_TRUE(window->Lock());
+        other->SetEnabled(enabled);
+        check->MakeFocus(true);
+        window->Unlock();
+        runner.PressKey(window, kKeyTab);
+        ASSERT_TRUE(runner.WaitIdle());
+        window->Lock();
+        EXPECT_EQ(enabled ? static_cast<BView*>(other) : static_cast<BView*>(check),
+                  window->CurrentFocus())
+            << enabled;
+        window->Unlock();
+    }
+}
+
 TEST_F(ControlsTest, BoxesDrawTheirBorderAndStringViewsTheirText)
 {
     // The engraved border: a shadow line over a light one, on the left edge of the box.

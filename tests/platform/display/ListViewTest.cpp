@@ -190,6 +190,23 @@ TEST_F(ListViewTest, KeysMoveTheSelectionAndKeepItVisible)
     }
 }
 
+TEST_F(ListViewTest, APageShorterThanARowStillMovesByOne)
+{
+    list->LockLooper();
+    list->ResizeTo(list->Bounds().Width(), 8);
+    list->MakeFocus(true);
+    list->Select(1);
+    list->UnlockLooper();
+    runner.PressKey(window, kKeyPageDown);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(2, Selection());
+    runner.PressKey(window, kKeyPageUp);
+    runner.PressKey(window, kKeyPageUp);
+    runner.PressKey(window, kKeyPageUp);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(0, Selection());
+}
+
 TEST_F(ListViewTest, RowsFollowTheItemsHeightsAndEndBelowTheLast)
 {
     window->Lock();

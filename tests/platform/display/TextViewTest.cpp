@@ -358,4 +358,16 @@ TEST_F(TextViewTest, CopyCutAndPasteGoThroughTheDesktopsClipboard)
     EXPECT_EQ("Hand\xc3\xa9", Text(text));
 }
 
+TEST_F(TextViewTest, AViewThatLeftItsWindowWhileFocusedTakesTheFocusAfreshWhenBack)
+{
+    Focus(text, "Arrow");
+    ASSERT_TRUE(window->Lock());
+    window->RemoveChild(text);
+    window->AddChild(text);
+    EXPECT_FALSE(text->IsFocus());
+    text->MakeFocus(true);
+    window->Unlock();
+    EXPECT_EQ(std::make_pair(0, 5), Selection(text));
+}
+
 } // namespace
