@@ -9,6 +9,7 @@
 #include "platform/app/BMessage.h"
 #include "platform/app/BMessenger.h"
 #include "platform/display/DisplayServer.h"
+#include "platform/display/KeyCodes.h"
 #include "platform/display/WindowLink.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BMenuBar.h"
@@ -16,6 +17,7 @@
 #include "platform/interface/BView.h"
 #include "platform/interface/BWindow.h"
 #include "platform/interface/InterfaceDefs.h"
+#include "platform/interface/MenuTracker.h"
 
 namespace {
 
@@ -137,6 +139,13 @@ void BWindow::DispatchKey(BMessage* message)
     if ((modifiers & B_COMMAND_KEY) != 0 &&
         (HandleMenuShortcut(message) || HandleShortcut(message)))
         return;
+    // F10 opens the first menu, so that every item can be reached from the keyboard.
+    if (message->GetInt32("key", 0) == kKeyF1 + 9 &&
+        (modifiers & (B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) == 0 &&
+        fKeyMenuBar != nullptr && !fKeyMenuBar->IsHidden()) {
+        fKeyMenuBar->fTracker->OpenFirst();
+        return;
+    }
     if (length == 1 && bytes[0] == B_ENTER && fDefaultButton != nullptr &&
         !fDefaultButton->IsHidden() && fDefaultButton->IsEnabled()) {
         fDefaultButton->KeyDown(bytes, length);

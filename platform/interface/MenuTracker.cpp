@@ -30,7 +30,7 @@ BRect MenuTracker::BarFrame() const
     return fBar->ConvertToScreen(fBar->Bounds());
 }
 
-void MenuTracker::Open(int32 index)
+void MenuTracker::Open(int32 index, bool highlightFirst)
 {
     BWindow* window = fBar->Window();
     if (window == nullptr || !Usable(fBar->ItemAt(index)))
@@ -39,7 +39,17 @@ void MenuTracker::Open(int32 index)
         fLevels.push_back(Level{fBar, nullptr, BarFrame(), -1});
         window->fMenuTracker = this;
     }
-    SwitchTo(index, false);
+    SwitchTo(index, highlightFirst);
+}
+
+void MenuTracker::OpenFirst()
+{
+    for (int32 index = 0; index < fBar->CountItems(); index++) {
+        if (Usable(fBar->ItemAt(index))) {
+            Open(index, true);
+            return;
+        }
+    }
 }
 
 void MenuTracker::Close()

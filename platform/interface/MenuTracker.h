@@ -29,7 +29,10 @@ public:
 
     bool IsOpen() const { return !fLevels.empty(); }
     // Opens the bar's item at the index: its menu, or just its highlight for an item without one.
-    void Open(int32 index);
+    // From the keyboard the menu's first usable item is highlighted too.
+    void Open(int32 index, bool highlightFirst = false);
+    // Opens the first usable menu of the bar, as F10 does.
+    void OpenFirst();
     // Closes every open menu and lets the bar's title go.
     void Close();
     // The owner hands it its input while a menu is open: true when the message was taken (it

@@ -413,6 +413,17 @@ TEST_F(MenuTest, TheKeysMoveThroughAnOpenMenu)
     }
 }
 
+TEST_F(MenuTest, F10OpensTheFirstMenuWithItsFirstItemHighlighted)
+{
+    runner.PressKey(window, kKeyF1 + 9);
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_NE(nullptr, Popup("File"));
+    runner.PressKey(window, kKeyEnter);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(Commands{kOpen}, window->Commands());
+    EXPECT_EQ(nullptr, Popup("File"));
+}
+
 TEST_F(MenuTest, PressingATitleAndReleasingOverAnItemChoosesIt)
 {
     const BPoint title = Middle("File");
