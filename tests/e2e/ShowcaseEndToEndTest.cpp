@@ -62,6 +62,18 @@ TEST(ShowcaseEndToEnd, EveryControlShowsOnARealDisplay)
     Photograph(server, x, y, w, h, "controls-menu.png");
     ASSERT_EQ(0, server.Run({"xdotool", "key", "Escape"}));
     EXPECT_TRUE(WaitFor([&] { return !server.FindWindow("File", menuXid, mx, my, mw, mh); }));
+
+    // "Clear" asks first, in an alert that waits for its answer; Escape is its Cancel.
+    const int clearX = x + 10 + 50, clearY = y + 19 + 170 + 10;
+    ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(clearX), std::to_string(clearY),
+                             "click", "1"}));
+    unsigned long alertXid = 0;
+    int ax = 0, ay = 0, aw = 0, ah = 0;
+    ASSERT_TRUE(server.WaitForWindow("Clear", 20, alertXid, ax, ay, aw, ah));
+    EXPECT_GE(aw, 310);
+    Photograph(server, ax, ay, aw, ah, "alert.png");
+    ASSERT_EQ(0, server.Run({"xdotool", "key", "Escape"}));
+    EXPECT_TRUE(WaitFor([&] { return !server.FindWindow("Clear", alertXid, ax, ay, aw, ah); }));
     ASSERT_TRUE(server.CloseWindow(xid));
     int status = 0;
     EXPECT_TRUE(XServer::WaitForExit(program, 20, status));

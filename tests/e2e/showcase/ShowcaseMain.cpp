@@ -10,6 +10,7 @@
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
+#include "platform/interface/BAlert.h"
 #include "platform/interface/BBox.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BCheckBox.h"
@@ -136,6 +137,19 @@ public:
         actions->CreateButton(1, "animate", "Animate", 'anim');
         actions->MakeDefault();
         name->MakeFocus(true);
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what != 'clr ') {
+            BWindow::MessageReceived(message);
+            return;
+        }
+        // Asked from the window's own thread, as the program's questions are.
+        BAlert* alert = new BAlert("Clear", "Clear the image and the mask of 'Crosshair'?",
+                                   "Cancel", "Clear", nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+        alert->SetShortcut(0, B_ESCAPE);
+        alert->Go();
     }
 
     bool QuitRequested() override
