@@ -235,6 +235,16 @@ status_t BAlert::Go(BInvoker* invoker)
 
 void BAlert::DispatchMessage(BMessage* message, BHandler* handler)
 {
+    // The window manager's close box answers as Escape does: with the button that Escape
+    // presses, and not at all when there is none.
+    if (message->what == B_QUIT_REQUESTED && message->HasInt64("when")) {
+        for (int32 i = 0; i < fButtonCount; i++) {
+            if (fShortcuts[i] == B_ESCAPE && fButtons[i]->IsEnabled()) {
+                Choose(i);
+                return;
+            }
+        }
+    }
     if (handler == this && message->what == B_KEY_DOWN) {
         const char* bytes = "";
         message->FindString("bytes", &bytes);

@@ -62,7 +62,8 @@ public:
     ~BAlert() override;
 
     // The key (a character, or B_ESCAPE and the like) presses the button with that index; letters
-    // match in either case. Zero removes the shortcut.
+    // match in either case. Zero removes the shortcut. The button that Escape presses is also
+    // the answer of the window's close box, which does nothing otherwise.
     void SetShortcut(int32 index, char key);
     char Shortcut(int32 index) const;
 

@@ -63,7 +63,7 @@ TEST(ShowcaseEndToEnd, EveryControlShowsOnARealDisplay)
     ASSERT_EQ(0, server.Run({"xdotool", "key", "Escape"}));
     EXPECT_TRUE(WaitFor([&] { return !server.FindWindow("File", menuXid, mx, my, mw, mh); }));
 
-    // "Clear" asks first, in an alert that waits for its answer; Escape is its Cancel.
+    // "Clear" asks first, in an alert that waits for its answer.
     const int clearX = x + 10 + 50, clearY = y + 19 + 170 + 10;
     ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(clearX), std::to_string(clearY),
                              "click", "1"}));
@@ -72,7 +72,8 @@ TEST(ShowcaseEndToEnd, EveryControlShowsOnARealDisplay)
     ASSERT_TRUE(server.WaitForWindow("Clear", 20, alertXid, ax, ay, aw, ah));
     EXPECT_GE(aw, 310);
     Photograph(server, ax, ay, aw, ah, "alert.png");
-    ASSERT_EQ(0, server.Run({"xdotool", "key", "Escape"}));
+    // The window manager's close box answers as Escape does.
+    ASSERT_TRUE(server.CloseWindow(alertXid));
     EXPECT_TRUE(WaitFor([&] { return !server.FindWindow("Clear", alertXid, ax, ay, aw, ah); }));
     ASSERT_TRUE(server.CloseWindow(xid));
     int status = 0;

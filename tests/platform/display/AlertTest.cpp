@@ -182,6 +182,8 @@ TEST_F(AlertTest, KeysChooseAButton)
          [](AppRunner& runner, BWindow* alert) { runner.PressKey(alert, kKeyEnter); }, 2},
         {"Escape as a shortcut", B_ESCAPE,
          [](AppRunner& runner, BWindow* alert) { runner.PressKey(alert, kKeyEscape); }, 0},
+        {"the close box as Escape", B_ESCAPE,
+         [](AppRunner& runner, BWindow* alert) { runner.CloseBox(alert); }, 0},
         {"a letter as a shortcut, in either case", 'D',
          [](AppRunner& runner, BWindow* alert) { runner.Type(alert, "d"); }, 0},
         {"Tab moves on, the space bar presses", 0,
@@ -202,9 +204,10 @@ TEST_F(AlertTest, KeysChooseAButton)
         });
         BAlert* alert = WaitForAlert();
         ASSERT_NE(nullptr, alert);
-        // Escape without a shortcut for it does nothing.
+        // Escape and the close box without a shortcut for Escape do nothing.
         if (each.shortcut != B_ESCAPE) {
             runner.PressKey(alert, kKeyEscape);
+            runner.CloseBox(alert);
             ASSERT_TRUE(runner.WaitIdle());
             EXPECT_FALSE(thread.Answered());
         }
