@@ -1,6 +1,7 @@
 // Text rows: the owned copy of the text.
 #include "platform/interface/BStringItem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -91,5 +92,6 @@ void BStringItem::Update(BView* owner, const BFont* font)
     const float ascent = std::ceil(height.ascent);
     const float descent = std::ceil(height.descent);
     SetHeight(ascent + descent + 2);
-    SetWidth(font->StringWidth(fText) + 8);
+    const float text = font->StringWidth(fText) + 8;
+    SetWidth(owner != nullptr ? std::max(owner->Bounds().Width(), text) : text);
 }

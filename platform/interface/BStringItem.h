@@ -23,8 +23,8 @@ public:
     // of the selection colour while selected (dark on grey when the window is not active); the
     // background is drawn only when selected or complete.
     void DrawItem(BView* owner, BRect frame, bool complete = false) override;
-    // Sizes the row for the font: the text's width, and a height holding its ascent and
-    // descent with a pixel above and below.
+    // Sizes the row for the font: as wide as the owner's rows (and at least the text), and high
+    // enough for its ascent and descent with a pixel above and below.
     void Update(BView* owner, const BFont* font) override;
 
 private:

@@ -113,6 +113,10 @@ TEST(BStringItemTest, UpdateSizesTheRowAndDrawItemFillsIt)
     font.GetHeight(&height);
     EXPECT_EQ(item.Height(), std::ceil(height.ascent) + std::ceil(height.descent) + 2);
     EXPECT_EQ(item.Width(), font.StringWidth("Row text") + 8);
+    // In a list the row is as wide as the list.
+    BitmapCanvas list(200, 40, make_color(255, 255, 255));
+    item.Update(list.View(), &font);
+    EXPECT_EQ(item.Width(), list.View()->Bounds().Width());
 
     const rgb_color white = make_color(255, 255, 255);
     const BRect frame(0, 0, 79, item.Height());
