@@ -370,4 +370,76 @@ TEST_F(TextViewTest, AViewThatLeftItsWindowWhileFocusedTakesTheFocusAfreshWhenBa
     EXPECT_EQ(std::make_pair(0, 5), Selection(text));
 }
 
+// Whether the text is whole UTF-8 and the offset falls between its characters.
+bool WholeCharacters(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const uint8 lead = uint8(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        if (i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; k++) {
+            if ((uint8(text[i + k]) & 0xc0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool Boundary(const std::string& text, int32 offset)
+{
+    return offset >= 0 && size_t(offset) <= text.size() &&
+           (size_t(offset) == text.size() || (uint8(text[size_t(offset)]) & 0xc0) != 0x80);
+}
+
+TEST_F(TextViewTest, ARandomRunOfEditsKeepsWholeCharactersAndTheLimit)
+{
+    // One, two, three and four bytes long, and a character the view refuses.
+    const char* const typed[] = {"a", "Z", " ", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x96\xb1",
+                                 "#"};
+    const int32 keys[] = {kKeyBackspace, kKeyDelete, kKeyLeft, kKeyRight, kKeyHome, kKeyEnd};
+    ASSERT_TRUE(window->Lock());
+    text->SetMaxBytes(24);
+    text->DisallowChar('#');
+    window->Unlock();
+    Focus(text, "");
+    runner.Screen().SetClipboardText("x\xc3\xa9y\xe2\x82\xac");
+    uint32 seed = 20261222;
+    auto next = [&seed](uint32 range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (int32 batch = 0; batch < 60; batch++) {
+        for (int32 step = 0; step < 12; step++) {
+            switch (next(5)) {
+            case 0:
+            case 1:
+                runner.Type(window, typed[next(7)]);
+                break;
+            case 2:
+                runner.PressKey(window, keys[next(6)], next(2) != 0 ? uint32(B_SHIFT_KEY) : 0);
+                break;
+            case 3:
+                runner.Click(text, BPoint(float(next(200)), 8),
+                             next(3) == 0 ? uint32(B_SHIFT_KEY) : 0);
+                break;
+            default:
+                runner.Shortcut(window, "acxv"[next(4)]);
+                break;
+            }
+        }
+        const std::string now = Text(text);
+        const std::pair<int32, int32> selection = Selection(text);
+        SCOPED_TRACE(batch);
+        ASSERT_TRUE(WholeCharacters(now)) << now;
+        ASSERT_LE(now.size(), 24u);
+        ASSERT_EQ(std::string::npos, now.find('#'));
+        ASSERT_LE(selection.first, selection.second);
+        ASSERT_TRUE(Boundary(now, selection.first)) << selection.first << " in " << now;
+        ASSERT_TRUE(Boundary(now, selection.second)) << selection.second << " in " << now;
+        ASSERT_TRUE(WholeCharacters(runner.Screen().ClipboardText()));
+    }
+}
+
 } // namespace
