@@ -416,10 +416,8 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         BLooper::DispatchMessage(message, handler);
         return;
     }
-    if (message->what == B_MOUSE_DOWN || message->what == B_MOUSE_UP ||
-        message->what == B_MOUSE_MOVED) {
+    if (IsMouseMessage(message->what))
         message->FindPoint("where", &fPointer);
-    }
     if (FilterForMenus(message))
         return;
     switch (message->what) {
@@ -484,10 +482,13 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
     BLooper::DispatchMessage(message, handler);
 }
 
+bool BWindow::IsMouseMessage(uint32 what)
+{
+    return what == B_MOUSE_DOWN || what == B_MOUSE_UP || what == B_MOUSE_MOVED;
+}
+
 bool BWindow::FilterForMenus(BMessage* message)
 {
-    const bool mouse = message->what == B_MOUSE_DOWN || message->what == B_MOUSE_UP ||
-                       message->what == B_MOUSE_MOVED;
     if (fMenuTracker != nullptr) {
         DispatchModifiers held(uint32(message->GetInt32("modifiers", 0)));
         if (fMenuTracker->Filter(message)) {
@@ -500,14 +501,17 @@ bool BWindow::FilterForMenus(BMessage* message)
     // The pointer's reports from a menu that has closed meanwhile.
     if (message->what == MenuWindow::kPointerMessage)
         return true;
-    if (fSwallowPress && mouse) {
-        if (message->what == B_MOUSE_DOWN)
-            fSwallowPress = false;
-        else if (message->what == B_MOUSE_UP || message->GetInt32("buttons", 0) == 0)
-            fSwallowPress = false;
-        return message->what != B_MOUSE_DOWN;
+    // The rest of a press that closed a menu (its moves and its release) goes nowhere; the
+    // next press is the user's again.
+    if (!fSwallowPress || !IsMouseMessage(message->what))
+        return false;
+    if (message->what == B_MOUSE_DOWN) {
+        fSwallowPress = false;
+        return false;
     }
-    return false;
+    if (message->what == B_MOUSE_UP || message->GetInt32("buttons", 0) == 0)
+        fSwallowPress = false;
+    return true;
 }
 
 void BWindow::DispatchWheel(BMessage* message)

@@ -150,6 +150,7 @@ private:
     void DispatchWheel(BMessage* message);
     // While a menu is open, the menus take the window's input; true when they did.
     bool FilterForMenus(BMessage* message);
+    static bool IsMouseMessage(uint32 what);
     bool HandleMenuShortcut(BMessage* message);
     void DispatchKey(BMessage* message);
     bool HandleShortcut(BMessage* message);
