@@ -12,6 +12,8 @@ enum : uint32
     B_REFS_RECEIVED = '_RRC',
     B_ABOUT_REQUESTED = '_ABR',
     B_CANCEL = '_CNC',
+    // A save panel's default reply: "directory" (entry_ref) and "name" (string).
+    B_SAVE_REQUESTED = '_SVR',
 
     B_MOUSE_DOWN = '_MDN',
     B_MOUSE_UP = '_MUP',
