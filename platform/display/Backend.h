@@ -53,7 +53,7 @@ enum class DisplayEventType
     Exposed,
     // The screen's size changed: width, height.
     ScreenChanged,
-    // A file was dropped on the window at x, y: text is its path.
+    // Files were dropped together on the window at x, y: paths are theirs, in the order given.
     FileDropped,
     // The mouse wheel turned over the window by wheelX, wheelY notches (wheelY > 0: towards the
     // user, the way a page scrolls down).
@@ -79,6 +79,7 @@ struct DisplayEvent
     // character, so that shortcuts can be matched.
     int32 key = 0;
     std::string text;
+    std::vector<std::string> paths;
     float wheelX = 0;
     float wheelY = 0;
     bigtime_t when = 0;

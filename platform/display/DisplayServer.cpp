@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "platform/app/AppDefs.h"
 #include "platform/app/BMessage.h"
@@ -569,11 +570,16 @@ void DisplayServer::DispatchDrop(Window& window, const DisplayEvent& event)
 {
     if (BlockedByModal(window.link->Id()))
         return;
-    entry_ref ref;
-    if (get_ref_for_path(event.text.c_str(), &ref) != B_OK)
-        return;
+    // Files dropped together arrive as one message; what no longer exists is left out.
     BMessage message(B_SIMPLE_DATA);
-    message.AddRef("refs", &ref);
+    for (const std::string& path : event.paths) {
+        entry_ref ref;
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && get_ref_for_path(path.c_str(), &ref) == B_OK)
+            message.AddRef("refs", &ref);
+    }
+    if (message.IsEmpty())
+        return;
     const BPoint where(float(window.setup.x + event.x), float(window.setup.y + event.y));
     MessagePrivate::SetDropped(&message, where, BPoint(0, 0));
     window.link->Target().SendMessage(&message);

@@ -217,6 +217,17 @@ void AppRunner::Wheel(BWindow* window, float notches)
     Inject(event);
 }
 
+void AppRunner::Drop(BWindow* window, BPoint where, const std::vector<std::string>& paths)
+{
+    DisplayEvent event;
+    event.type = DisplayEventType::FileDropped;
+    event.window = NativeId(window);
+    event.x = int32(where.x);
+    event.y = int32(where.y);
+    event.paths = paths;
+    Inject(event);
+}
+
 void AppRunner::Click(BWindow* window, BPoint where, uint32 modifiers)
 {
     MouseMove(window, where);

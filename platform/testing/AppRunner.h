@@ -64,6 +64,8 @@ public:
     // The wheel turns by notches over the window where the pointer is (positive: towards the
     // user, scrolling the content up).
     void Wheel(BWindow* window, float notches);
+    // Files dropped together from the file manager at a point of the window.
+    void Drop(BWindow* window, BPoint where, const std::vector<std::string>& paths);
     void Click(BWindow* window, BPoint where, uint32 modifiers = 0);
     void DoubleClick(BWindow* window, BPoint where);
     // Presses at from, moves in steps to to, and releases there.

@@ -198,6 +198,9 @@ struct SdlBackend::State
     int32 pendingKey = 0;
     // The text that each held printing key gave, for its KeyUp.
     std::unordered_map<int32, std::string> keyTexts;
+    // The files of the drop in progress (between SDL's begin and complete) and its window.
+    int32 dropWindow = 0;
+    std::vector<std::string> dropPaths;
 
     int32 screenWidth = 0;
     int32 screenHeight = 0;
@@ -223,6 +226,20 @@ struct SdlBackend::State
         event.modifiers = modifiers_for(keyMods);
         event.when = system_time();
         return event;
+    }
+
+    // One event for the files gathered so far, at the pointer's place in the window.
+    void EmitDrop(int32 id, std::vector<DisplayEvent>& events)
+    {
+        int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+        SDL_GetGlobalMouseState(&globalX, &globalY);
+        SDL_GetWindowPosition(WindowFor(id), &windowX, &windowY);
+        DisplayEvent event = Make(DisplayEventType::FileDropped, id);
+        event.x = globalX - windowX;
+        event.y = globalY - windowY;
+        event.paths.swap(dropPaths);
+        dropPaths.clear();
+        events.push_back(event);
     }
 
     void Translate(const SDL_Event& e, std::vector<DisplayEvent>& events);
@@ -292,24 +309,31 @@ void SdlBackend::State::Translate(const SDL_Event& e, std::vector<DisplayEvent>&
     case SDL_WINDOWEVENT:
         TranslateWindow(e.window, events);
         break;
+    case SDL_DROPBEGIN: {
+        const int32 id = IdFor(e.drop.windowID);
+        dropWindow = id;
+        dropPaths.clear();
+        SDL_free(e.drop.file);
+        break;
+    }
     case SDL_DROPFILE: {
         const int32 id = IdFor(e.drop.windowID);
         if (id != 0 && e.drop.file != nullptr) {
-            int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
-            SDL_GetGlobalMouseState(&globalX, &globalY);
-            SDL_GetWindowPosition(WindowFor(id), &windowX, &windowY);
-            DisplayEvent event = Make(DisplayEventType::FileDropped, id);
-            event.x = globalX - windowX;
-            event.y = globalY - windowY;
-            event.text = e.drop.file;
-            events.push_back(event);
+            dropPaths.push_back(e.drop.file);
+            // Without a begin (older SDL, some drivers) every file is a drop of its own.
+            if (dropWindow != id)
+                EmitDrop(id, events);
         }
         SDL_free(e.drop.file);
         break;
     }
-    case SDL_DROPTEXT:
-    case SDL_DROPBEGIN:
     case SDL_DROPCOMPLETE:
+        if (dropWindow != 0 && !dropPaths.empty())
+            EmitDrop(dropWindow, events);
+        dropWindow = 0;
+        SDL_free(e.drop.file);
+        break;
+    case SDL_DROPTEXT:
         SDL_free(e.drop.file);
         break;
     default:

@@ -349,46 +349,50 @@ TEST_F(InputTest, AModalWindowTakesAllInput)
 
 namespace {
 
-// A view that keeps the files dropped on it.
+// A view that keeps the drops made on it, a list of paths each.
 class DropView : public BView
 {
 public:
     explicit DropView(BRect frame) : BView(frame, "drop", B_FOLLOW_NONE, B_WILL_DRAW) {}
     void MessageReceived(BMessage* message) override
     {
+        if (!message->WasDropped())
+            return;
+        std::vector<std::string> paths;
         entry_ref ref;
-        if (message->WasDropped() && message->FindRef("refs", &ref) == B_OK) {
-            std::lock_guard<std::mutex> guard(lock);
-            dropped.push_back(BPath(&ref).Path());
-            where = message->DropPoint();
-        }
+        for (int32 i = 0; message->FindRef("refs", i, &ref) == B_OK; i++)
+            paths.push_back(BPath(&ref).Path());
+        std::lock_guard<std::mutex> guard(lock);
+        drops.push_back(paths);
+        where = message->DropPoint();
     }
     std::mutex lock;
-    std::vector<std::string> dropped;
+    std::vector<std::vector<std::string>> drops;
     BPoint where;
 };
 
-TEST_F(InputTest, AFileDroppedOnAViewReachesIt)
+TEST_F(InputTest, FilesDroppedTogetherReachTheViewAsOneMessage)
 {
     TempFolder folder;
-    const std::string path = folder.Join("dropped.tals");
-    TempFolder::WriteFile(path, "x");
+    const std::string first = folder.Join("first.tals");
+    const std::string second = folder.Join("second file.tals");
+    TempFolder::WriteFile(first, "x");
+    TempFolder::WriteFile(second, "y");
     DropView* view = new DropView(BRect(0, 60, 99, 99));
     ASSERT_TRUE(window->Lock());
     window->AddChild(view);
     window->Unlock();
 
-    DisplayEvent drop;
-    drop.type = DisplayEventType::FileDropped;
-    drop.window = runner.NativeId(window);
-    drop.x = 30;
-    drop.y = 70;
-    drop.text = path;
-    runner.Screen().Inject(drop);
+    // A file that has gone by the time the drop arrives is left out of it.
+    runner.Drop(window, BPoint(30, 70), {first, folder.Join("gone.tals"), second});
+    ASSERT_TRUE(runner.WaitIdle());
+    // A drop of nothing that exists is no drop at all.
+    runner.Drop(window, BPoint(30, 70), {folder.Join("gone.tals")});
     ASSERT_TRUE(runner.WaitIdle());
 
     std::lock_guard<std::mutex> guard(view->lock);
-    EXPECT_EQ(std::vector<std::string>{path}, view->dropped);
+    const std::vector<std::vector<std::string>> expected{{first, second}};
+    EXPECT_EQ(expected, view->drops);
     EXPECT_EQ(BPoint(130, 170), view->where);
 }
 
