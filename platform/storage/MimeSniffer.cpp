@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/storage/MimeStore.h"
 #include "platform/storage/StorageDefs.h"
 #include "platform/storage/fd_path.h"
 
@@ -42,6 +43,35 @@ status_t give(const char* found, char* type)
     return B_OK;
 }
 
+bool matches(const std::vector<MimeSniffer::Clause>& clauses, const void* head, size_t length)
+{
+    for (const MimeSniffer::Clause& clause : clauses) {
+        if (clause.offset + clause.bytes.size() <= length &&
+            memcmp(static_cast<const char*>(head) + clause.offset, clause.bytes.data(),
+                   clause.bytes.size()) == 0)
+            return true;
+    }
+    return false;
+}
+
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+status_t refuse(std::string* error, const char* why)
+{
+    if (error != nullptr)
+        *error = why;
+    return B_BAD_VALUE;
+}
+
 } // namespace
 
 status_t MimeSniffer::Sniff(const char* leafName, const void* head, size_t headLength, char* type)
@@ -53,11 +83,102 @@ status_t MimeSniffer::Sniff(const char* leafName, const void* head, size_t headL
             memcmp(head, rule.bytes, rule.length) == 0)
             return give(rule.type, type);
     }
+    const auto stored = MimeStore::All();
+    if (head != nullptr) {
+        for (const MimeStore::Entry& entry : *stored) {
+            std::vector<Clause> clauses;
+            if (!entry.record.snifferRule.empty() &&
+                ParseRule(entry.record.snifferRule.c_str(), &clauses, nullptr) == B_OK &&
+                matches(clauses, head, headLength))
+                return give(entry.type.c_str(), type);
+        }
+    }
+    if (leafName == nullptr)
+        return B_ENTRY_NOT_FOUND;
     for (const NameRule& rule : kNameRules) {
-        if (leafName != nullptr && fnmatch(rule.pattern, leafName, FNM_CASEFOLD) == 0)
+        if (fnmatch(rule.pattern, leafName, FNM_CASEFOLD) == 0)
             return give(rule.type, type);
     }
+    for (const MimeStore::Entry& entry : *stored) {
+        for (const std::string& glob : entry.record.globs) {
+            if (fnmatch(glob.c_str(), leafName, FNM_CASEFOLD) == 0)
+                return give(entry.type.c_str(), type);
+        }
+    }
     return B_ENTRY_NOT_FOUND;
+}
+
+status_t MimeSniffer::ParseRule(const char* rule, std::vector<Clause>* clauses,
+                                std::string* error)
+{
+    if (rule == nullptr || clauses == nullptr)
+        return refuse(error, "no rule");
+    clauses->clear();
+    const char* p = rule;
+    for (;;) {
+        while (*p == ' ' || *p == '\t')
+            p++;
+        if (*p < '0' || *p > '9')
+            return refuse(error, "a clause starts with its offset");
+        size_t offset = 0;
+        while (*p >= '0' && *p <= '9') {
+            offset = offset * 10 + size_t(*p++ - '0');
+            if (offset >= kHeadLength)
+                return refuse(error, "the offset lies beyond the bytes looked at");
+        }
+        while (*p == ' ' || *p == '\t')
+            p++;
+        if (*p++ != '"')
+            return refuse(error, "the bytes are given in double quotes");
+        std::string bytes;
+        while (*p != '"') {
+            if (*p == '\0')
+                return refuse(error, "the quoted bytes are not closed");
+            char c = *p++;
+            if (c == '\\') {
+                const char escaped = *p++;
+                switch (escaped) {
+                case '\\':
+                case '"':
+                    c = escaped;
+                    break;
+                case '0':
+                    c = '\0';
+                    break;
+                case 'n':
+                    c = '\n';
+                    break;
+                case 't':
+                    c = '\t';
+                    break;
+                case 'x': {
+                    const int high = hex_digit(p[0]);
+                    const int low = high < 0 ? -1 : hex_digit(p[1]);
+                    if (low < 0)
+                        return refuse(error, "\\x takes two hexadecimal digits");
+                    c = char(high * 16 + low);
+                    p += 2;
+                    break;
+                }
+                default:
+                    return refuse(error, "unknown escape");
+                }
+            }
+            bytes += c;
+        }
+        p++;
+        if (bytes.empty())
+            return refuse(error, "a clause needs at least one byte");
+        if (offset + bytes.size() > kHeadLength)
+            return refuse(error, "the bytes reach beyond the bytes looked at");
+        clauses->push_back(Clause{offset, bytes});
+        while (*p == ' ' || *p == '\t')
+            p++;
+        if (*p == '\0')
+            return B_OK;
+        if (*p++ != '|')
+            return refuse(error, "clauses are joined by |");
+    }
 }
 
 status_t MimeSniffer::SniffNode(int fd, char* type)

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "platform/support/SupportDefs.h"
 
@@ -18,4 +20,14 @@ public:
     // Sniffs the regular file that the descriptor (O_PATH or open) names, reading its head
     // without blocking; any other kind of node only by its name.
     static status_t SniffNode(int fd, char* type);
+
+    // One clause of a content rule: these bytes at this offset.
+    struct Clause
+    {
+        size_t offset;
+        std::string bytes;
+    };
+    // Parses a content rule (see BMimeType::SetSnifferRule). Every clause must lie within the
+    // head; on failure the error says why.
+    static status_t ParseRule(const char* rule, std::vector<Clause>* clauses, std::string* error);
 };

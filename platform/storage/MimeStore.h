@@ -1,0 +1,38 @@
+// This user's store of MIME type facts: one small text file per type.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/support/SupportDefs.h"
+
+// One type's facts. An empty record is no record: writing it removes the type's file.
+struct MimeRecord
+{
+    std::string preferredApp;
+    std::string snifferRule;
+    std::vector<std::string> globs;
+
+    bool Empty() const { return preferredApp.empty() && snifferRule.empty() && globs.empty(); }
+};
+
+class MimeStore
+{
+public:
+    // $XDG_DATA_HOME/tallis/mime (else ~/.local/share/tallis/mime); made on the first write.
+    static std::string Folder();
+    // B_ENTRY_NOT_FOUND when the store knows nothing of the type. The type must be valid
+    // (BMimeType::IsValid): it names a file of the store.
+    static status_t Read(const std::string& type, MimeRecord* record);
+    // Replaces the type's file as a whole, crash-safe; an empty record removes it.
+    static status_t Write(const std::string& type, const MimeRecord& record);
+
+    struct Entry
+    {
+        std::string type;
+        MimeRecord record;
+    };
+    // Every type of the store, read again only once the store's folder has changed.
+    static std::shared_ptr<const std::vector<Entry>> All();
+};
