@@ -46,6 +46,7 @@ const float kGrowStep = 20;
 struct BAlert::Plan
 {
     alert_type type = B_INFO_ALERT;
+    std::string text;
     BRect frame;
     std::vector<std::string> lines;
     BPoint textOrigin;
@@ -58,6 +59,7 @@ struct BAlert::Plan
          button_width width, button_spacing spacing, alert_type alertType)
     {
         type = alertType;
+        this->text = text != nullptr ? text : "";
         const BFont font(be_plain_font);
         const char* const given[3] = {button0, button1, button2};
         for (int32 i = 0; i < 3 && given[i] != nullptr; i++)
@@ -161,7 +163,7 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
 BAlert::BAlert(const Plan& plan, const char* title)
     : BWindow(plan.frame, title, B_MODAL_WINDOW,
               B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_CLOSABLE | B_NOT_MINIMIZABLE),
-      fType(plan.type),
+      fType(plan.type), fText(plan.text),
       fButtonCount(plan.count), fButtons{nullptr, nullptr, nullptr}, fShortcuts{0, 0, 0},
       fView(nullptr), fWaiter(std::make_shared<Waiter>()), fChosen(false)
 {

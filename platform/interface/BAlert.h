@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/interface/BWindow.h"
 
@@ -78,6 +79,8 @@ public:
     BButton* ButtonAt(int32 index) const;
     int32 CountButtons() const { return fButtonCount; }
     alert_type AlertType() const { return fType; }
+    // The alert's message, as given.
+    const char* Text() const { return fText.c_str(); }
 
     void DispatchMessage(BMessage* message, BHandler* handler) override;
     void MessageReceived(BMessage* message) override;
@@ -92,6 +95,7 @@ private:
     void Choose(int32 index);
 
     alert_type fType;
+    std::string fText;
     int32 fButtonCount;
     BButton* fButtons[3];
     char fShortcuts[3];

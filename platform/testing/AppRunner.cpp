@@ -12,6 +12,7 @@
 #include "platform/display/DisplayServer.h"
 #include "platform/display/KeyCodes.h"
 #include "platform/display/WindowLink.h"
+#include "platform/interface/BAlert.h"
 #include "platform/interface/BBitmap.h"
 #include "platform/interface/BView.h"
 #include "platform/interface/BWindow.h"
@@ -321,6 +322,25 @@ uint32 AppRunner::Pixel(BWindow* window, int32 x, int32 y) const
 std::array<uint8, 68> AppRunner::Pointer() const
 {
     return fScreen->Cursor();
+}
+
+BAlert* AppRunner::ShownAlert() const
+{
+    if (fApp == nullptr)
+        return nullptr;
+    for (int32 i = 0; BWindow* window = fApp->WindowAt(i); i++) {
+        BAlert* alert = dynamic_cast<BAlert*>(window);
+        if (alert != nullptr && NativeState(alert).shown)
+            return alert;
+    }
+    return nullptr;
+}
+
+BAlert* AppRunner::WaitForAlert(bigtime_t timeout) const
+{
+    BAlert* alert = nullptr;
+    WaitFor([&] { return (alert = ShownAlert()) != nullptr; }, timeout);
+    return alert;
 }
 
 HeadlessBackend::WindowState AppRunner::NativeState(BWindow* window) const

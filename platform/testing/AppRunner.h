@@ -13,6 +13,7 @@
 #include "platform/kernel/OS.h"
 #include "platform/support/BPoint.h"
 
+class BAlert;
 class BApplication;
 class BView;
 class BWindow;
@@ -49,6 +50,9 @@ public:
 
     // The first window with the title, or null.
     BWindow* FindWindow(const char* title) const;
+    // The alert on the screen, or null; WaitForAlert waits until one is shown.
+    BAlert* ShownAlert() const;
+    BAlert* WaitForAlert(bigtime_t timeout = 20000000) const;
     int32 CountWindows() const;
     // The view of the window with the name (the window is locked to look), or null.
     BView* FindView(BWindow* window, const char* name) const;

@@ -9,7 +9,9 @@
 #include "TallisConfig.h"
 #include "foundation/LibFiles.h"
 #include "platform/storage/BNode.h"
+#include "platform/app/BApplication.h"
 #include "platform/storage/BNodeInfo.h"
+#include "platform/testing/AppRunner.h"
 
 namespace {
 
@@ -55,6 +57,22 @@ TEST(LibSetFileType, TypeAndPreferredApplication)
     EXPECT_EQ(typedHeader.app, "application/x-mw-BeIDE");
     EXPECT_EQ(typedDocument.type, "text/x-tals");
     EXPECT_EQ(typedDocument.app, TALLIS_APP_SIGNATURE) << "a null application names this one";
+}
+
+TEST(LibSetFileType, ANullApplicationIsTheRunningOne)
+{
+    AppRunner runner;
+    runner.Start([] { return new BApplication("application/x-vnd.test-typing"); });
+    char folder[] = "/tmp/tallis-type-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string document = std::string(folder) + "/cursors";
+    std::ofstream(document) << "x";
+    LibSetFileType(document.c_str(), "text/x-tals", nullptr);
+    Typed typed = ReadBack(document);
+    system((std::string("rm -rf '") + folder + "'").c_str());
+    if (typed.type.empty())
+        GTEST_SKIP() << "the temporary folder keeps no extended attributes";
+    EXPECT_EQ(typed.app, "application/x-vnd.test-typing");
 }
 
 TEST(LibSetFileType, MissingFileIsIgnored)
