@@ -1,0 +1,29 @@
+// The save panel's name entry.
+#include "platform/tracker/FileNameField.h"
+
+#include "platform/app/BMessage.h"
+#include "platform/interface/BWindow.h"
+#include "platform/storage/StorageDefs.h"
+
+FileNameField::FileNameField(BRect frame, const char* name, BMessage* changed)
+    : BTextView(frame, name, BRect(3, 2, frame.Width() - 3, frame.Height() - 2),
+                B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW | B_NAVIGABLE),
+      fChanged(changed)
+{
+    // A name is one entry of a folder: a slash would make it a path.
+    DisallowChar('/');
+    SetMaxBytes(B_FILE_NAME_LENGTH - 1);
+}
+
+FileNameField::~FileNameField()
+{
+    delete fChanged;
+}
+
+void FileNameField::KeyDown(const char* bytes, int32 numBytes)
+{
+    const std::string before = Text();
+    BTextView::KeyDown(bytes, numBytes);
+    if (fChanged != nullptr && Window() != nullptr && before != Text())
+        Window()->PostMessage(fChanged);
+}
