@@ -19,19 +19,19 @@ class AppResources
 public:
     // The kinds of entry. An icon's name is the MIME type it stands for, empty for the
     // application itself; a version's is "app" or "system"; the other kinds have no name.
-    static const type_code kSignature = 'MSIG';
-    static const type_code kAppFlags = 'APPF';
-    static const type_code kSupportedType = 'MSUP';
-    static const type_code kVersion = 'APPV';
-    static const type_code kLargeIcon = 'ICON';
-    static const type_code kMiniIcon = 'MICN';
+    static constexpr type_code kSignature = 'MSIG';
+    static constexpr type_code kAppFlags = 'APPF';
+    static constexpr type_code kSupportedType = 'MSUP';
+    static constexpr type_code kVersion = 'APPV';
+    static constexpr type_code kLargeIcon = 'ICON';
+    static constexpr type_code kMiniIcon = 'MICN';
 
-    static const uint32 kFormatVersion = 1;
-    static const size_t kHeaderSize = 16;
+    static constexpr uint32 kFormatVersion = 1;
+    static constexpr size_t kHeaderSize = 16;
     // The size of a flattened version record: five numbers and the two texts.
-    static const size_t kVersionSize = 5 * 4 + 64 + 256;
+    static constexpr size_t kVersionSize = 5 * 4 + 64 + 256;
     // No block of resources is larger; a bigger claim is damage, not data.
-    static const size_t kMaxSize = 16 * 1024 * 1024;
+    static constexpr size_t kMaxSize = 16 * 1024 * 1024;
 
     struct Entry
     {
