@@ -537,17 +537,21 @@ TEST_F(FilePanelTest, ALargeFolderListsEveryEntry)
 
 TEST_F(FilePanelTest, ShowsTheOpenAndTheSavePanel)
 {
-    Make(B_OPEN_PANEL, tree.Path());
-    runner.Click(window, RowPoint("notes.tals"));
+    tree.Folder("Cursors/Archive");
+    tree.Folder("Cursors/Drafts");
+    for (const char* file : {"Arrows.tals", "Busy.tals", "Hands.tals", "Pointers.tals"})
+        tree.File(std::string("Cursors/") + file);
+    Make(B_OPEN_PANEL, tree.Join("Cursors"));
+    runner.Click(window, RowPoint("Hands.tals"));
     ASSERT_TRUE(runner.WaitIdle());
     runner.Dump(window, "open-panel.png");
-    const uint32 selected = runner.Pixel(window, int32(RowPoint("notes.tals").x) + 60,
-                                         int32(RowPoint("notes.tals").y));
+    const uint32 selected = runner.Pixel(window, int32(RowPoint("Hands.tals").x) + 60,
+                                         int32(RowPoint("Hands.tals").y));
     EXPECT_NE(selected & 0xffffff, 0xffffffu);
     delete panel;
     panel = nullptr;
 
-    Make(B_SAVE_PANEL, tree.Path());
+    Make(B_SAVE_PANEL, tree.Join("Cursors"));
     SetName("Untitled 1");
     runner.Dump(window, "save-panel.png");
     // The panel sits in the middle of the screen.
