@@ -4,6 +4,8 @@
 #include "platform/app/BApplication.h"
 #include "platform/interface/BBitmap.h"
 #include "platform/interface/BMenu.h"
+#include "platform/storage/BAppFileInfo.h"
+#include "platform/storage/BFile.h"
 
 IconMenu::IconMenu(BMenu* menu) : BMenuItem(menu), fIcon(nullptr), fIconRect(0, 0, 15, 15)
 {
@@ -22,12 +24,18 @@ IconMenu::~IconMenu()
     delete fIcon;
 }
 
-BBitmap* IconMenu::ReadMiniIcon(const entry_ref&)
+BBitmap* IconMenu::ReadMiniIcon(const entry_ref& executable)
 {
-    // The icon lives in the executable's resources: open the file at the ref read-only, make a
-    // BAppFileInfo on it and GetIcon(bitmap, B_MINI_ICON) into a B_CMAP8 bitmap of fIconRect.
-    // The platform has no BAppFileInfo yet, so there is no icon to read.
-    return nullptr;
+    BFile file(&executable, B_READ_ONLY);
+    if (file.InitCheck() != B_OK)
+        return nullptr;
+    BAppFileInfo appFile(&file);
+    BBitmap* icon = new BBitmap(BRect(0, 0, 15, 15), B_CMAP8);
+    if (appFile.GetIcon(icon, B_MINI_ICON) != B_OK) {
+        delete icon;
+        return nullptr;
+    }
+    return icon;
 }
 
 void IconMenu::GetContentSize(float* width, float* height)
