@@ -174,6 +174,7 @@ status_t NodeMonitorThread::StartLocked()
         return status;
     }
     fThread = std::thread([this] { Loop(); });
+    fProcess = getpid();
     atexit(&NodeMonitorThread::StopAtExit);
     return B_OK;
 }
@@ -187,7 +188,9 @@ void NodeMonitorThread::Stop()
 {
     {
         TableLock lock(fLock);
-        if (fStopped)
+        // A forked child that exits shares the wake descriptor but not the thread: waking it
+        // would stop the parent's monitor.
+        if (fStopped || fProcess != getpid())
             return;
         fStopped = true;
     }

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -83,6 +84,8 @@ private:
     int fInotify = -1;
     int fWake = -1;
     bool fStopped = false;
+    // The process that started the thread.
+    pid_t fProcess = 0;
     std::thread fThread;
     std::map<Key, NodeWatch> fWatches;
     // How many uses of each inotify watch: a folder's watch is shared by the nodes it holds,

@@ -497,3 +497,35 @@ TEST(NodeMonitor, WatchesComeAndGoFromManyThreadsWhileEventsFlow)
         thread.join();
     EXPECT_EQ(failures.load(), 0);
 }
+
+namespace {
+
+// Watches a file for a looper that is never run, moves the file and exits at once, the watch
+// still in place and its event perhaps still on its way. Runs in the child process.
+void exit_while_watching(const TempFolder& tmp)
+{
+    write_file(tmp / "doc", "x");
+    Inbox inbox;
+    Collector* idle = new Collector(&inbox);
+    node_ref node = node_of(tmp / "doc");
+    if (watch_node(&node, B_WATCH_NAME, BMessenger(idle)) != B_OK)
+        _exit(1);
+    if (rename((tmp / "doc").c_str(), (tmp / "moved").c_str()) != 0)
+        _exit(2);
+    // The folder's destructor does not run in a process that exits.
+    unlink((tmp / "moved").c_str());
+    rmdir(tmp.Path().c_str());
+    exit(0);
+}
+
+} // namespace
+
+TEST(NodeMonitorDeathTest, TheProgramExitsCleanlyWhileNodesAreWatched)
+{
+    // A fresh process, whose monitor thread is started by the watch and must be stopped by exit.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempFolder tmp;
+    EXPECT_EXIT(exit_while_watching(tmp), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}
