@@ -316,8 +316,11 @@ void FilePanelWindow::Refresh()
 {
     if (fFolderPath.empty())
         return;
+    // A save panel keeps no selection: a selected file would put its name over the one the
+    // application proposed.
     FilePanelItem* selected = ItemAt(fList->CurrentSelection());
-    const std::string keep = selected != nullptr ? selected->Name() : std::string();
+    const std::string keep =
+        selected != nullptr && fMode == B_OPEN_PANEL ? selected->Name() : std::string();
     std::string path = fFolderPath;
     while (path != "/" && !IsFolder(path))
         path = ParentOf(path);

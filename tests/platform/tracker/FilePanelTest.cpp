@@ -407,6 +407,15 @@ TEST_F(FilePanelTest, SelectingAFileInASavePanelTakesItsName)
     runner.Click(window, RowPoint("Music/"));
     ASSERT_TRUE(runner.WaitIdle());
     EXPECT_EQ(std::string(name->Text()), "Beta.tals");
+
+    // Shown again, the panel keeps the name the application proposes.
+    runner.Click(window, RowPoint("Beta.tals"));
+    ASSERT_TRUE(runner.WaitIdle());
+    panel->Hide();
+    SetName("Untitled 2");
+    panel->Show();
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(std::string(name->Text()), "Untitled 2");
 }
 
 TEST_F(FilePanelTest, ANameOfAFolderGoesIntoIt)
