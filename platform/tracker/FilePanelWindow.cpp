@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <strings.h>
 
 #include "platform/app/AppDefs.h"
 #include "platform/app/BInvoker.h"
@@ -47,6 +48,7 @@ const float kUpWidth = 60;
 const float kBorder = 2;
 
 const int32 kReplaceButton = 1;
+const bigtime_t kTypeAheadPause = 1000000;
 
 bool IsFolder(const std::string& path)
 {
@@ -97,6 +99,7 @@ FilePanelWindow::FilePanelWindow(file_panel_mode mode, const BMessenger& target,
       fMode(mode), fFlavors(nodeFlavors != 0 ? nodeFlavors : uint32(B_FILE_NODE)),
       fTarget(target), fMessage(message != nullptr ? *message : DefaultReply(mode)),
       fFilter(filter), fHideWhenDone(hideWhenDone), fLink(link), fNextChosen(0), fAsking(false),
+      fLastTyped(0),
       fUp(nullptr), fPath(nullptr), fList(nullptr), fStatus(nullptr), fName(nullptr),
       fCancel(nullptr), fDefault(nullptr)
 {
@@ -211,6 +214,12 @@ void FilePanelWindow::DispatchMessage(BMessage* message, BHandler* handler)
             }
             if (bytes[0] == B_BACKSPACE) {
                 GoUp();
+                return;
+            }
+            const int32 modifiers = message->GetInt32("modifiers", 0);
+            if (static_cast<unsigned char>(bytes[0]) > ' ' && bytes[0] != 0x7f &&
+                (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY)) == 0) {
+                TypeAhead(bytes[0]);
                 return;
             }
         }
@@ -415,6 +424,25 @@ void FilePanelWindow::UpdateButtons()
 std::string FilePanelWindow::ChildPath(const std::string& name) const
 {
     return fFolderPath == "/" ? "/" + name : fFolderPath + "/" + name;
+}
+
+void FilePanelWindow::TypeAhead(char typed)
+{
+    // Letters typed in quick succession spell the start of a name; a pause starts afresh.
+    const bigtime_t now = system_time();
+    if (now - fLastTyped > kTypeAheadPause)
+        fTyped.clear();
+    fLastTyped = now;
+    fTyped += typed;
+    for (int32 i = 0; i < fList->CountItems(); i++) {
+        const std::string& name = ItemAt(i)->Name();
+        if (name.size() >= fTyped.size() &&
+            strncasecmp(name.c_str(), fTyped.c_str(), fTyped.size()) == 0) {
+            fList->Select(i);
+            fList->ScrollToSelection();
+            return;
+        }
+    }
 }
 
 void FilePanelWindow::GoInto(const std::string& name)

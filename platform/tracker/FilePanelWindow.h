@@ -81,6 +81,8 @@ private:
     // The row's item, or null.
     FilePanelItem* ItemAt(int32 index) const;
 
+    // Selects the first row whose name starts with what was just typed.
+    void TypeAhead(char typed);
     void GoInto(const std::string& name);
     void GoUp();
     void Cancel();
@@ -111,6 +113,8 @@ private:
     std::string fPendingName;
     std::string fPendingFolder;
     bool fAsking;
+    std::string fTyped;
+    bigtime_t fLastTyped;
 
     BButton* fUp;
     BStringView* fPath;

@@ -277,6 +277,15 @@ TEST_F(FilePanelTest, DoubleClickAndEnterGoIntoFoldersBackspaceAndUpComeBack)
     EXPECT_EQ(Selected(), "sub");
 }
 
+TEST_F(FilePanelTest, TypingInTheListSelectsTheFirstNameThatStartsSo)
+{
+    Make(B_OPEN_PANEL, tree.Path());
+    runner.Type(window, "N");
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(Selected(), "notes.tals");
+    EXPECT_TRUE(App()->Replies().empty());
+}
+
 TEST_F(FilePanelTest, UpIsDisabledAtTheRoot)
 {
     Make(B_OPEN_PANEL, "/");
