@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <elf.h>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -573,10 +574,10 @@ TEST_F(BAppFileInfoTest, TheProgramCarriesItsIdentityAndIconsEvenStripped)
                 ASSERT_EQ(B_OK, owner[0] == '\0' ? info.GetIcon(&icon, size)
                                                  : info.GetIconForType(owner, &icon, size))
                     << owner << size;
-                // A drawn icon: both outline and transparent pixels.
+                // A drawn icon, not the zeros the bitmap was cleared to nor one flat colour.
                 const std::string pixels = IconBytes(icon);
-                EXPECT_NE(std::string::npos, pixels.find(char(B_TRANSPARENT_MAGIC_CMAP8)));
-                EXPECT_NE(std::string::npos, pixels.find_first_not_of(char(B_TRANSPARENT_MAGIC_CMAP8)));
+                EXPECT_GE(std::set<char>(pixels.begin(), pixels.end()).size(), 4u)
+                    << owner << size;
             }
         }
     }
