@@ -1,6 +1,7 @@
 // The application object: its loop in the caller's thread, the window list and the launch.
 #include "platform/app/BApplication.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,10 +12,14 @@
 #include <mutex>
 
 #include "platform/app/AppDefs.h"
+#include "platform/app/AppLinkRequest.h"
 #include "platform/app/BMessage.h"
+#include "platform/app/SingleInstance.h"
 #include "platform/display/DisplayServer.h"
 #include "platform/interface/BWindow.h"
 #include "platform/kernel/LayerThread.h"
+#include "platform/storage/BAppFileInfo.h"
+#include "platform/storage/BFile.h"
 #include "platform/storage/entry_paths.h"
 
 BApplication* be_app = nullptr;
@@ -58,6 +63,69 @@ std::string ExecutablePath()
     return std::string(path, size_t(length));
 }
 
+std::vector<std::string> LaunchArguments()
+{
+    std::lock_guard<std::mutex> guard(gArgumentsLock);
+    return gArgumentsSet ? gArguments : ProcessArguments();
+}
+
+// A launch argument is a document when it names an existing entry.
+bool NamesDocument(const std::string& argument, entry_ref* ref)
+{
+    struct stat info;
+    return !argument.empty() && stat(argument.c_str(), &info) == 0 &&
+           get_ref_for_path(argument.c_str(), ref) == B_OK;
+}
+
+// How long a second launch waits for the running instance to take its documents before it
+// runs on its own instead.
+const bigtime_t kHandOverTime = 5000000;
+
+// The launch flags that the executable's resources declare for the application of that
+// signature. Flags belong to the application the resources name: an executable without them
+// (a tool), or one whose resources name another application than the one it runs (a test
+// that borrows the program's icons), may run any number of times.
+uint32 ExecutableAppFlags(const std::string& signature)
+{
+    BFile file(ExecutablePath().c_str(), B_READ_ONLY);
+    BAppFileInfo info(&file);
+    char declared[B_MIME_TYPE_LENGTH];
+    uint32 flags = B_MULTIPLE_LAUNCH;
+    if (info.InitCheck() != B_OK || info.GetSignature(declared) != B_OK ||
+        strcasecmp(declared, signature.c_str()) != 0 || info.GetAppFlags(&flags) != B_OK) {
+        return B_MULTIPLE_LAUNCH;
+    }
+    return flags;
+}
+
+bool RunsOnce(uint32 flags)
+{
+    const uint32 launch = flags & B_LAUNCH_MASK;
+    return launch == B_SINGLE_LAUNCH || launch == B_EXCLUSIVE_LAUNCH;
+}
+
+// Posts a handed-over launch to the application as its own launch arguments would arrive.
+bool DeliverLaunch(const BMessenger& target, const AppLinkRequest& request)
+{
+    BMessage refs(B_REFS_RECEIVED);
+    for (const std::string& document : request.Documents()) {
+        entry_ref ref;
+        if (NamesDocument(document, &ref))
+            refs.AddRef("refs", &ref);
+    }
+    BMessage argv(B_ARGV_RECEIVED);
+    argv.AddString("argv", ExecutablePath().c_str());
+    for (const std::string& argument : request.Arguments())
+        argv.AddString("argv", argument.c_str());
+    argv.AddInt32("argc", int32(request.Arguments().size() + 1));
+    status_t status = B_OK;
+    if (refs.HasRef("refs"))
+        status = target.SendMessage(&refs);
+    if (status == B_OK && !request.Arguments().empty())
+        status = target.SendMessage(&argv);
+    return status == B_OK;
+}
+
 } // namespace
 
 BApplication::BApplication(const char* signature) : BLooper("application")
@@ -76,17 +144,54 @@ void BApplication::Init(const char* signature)
 {
     fSignature = signature != nullptr ? signature : "";
     fLaunching = true;
+    fOwnsDisplay = false;
+    fAppFlags = ExecutableAppFlags(fSignature);
+    fHandedOver = false;
     if (be_app != nullptr)
         layer_fatal("a second application object was made while one exists");
     be_app = this;
     be_app_messenger = BMessenger(this);
+    if (RunsOnce(fAppFlags))
+        ClaimInstance(LaunchArguments());
+    if (fHandedOver)
+        return;
     fOwnsDisplay = DisplayServer::Running() == nullptr;
     DisplayServer::Start();
     SetCursor(B_HAND_CURSOR);
 }
 
+void BApplication::ClaimInstance(const std::vector<std::string>& arguments)
+{
+    AppLinkRequest request;
+    for (const std::string& argument : arguments) {
+        entry_ref ref;
+        std::string absolute;
+        // The instance runs in another folder: documents travel as absolute paths.
+        if (NamesDocument(argument, &ref) &&
+            make_absolute_path(argument.c_str(), &absolute) == B_OK &&
+            request.AddDocument(absolute) == B_OK) {
+            continue;
+        }
+        // An argument that cannot travel leaves this launch to run on its own.
+        if (request.AddArgument(argument) != B_OK)
+            return;
+    }
+    fInstance.reset(new SingleInstance(fSignature.c_str()));
+    switch (fInstance->Claim(request, kHandOverTime)) {
+    case SingleInstance::kPrimary:
+        return;
+    case SingleInstance::kHandedOver:
+        fHandedOver = true;
+        break;
+    case SingleInstance::kAlone:
+        break;
+    }
+    fInstance.reset();
+}
+
 BApplication::~BApplication()
 {
+    fInstance.reset();
     QuitWindows();
     if (be_app == this) {
         be_app = nullptr;
@@ -109,28 +214,36 @@ thread_id BApplication::Run()
     // The lock taken at construction is handed back, so windows can lock the application.
     if (LockingThread() == find_thread(nullptr))
         Unlock();
+    if (fHandedOver)
+        return find_thread(nullptr);
     QueueArguments();
     PostMessage(B_READY_TO_RUN);
+    // Later launches are served once this launch's own arguments are queued, so they arrive
+    // after them.
+    if (fInstance) {
+        const BMessenger target(this);
+        if (fInstance->StartServing([target](const AppLinkRequest& request) {
+                return DeliverLaunch(target, request);
+            }) != B_OK) {
+            fInstance.reset();
+        }
+    }
     task_looper();
+    // A launch from now on finds no instance and starts one of its own.
+    fInstance.reset();
     return find_thread(nullptr);
 }
 
 void BApplication::QueueArguments()
 {
-    std::vector<std::string> arguments;
-    {
-        std::lock_guard<std::mutex> guard(gArgumentsLock);
-        arguments = gArgumentsSet ? gArguments : ProcessArguments();
-    }
+    const std::vector<std::string> arguments = LaunchArguments();
     BMessage refs(B_REFS_RECEIVED);
     BMessage argv(B_ARGV_RECEIVED);
     argv.AddString("argv", ExecutablePath().c_str());
     int32 argc = 1;
     for (const std::string& argument : arguments) {
-        struct stat info;
         entry_ref ref;
-        if (!argument.empty() && stat(argument.c_str(), &info) == 0 &&
-            get_ref_for_path(argument.c_str(), &ref) == B_OK) {
+        if (NamesDocument(argument, &ref)) {
             refs.AddRef("refs", &ref);
         } else {
             argv.AddString("argv", argument.c_str());
@@ -211,8 +324,9 @@ void BApplication::AboutRequested() {}
 
 void BApplication::SetCursor(const void* cursor)
 {
-    // Queued for the display, so the application goes on while the display opens.
-    if (cursor != nullptr)
+    // Queued for the display, so the application goes on while the display opens. A launch
+    // that handed over has no display and never will.
+    if (cursor != nullptr && !fHandedOver)
         DisplayServer::Starting().SetCursor(static_cast<const uint8*>(cursor));
 }
 
@@ -237,7 +351,7 @@ status_t BApplication::GetAppInfo(app_info* info) const
     info->thread = Thread();
     info->team = getpid();
     info->port = -1;
-    info->flags = B_SINGLE_LAUNCH;
+    info->flags = fAppFlags;
     snprintf(info->signature, sizeof(info->signature), "%s", fSignature.c_str());
     const std::string path = ExecutablePath();
     return get_ref_for_path(path.c_str(), &info->ref);

@@ -2,6 +2,7 @@
 // its launch arguments and its pointer.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,20 @@
 #include "platform/app/Roster.h"
 
 class BWindow;
+class SingleInstance;
 
 class BApplication : public BLooper
 {
 public:
     // Starts the display server (in its own thread, so the program goes on setting itself up
     // meanwhile) and sets the default pointer.
+    //
+    // An application whose executable's resources name its signature and declare
+    // B_SINGLE_LAUNCH or B_EXCLUSIVE_LAUNCH runs once per user. The first launch becomes the
+    // instance and, once Run starts, receives the launch documents of later launches as
+    // B_REFS_RECEIVED (and their other arguments as B_ARGV_RECEIVED), as if they were its own. A
+    // later launch hands its documents over here, starts no display, and its Run returns at once,
+    // so the program ends.
     explicit BApplication(const char* signature);
     BApplication(const char* signature, status_t* error);
     // Quits the windows that are left.
@@ -23,7 +32,8 @@ public:
 
     // Runs the application's loop in the calling thread until the application quits. The
     // launch arguments come first: those that name existing files as one B_REFS_RECEIVED
-    // (its "refs"), the others as B_ARGV_RECEIVED; then B_READY_TO_RUN.
+    // (its "refs"), the others as B_ARGV_RECEIVED; then B_READY_TO_RUN. In a launch that handed
+    // its documents to the running instance it returns at once.
     thread_id Run() override;
     void Quit() override;
     // The default asks every window in turn and quits those that agree; one that refuses
@@ -47,6 +57,8 @@ public:
     const char* Signature() const { return fSignature.c_str(); }
     // True until ReadyToRun has been called.
     bool IsLaunching() const { return fLaunching; }
+    // True in a launch that handed its documents to the running instance.
+    bool HandedOver() const { return fHandedOver; }
 
     // The launch arguments, without the program's name. The process's own (from the command
     // line) unless set before Run, as tests do.
@@ -63,12 +75,19 @@ private:
     static bool LockListedWindow(BWindow* window);
     void QuitWindows();
     void Init(const char* signature);
+    // Takes the one-instance socket, or hands the launch to the instance that holds it.
+    void ClaimInstance(const std::vector<std::string>& arguments);
     void QueueArguments();
 
     std::string fSignature;
     bool fLaunching;
     // Whether this application started the display server (and so stops it at the end).
     bool fOwnsDisplay;
+    // The launch flags of the executable's resources.
+    uint32 fAppFlags;
+    bool fHandedOver;
+    // Held while this process is the one instance.
+    std::unique_ptr<SingleInstance> fInstance;
 };
 
 // The running application object, and a messenger to it.
