@@ -1,6 +1,10 @@
 // Messengers reach their looper through the registry of live loopers, never through a pointer.
 #include "platform/app/BMessenger.h"
 
+#include <strings.h>
+#include <unistd.h>
+
+#include "platform/app/BApplication.h"
 #include "platform/app/BLooper.h"
 #include "platform/app/BMessage.h"
 #include "platform/app/LooperRegistry.h"
@@ -34,6 +38,18 @@ BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t*
     if (status == B_OK) {
         fLooperToken = looper->fToken;
         fHandlerToken = handler->fToken;
+    }
+    if (result != nullptr)
+        *result = status;
+}
+
+BMessenger::BMessenger(const char* signature, team_id team, status_t* result) : BMessenger()
+{
+    status_t status = B_BAD_VALUE;
+    if (signature != nullptr && be_app != nullptr &&
+        strcasecmp(signature, be_app->Signature()) == 0 && (team < 0 || team == getpid())) {
+        *this = BMessenger(be_app);
+        status = B_OK;
     }
     if (result != nullptr)
         *result = status;

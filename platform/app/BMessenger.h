@@ -2,6 +2,7 @@
 // exists and fail cleanly once it has gone.
 #pragma once
 
+#include "platform/app/Roster.h"
 #include "platform/kernel/OS.h"
 #include "platform/support/SupportDefs.h"
 
@@ -19,6 +20,11 @@ public:
     // given) and B_MISMATCHED_VALUES for a handler that is not in the given looper.
     BMessenger(const BHandler* handler, const BLooper* looper = nullptr,
                status_t* result = nullptr);
+    // Aims at the running application with that signature, in the team given (any with -1).
+    // Only this process's own application can be reached: for any other signature (a browser,
+    // say) the messenger is not valid and the result is B_BAD_VALUE, so the caller launches it
+    // through be_roster instead.
+    explicit BMessenger(const char* signature, team_id team = -1, status_t* result = nullptr);
     BMessenger(const BMessenger& other) = default;
     BMessenger& operator=(const BMessenger& other) = default;
 

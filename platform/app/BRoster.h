@@ -1,0 +1,45 @@
+// The roster: which applications run and how to start one, by signature.
+#pragma once
+
+#include "platform/app/Roster.h"
+#include "platform/support/SupportDefs.h"
+
+class BMessage;
+
+// Two signatures are known. The running application's own: launching it hands the message to
+// be_app and answers B_ALREADY_RUNNING. And the web browser's, "application/x-vnd.Be-NPOS",
+// which stands for the desktop's handler of addresses: each address is given to xdg-open as
+// its one argument, without a shell, and the helper is reaped when it ends. An address is
+// passed on only when it is an absolute path or a URL (a scheme of a letter followed by
+// letters, digits, '+', '-' or '.', then ':'), so it can never be taken for an option; anything
+// else is refused with B_BAD_VALUE before any helper starts. Every other signature gives
+// B_LAUNCH_FAILED_APP_NOT_FOUND.
+class BRoster
+{
+public:
+    BRoster();
+    ~BRoster();
+
+    BRoster(const BRoster&) = delete;
+    BRoster& operator=(const BRoster&) = delete;
+
+    // The browser takes its addresses from the message: the "argv" strings of a
+    // B_ARGV_RECEIVED after the first (the program's name), or the paths of the "refs" of a
+    // B_REFS_RECEIVED. B_OK once every helper has started; B_LAUNCH_FAILED when one could not
+    // be (xdg-open missing). team is the last helper's process id.
+    status_t Launch(const char* signature, BMessage* initialMessage = nullptr,
+                    team_id* team = nullptr) const;
+    // The same with the arguments given directly: for the browser each is an address; the
+    // running application receives them as B_ARGV_RECEIVED behind its program's name.
+    status_t Launch(const char* signature, int argc, const char* const* args,
+                    team_id* team = nullptr) const;
+
+    // Only the running application is known to run.
+    status_t GetAppInfo(const char* signature, app_info* info) const;
+    bool IsRunning(const char* signature) const;
+
+    // Whether the address may be handed to the browser, by the rule above.
+    static bool IsOpenableAddress(const char* address);
+};
+
+extern const BRoster* be_roster;
