@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <ftw.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -101,6 +102,18 @@ void stop_process(pid_t pid)
     }
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
+}
+
+int remove_entry(const char* path, const struct stat*, int, struct FTW*)
+{
+    remove(path);
+    return 0;
+}
+
+// Removes the folder and what programs left in it (sockets of instances that were killed).
+void remove_tree(const std::string& path)
+{
+    nftw(path.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 std::string describe_status(int status)
@@ -294,6 +307,10 @@ void XServer::Stop()
         unlink(fLogPath.c_str());
         fLogPath.clear();
     }
+    if (!fRuntimeDirectory.empty()) {
+        remove_tree(fRuntimeDirectory);
+        fRuntimeDirectory.clear();
+    }
 }
 
 bool XServer::Start(std::string* error)
@@ -302,6 +319,13 @@ bool XServer::Start(std::string* error)
     std::string& why = error != nullptr ? *error : ignored;
     Stop();
     XSetErrorHandler(record_x_error);
+
+    char runtimePath[] = "/tmp/tallis-xserver-runtime-XXXXXX";
+    if (mkdtemp(runtimePath) == nullptr) {
+        why = std::string("cannot make the runtime folder: ") + std::strerror(errno);
+        return false;
+    }
+    fRuntimeDirectory = runtimePath;
 
     char logPath[] = "/tmp/tallis-xserver-XXXXXX";
     const int log = mkostemp(logPath, O_CLOEXEC);
@@ -447,13 +471,16 @@ std::vector<std::string> XServer::Environment() const
     for (char** entry = environ; *entry != nullptr; entry++) {
         // A program must not show itself on a Wayland session instead of this display.
         if (std::strncmp(*entry, "DISPLAY=", 8) == 0 ||
-            std::strncmp(*entry, "WAYLAND_DISPLAY=", 16) == 0) {
+            std::strncmp(*entry, "WAYLAND_DISPLAY=", 16) == 0 ||
+            (!fRuntimeDirectory.empty() && std::strncmp(*entry, "XDG_RUNTIME_DIR=", 16) == 0)) {
             continue;
         }
         env.push_back(*entry);
     }
     if (!fDisplayName.empty())
         env.push_back("DISPLAY=" + fDisplayName);
+    if (!fRuntimeDirectory.empty())
+        env.push_back("XDG_RUNTIME_DIR=" + fRuntimeDirectory);
     return env;
 }
 

@@ -36,8 +36,12 @@ public:
 
     // ":N".
     const std::string& DisplayName() const { return fDisplayName; }
-    // This process's environment with DISPLAY naming this server, for programs spawned on it.
+    // This process's environment with DISPLAY naming this server, for programs spawned on it,
+    // and XDG_RUNTIME_DIR naming a folder of this server's own, so one-instance programs of
+    // tests that run side by side never find each other.
     std::vector<std::string> Environment() const;
+    // That folder (made 0700 by Start, removed with everything in it by the destructor).
+    const std::string& RuntimeDirectory() const { return fRuntimeDirectory; }
 
     // The colour the screen shows at (x, y), 0xRRGGBB.
     bool RootPixel(int x, int y, uint32& rgb);
@@ -81,5 +85,6 @@ private:
     pid_t fManager;
     std::string fDisplayName;
     std::string fLogPath;
+    std::string fRuntimeDirectory;
     std::unique_ptr<Connection> fConnection;
 };
