@@ -529,3 +529,23 @@ TEST(NodeMonitorDeathTest, TheProgramExitsCleanlyWhileNodesAreWatched)
     EXPECT_EXIT(exit_while_watching(tmp), testing::ExitedWithCode(0), "");
     GTEST_FLAG_SET(death_test_style, style);
 }
+
+TEST(NodeMonitor, ASymbolicLinkIsWatchedAsItself)
+{
+    TempFolder tmp;
+    Sentinel sentinel(tmp);
+    write_file(tmp / "target", "x");
+    ASSERT_EQ(symlink("target", (tmp / "link").c_str()), 0);
+    Watcher watcher;
+    ASSERT_EQ(watch(tmp / "link", watcher), B_OK);
+
+    // The file it points to is another node.
+    ASSERT_EQ(rename((tmp / "target").c_str(), (tmp / "target2").c_str()), 0);
+    sentinel.Pass();
+    watcher.Drain();
+    EXPECT_EQ(watcher.Received().Count(), 0u);
+
+    ASSERT_EQ(rename((tmp / "link").c_str(), (tmp / "link2").c_str()), 0);
+    ASSERT_TRUE(watcher.WaitForCount(1));
+    EXPECT_EQ(moved_path(watcher.Received().Messages()[0]), tmp / "link2");
+}
