@@ -53,8 +53,8 @@ void CopyCut(char* field, size_t size, const char* text)
 LibString LibGetAppVersion(const char* path)
 {
     BFile file;
-    const status_t status = path != nullptr ? file.SetTo(path, B_READ_ONLY)
-                                            : OpenOwnExecutable(&file);
+    const status_t status =
+        path != nullptr ? file.SetTo(path, B_READ_ONLY) : OpenOwnExecutable(&file);
     if (status != B_OK)
         return LibString("");
     BAppFileInfo appFile(&file);

@@ -158,10 +158,8 @@ status_t read_elf_section(BFile* file, const char* name, std::string* contents)
     for (uint64 index = 0; index < count; index++) {
         const Section section = SectionAt(table, *layout, entrySize, index);
         // The name must end inside the table, at its terminating zero.
-        if (section.name >= nameTable.size() ||
-            nameTable.size() - section.name <= nameLength ||
-            nameTable.compare(section.name, nameLength + 1,
-                              std::string(name, nameLength + 1)) != 0)
+        if (section.name >= nameTable.size() || nameTable.size() - section.name <= nameLength ||
+            nameTable.compare(section.name, nameLength + 1, std::string(name, nameLength + 1)) != 0)
             continue;
         if (section.type == SHT_NOBITS)
             return B_ENTRY_NOT_FOUND;
@@ -170,8 +168,8 @@ status_t read_elf_section(BFile* file, const char* name, std::string* contents)
         if (section.size > AppResources::kMaxSize)
             return B_BAD_DATA;
         contents->resize(size_t(section.size));
-        if (!contents->empty() && !ReadExactly(file, section.offset, &(*contents)[0],
-                                               contents->size())) {
+        if (!contents->empty() &&
+            !ReadExactly(file, section.offset, &(*contents)[0], contents->size())) {
             contents->clear();
             return B_BAD_VALUE;
         }

@@ -84,8 +84,8 @@ status_t BAppFileInfo::GetAppFlags(uint32* flags) const
     if (entry == nullptr || entry->data.size() != 4)
         return B_ENTRY_NOT_FOUND;
     const uint8* bytes = reinterpret_cast<const uint8*>(entry->data.data());
-    *flags = uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16 |
-             uint32(bytes[3]) << 24;
+    *flags =
+        uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16 | uint32(bytes[3]) << 24;
     return B_OK;
 }
 
@@ -117,8 +117,8 @@ status_t BAppFileInfo::GetVersionInfo(version_info* info, version_kind kind) con
         return B_BAD_VALUE;
     // The record set later wins over the one the executable was built with.
     attr_info attr;
-    if (fFile->GetAttrInfo(VersionAttrName(kind), &attr) == B_OK &&
-        attr.type == kVersionAttrType && attr.size == off_t(AppResources::kVersionSize)) {
+    if (fFile->GetAttrInfo(VersionAttrName(kind), &attr) == B_OK && attr.type == kVersionAttrType &&
+        attr.size == off_t(AppResources::kVersionSize)) {
         std::string value(AppResources::kVersionSize, '\0');
         const ssize_t got =
             fFile->ReadAttr(VersionAttrName(kind), kVersionAttrType, 0, &value[0], value.size());
@@ -169,8 +169,8 @@ status_t BAppFileInfo::CopyIcon(const char* owner, BBitmap* icon, icon_size size
     if (icon->InitCheck() != B_OK || icon->ColorSpace() != B_CMAP8 ||
         bounds.IntegerWidth() + 1 != side || bounds.IntegerHeight() + 1 != side)
         return B_BAD_VALUE;
-    const type_code kind = size == B_LARGE_ICON ? AppResources::kLargeIcon
-                                                : AppResources::kMiniIcon;
+    const type_code kind =
+        size == B_LARGE_ICON ? AppResources::kLargeIcon : AppResources::kMiniIcon;
     const AppResources::Entry* entry = fResources ? fResources->Find(kind, owner) : nullptr;
     if (entry == nullptr || entry->data.size() != size_t(side * side))
         return B_ENTRY_NOT_FOUND;

@@ -1,10 +1,10 @@
 // An application file's resources: its signature, flags, supported types, version and icons.
 #pragma once
 
+#include <memory>
+
 #include "platform/storage/BFile.h"
 #include "platform/support/SupportDefs.h"
-
-#include <memory>
 
 class AppResources;
 class BBitmap;

@@ -75,8 +75,7 @@ protected:
     std::string fFolder;
 };
 
-void SetVersion(const std::string& path, uint32 major, uint32 middle, uint32 minor,
-                uint32 variety)
+void SetVersion(const std::string& path, uint32 major, uint32 middle, uint32 minor, uint32 variety)
 {
     BFile file(path.c_str(), B_READ_ONLY);
     ASSERT_EQ(B_OK, file.InitCheck());
@@ -104,8 +103,8 @@ TEST_F(LibAppVersionTest, EachVarietyHasItsSuffix)
         const char* text;
     };
     const Case cases[] = {
-        {0, "2.0.3 Dev"},   {1, "2.0.3 Alpha"}, {2, "2.0.3 Beta"}, {3, "2.0.3 Gamma"},
-        {4, "2.0.3 Gold"},  {5, "2.0.3"},       {6, "2.0.3"},      {0xffffffff, "2.0.3"},
+        {0, "2.0.3 Dev"},  {1, "2.0.3 Alpha"}, {2, "2.0.3 Beta"}, {3, "2.0.3 Gamma"},
+        {4, "2.0.3 Gold"}, {5, "2.0.3"},       {6, "2.0.3"},      {0xffffffff, "2.0.3"},
     };
     const std::string program = CopyOfProgram();
     for (const Case& each : cases) {
@@ -132,7 +131,8 @@ TEST_F(LibAppVersionTest, AFileWithoutAVersionGivesTheEmptyText)
     const std::string cases[] = {
         Write("notes.txt", "1.0.0 is not a version record"),
         Write("empty", ""),
-        Write("elf-magic-only", "\x7f" "ELF"),
+        Write("elf-magic-only", "\x7f"
+                                "ELF"),
         fFolder,
         fFolder + "/missing",
     };

@@ -102,7 +102,8 @@ bool ResourceDescription::Read(const std::string& path)
     if (fInIcon)
         return Fail("the last icon has no \"end\"");
     if (fHaveVersion)
-        fResources.Add(AppResources::kVersion, fVersionName, AppResources::FlattenVersion(fVersion));
+        fResources.Add(AppResources::kVersion, fVersionName,
+                       AppResources::FlattenVersion(fVersion));
     fHaveVersion = false;
     return true;
 }
@@ -155,8 +156,10 @@ bool ResourceDescription::ReadLine(const std::string& line)
     }
     if (keyword == "flags") {
         static const std::map<std::string, uint32> kFlags = {
-            {"B_SINGLE_LAUNCH", B_SINGLE_LAUNCH},   {"B_MULTIPLE_LAUNCH", B_MULTIPLE_LAUNCH},
-            {"B_EXCLUSIVE_LAUNCH", B_EXCLUSIVE_LAUNCH}, {"B_BACKGROUND_APP", B_BACKGROUND_APP},
+            {"B_SINGLE_LAUNCH", B_SINGLE_LAUNCH},
+            {"B_MULTIPLE_LAUNCH", B_MULTIPLE_LAUNCH},
+            {"B_EXCLUSIVE_LAUNCH", B_EXCLUSIVE_LAUNCH},
+            {"B_BACKGROUND_APP", B_BACKGROUND_APP},
             {"B_ARGV_ONLY", B_ARGV_ONLY},
         };
         if (arguments == 0)
@@ -174,7 +177,7 @@ bool ResourceDescription::ReadLine(const std::string& line)
         return true;
     }
     if (keyword == "version") {
-        static const char* const kVarieties[] = {"development", "alpha", "beta",
+        static const char* const kVarieties[] = {"development", "alpha",  "beta",
                                                  "gamma",       "golden", "final"};
         if (arguments != 4 || (tokens[1].text != "app" && tokens[1].text != "system"))
             return Fail("version takes app or system, the numbers, the variety and the "
@@ -213,11 +216,11 @@ bool ResourceDescription::ReadLine(const std::string& line)
         if (!fHaveVersion)
             return Fail(keyword + " belongs after a version");
         char* field = keyword == "short" ? fVersion.short_info : fVersion.long_info;
-        const size_t room = keyword == "short" ? sizeof(fVersion.short_info)
-                                               : sizeof(fVersion.long_info);
+        const size_t room =
+            keyword == "short" ? sizeof(fVersion.short_info) : sizeof(fVersion.long_info);
         if (tokens[1].text.size() >= room)
-            return Fail("the " + keyword + " text is longer than " +
-                        std::to_string(room - 1) + " characters");
+            return Fail("the " + keyword + " text is longer than " + std::to_string(room - 1) +
+                        " characters");
         memset(field, 0, room);
         memcpy(field, tokens[1].text.data(), tokens[1].text.size());
         return true;
@@ -249,8 +252,7 @@ bool ResourceDescription::ReadLine(const std::string& line)
             snprintf(message, sizeof(message),
                      "colour %c (%u, %u, %u) is not in the system palette; the nearest is "
                      "(%u, %u, %u)",
-                     character, rgb[0], rgb[1], rgb[2], nearest.red, nearest.green,
-                     nearest.blue);
+                     character, rgb[0], rgb[1], rgb[2], nearest.red, nearest.green, nearest.blue);
             return Fail(message);
         }
         fColours[character] = index;
@@ -261,7 +263,8 @@ bool ResourceDescription::ReadLine(const std::string& line)
             (tokens[2].text != "large" && tokens[2].text != "mini"))
             return Fail("icon takes app or a quoted MIME type, then large or mini");
         Icon icon = {tokens[1].quoted ? tokens[1].text : std::string(),
-                     tokens[2].text == "large" ? 32 : 16, {}};
+                     tokens[2].text == "large" ? 32 : 16,
+                     {}};
         for (const Icon& other : fIcons) {
             if (other.type == icon.type && other.size == icon.size)
                 return Fail("that icon is already given");

@@ -154,8 +154,7 @@ FakeElf SampleElf()
                           {".bss", SHT_NOBITS, std::string(64, '\0')}});
 }
 
-template <typename T>
-void Put(std::string* bytes, size_t offset, T value)
+template <typename T> void Put(std::string* bytes, size_t offset, T value)
 {
     memcpy(&(*bytes)[offset], &value, sizeof(value));
 }
@@ -176,8 +175,7 @@ void ExpectNoResources(BAppFileInfo& info, const std::string& what)
     BBitmap mini(BRect(0, 0, 15, 15), B_CMAP8);
     EXPECT_EQ(B_ENTRY_NOT_FOUND, info.GetIcon(&mini, B_MINI_ICON)) << what;
     BBitmap large(BRect(0, 0, 31, 31), B_CMAP8);
-    EXPECT_EQ(B_ENTRY_NOT_FOUND, info.GetIconForType("text/x-one", &large, B_LARGE_ICON))
-        << what;
+    EXPECT_EQ(B_ENTRY_NOT_FOUND, info.GetIconForType("text/x-one", &large, B_LARGE_ICON)) << what;
 }
 
 std::string IconBytes(const BBitmap& icon)
@@ -519,8 +517,8 @@ TEST_F(BAppFileInfoTest, AnAttributeThatIsNoVersionRecordIsPassedOver)
     const Case cases[] = {{"short", 'APPV', 12}, {"long", 'APPV', 400}, {"typed", 'RAWT', 340}};
     for (const Case& each : cases) {
         const std::string junk(each.size, '\x05');
-        ASSERT_EQ(ssize_t(each.size), file.WriteAttr("app_version", each.type, 0, junk.data(),
-                                                     junk.size()));
+        ASSERT_EQ(ssize_t(each.size),
+                  file.WriteAttr("app_version", each.type, 0, junk.data(), junk.size()));
         BAppFileInfo info(&file);
         version_info version;
         ASSERT_EQ(B_OK, info.GetVersionInfo(&version, B_APP_VERSION_KIND)) << each.what;
@@ -576,8 +574,7 @@ TEST_F(BAppFileInfoTest, TheProgramCarriesItsIdentityAndIconsEvenStripped)
                     << owner << size;
                 // A drawn icon, not the zeros the bitmap was cleared to nor one flat colour.
                 const std::string pixels = IconBytes(icon);
-                EXPECT_GE(std::set<char>(pixels.begin(), pixels.end()).size(), 4u)
-                    << owner << size;
+                EXPECT_GE(std::set<char>(pixels.begin(), pixels.end()).size(), 4u) << owner << size;
             }
         }
     }
