@@ -338,9 +338,16 @@ void SingleInstance::Answer(int peer)
     }
     AppLinkRequest request;
     const bigtime_t deadline = system_time() + kRequestTime;
-    const bool accepted =
-        ReadRequest(peer, deadline, fStopPipe[0], &request) == B_OK && fDeliver(request);
-    const char answer = accepted ? AppLinkRequest::kAccepted : AppLinkRequest::kRefused;
+    if (ReadRequest(peer, deadline, fStopPipe[0], &request) != B_OK) {
+        write_all(peer, &AppLinkRequest::kRefused, 1, deadline);
+        return;
+    }
+    // A launch that has stopped waiting (this instance was too slow to answer) runs on its own
+    // with its documents: they must not open here as well.
+    pollfd waiting{peer, POLLRDHUP, 0};
+    if (poll(&waiting, 1, 0) > 0 && (waiting.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
+        return;
+    const char answer = fDeliver(request) ? AppLinkRequest::kAccepted : AppLinkRequest::kRefused;
     write_all(peer, &answer, 1, deadline);
 }
 

@@ -44,7 +44,8 @@ public:
     // its socket has gone or the time is up.
     claim_result Claim(const AppLinkRequest& request, bigtime_t timeout);
     // Starts the layer thread that accepts connections, checks that each peer runs as our user,
-    // reads its request and hands it to deliver. Only after Claim answered kPrimary.
+    // reads its request and hands it to deliver, unless the peer has given up waiting (closed
+    // its side). Only after Claim answered kPrimary.
     status_t StartServing(const Delivery& deliver);
     // Stops the thread and removes the socket, if it is still the one this instance made.
     void Stop();

@@ -364,7 +364,8 @@ TEST_F(RuntimeFolderTest, RefusedRequestIsNotTakenForHandedOver)
 }
 
 // Sends raw bytes to the instance and gives its one-byte answer, or 0 when it closed without.
-char answer_to(const std::string& path, const std::string& bytes)
+// A peer that is done writing says so, so a short request is refused at once.
+char answer_to(const std::string& path, const std::string& bytes, bool doneWriting = true)
 {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
@@ -376,7 +377,8 @@ char answer_to(const std::string& path, const std::string& bytes)
     }
     if (!bytes.empty())
         send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    shutdown(fd, SHUT_WR);
+    if (doneWriting)
+        shutdown(fd, SHUT_WR);
     char answer = 0;
     if (recv(fd, &answer, 1, 0) != 1)
         answer = 0;
@@ -410,7 +412,10 @@ TEST_F(RuntimeFolderTest, MalformedRequestsAreRefusedAndServingGoesOn)
     for (const Case& each : cases)
         EXPECT_EQ(AppLinkRequest::kRefused, answer_to(SocketPath(), each.bytes)) << each.what;
     EXPECT_EQ(0u, received.Count());
-    EXPECT_EQ(AppLinkRequest::kAccepted, answer_to(SocketPath(), frame));
+    // A whole request from a peer that has hung up is not delivered: it stopped waiting.
+    EXPECT_EQ(0, answer_to(SocketPath(), frame, true));
+    EXPECT_EQ(0u, received.Count());
+    EXPECT_EQ(AppLinkRequest::kAccepted, answer_to(SocketPath(), frame, false));
     ASSERT_EQ(1u, received.Count());
     EXPECT_EQ(good.Documents(), received.requests[0].Documents());
 }
@@ -588,6 +593,25 @@ TEST_F(ProbeLaunchTest, SocketOfAKilledInstanceIsReplaced)
     EXPECT_EQ(0, WaitForExit(second));
     EXPECT_TRUE(WaitFor([&] { return HasEvent(Event(first, "ref /")); }));
     QuitInstance(first);
+}
+
+TEST_F(ProbeLaunchTest, LaunchThatAHungInstanceNeverAnswersRunsOnItsOwn)
+{
+    const pid_t hung = Launch({});
+    ASSERT_TRUE(WaitFor([&] { return HasEvent(Event(hung, "ready ")); }, std::chrono::seconds(30)));
+    ASSERT_EQ(0, kill(hung, SIGSTOP));
+    TempFolder documents;
+    std::ofstream(documents / "doc.tals") << "1.0.0";
+    // It gives up waiting, opens its document itself, and ends through its own "quit".
+    const pid_t alone = Launch({documents / "doc.tals", "quit"});
+    EXPECT_EQ(0, WaitForExit(alone));
+    EXPECT_TRUE(HasEvent(Event(alone, "ready ")));
+    EXPECT_TRUE(HasEvent(Event(alone, "ref " + documents / "doc.tals")));
+
+    // Woken, the instance finds the abandoned request and leaves it alone, then takes the next.
+    ASSERT_EQ(0, kill(hung, SIGCONT));
+    QuitInstance(hung);
+    EXPECT_FALSE(HasEvent(Event(hung, "ref " + documents / "doc.tals")));
 }
 
 TEST_F(ProbeLaunchTest, LaunchesAtTheSameMomentEndAsOneInstance)
