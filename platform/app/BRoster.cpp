@@ -2,6 +2,7 @@
 #include "platform/app/BRoster.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -147,8 +148,12 @@ status_t BRoster::Launch(const char* signature, BMessage* initialMessage, team_i
 
     std::vector<std::string> addresses;
     if (initialMessage->what == B_ARGV_RECEIVED) {
+        // "argc", where given, counts the program's name too; strings past it are not
+        // arguments.
+        int32 argc = INT32_MAX;
+        initialMessage->FindInt32("argc", &argc);
         const char* each = nullptr;
-        for (int32 i = 1; initialMessage->FindString("argv", i, &each) == B_OK; i++)
+        for (int32 i = 1; i < argc && initialMessage->FindString("argv", i, &each) == B_OK; i++)
             addresses.push_back(each);
     } else if (initialMessage->what == B_REFS_RECEIVED) {
         entry_ref ref;

@@ -171,6 +171,10 @@ TEST_F(BrowserTest, RefusesWhatCouldBeTakenForAnOption)
     BMessage nothing(B_ARGV_RECEIVED);
     nothing.AddString("argv", "NetPositive");
     EXPECT_EQ(B_BAD_VALUE, be_roster->Launch(kBrowser, &nothing));
+    // Strings past "argc" are not arguments.
+    nothing.AddString("argv", "http://past.example/");
+    nothing.AddInt32("argc", 1);
+    EXPECT_EQ(B_BAD_VALUE, be_roster->Launch(kBrowser, &nothing));
     EXPECT_EQ(B_BAD_VALUE, be_roster->Launch(kBrowser, nullptr));
 
     // Only the one launch that passes reaches the opener.
