@@ -193,3 +193,20 @@ bool BEntry::operator==(const BEntry& other) const
         return (fStatus == B_OK) == (other.fStatus == B_OK);
     return fRef == other.fRef;
 }
+
+int BEntry::OpenNodePath(const struct stat& st) const
+{
+    if (fStatus != B_OK)
+        return -1;
+    const int folder = get_ref_folder_descriptor(&fRef);
+    if (folder < 0)
+        return -1;
+    const int fd = openat(folder, fRef.name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat opened;
+    if (fd >= 0 && (fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev ||
+                    opened.st_ino != st.st_ino)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}

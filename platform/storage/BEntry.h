@@ -43,6 +43,10 @@ public:
     bool operator==(const BEntry& other) const;
     bool operator!=(const BEntry& other) const { return !(*this == other); }
 
+protected:
+    // The entry's own node: a symbolic link is not followed, as GetStat does not follow it.
+    int OpenNodePath(const struct stat& st) const override;
+
 private:
     entry_ref fRef;
     status_t fStatus;

@@ -10,6 +10,7 @@
 
 #include "platform/storage/BEntry.h"
 #include "platform/storage/entry_paths.h"
+#include "platform/storage/fd_path.h"
 #include "platform/storage/xattr_io.h"
 #include "platform/support/TypeConstants.h"
 
@@ -238,4 +239,11 @@ status_t BNode::RewindAttrs()
     fAttrsListed = false;
     fNextAttr = 0;
     return B_OK;
+}
+
+int BNode::OpenNodePath(const struct stat&) const
+{
+    if (fStatus != B_OK || fFd < 0)
+        return -1;
+    return open(fd_proc_path(fFd).c_str(), O_PATH | O_CLOEXEC);
 }

@@ -16,4 +16,9 @@ public:
     bool IsFile() const;
     bool IsDirectory() const;
     bool IsSymLink() const;
+
+protected:
+    // A new O_PATH descriptor on the node that st describes, or -1: what GetNodeRef keeps so
+    // that the node monitor can find the node again by its reference alone.
+    virtual int OpenNodePath(const struct stat& st) const = 0;
 };
