@@ -8,17 +8,6 @@
 typedef int32 team_id;
 typedef int32 port_id;
 
-// What launching an application can answer, below the support kit's own codes.
-enum : status_t
-{
-    // The application runs already: it was handed the launch's message instead.
-    B_ALREADY_RUNNING = -0x10100,
-    // The application is known but could not be started.
-    B_LAUNCH_FAILED = -0x10101,
-    // No application answers to the signature.
-    B_LAUNCH_FAILED_APP_NOT_FOUND = -0x10102,
-};
-
 // Application flags, as the application's resources declare them. A single-launch or
 // exclusive-launch application runs once per user: a second launch hands its documents to the
 // running instance and ends.

@@ -37,6 +37,12 @@ const char* status_text(status_t status)
         return "Operation not allowed here";
     case B_BAD_HANDLER:
         return "No such handler";
+    case B_ALREADY_RUNNING:
+        return "The application is already running";
+    case B_LAUNCH_FAILED:
+        return "The application could not be started";
+    case B_LAUNCH_FAILED_APP_NOT_FOUND:
+        return "No application answers to the signature";
     default:
         break;
     }

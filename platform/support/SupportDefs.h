@@ -38,6 +38,11 @@ enum : status_t
     B_BAD_DATA = -0x10008,
     B_DONT_DO_THAT = -0x10009,
     B_BAD_HANDLER = -0x1000a,
+    // Launching: the application runs already (it was handed the launch's message instead);
+    // it is known but could not be started; no application answers to the signature.
+    B_ALREADY_RUNNING = -0x10100,
+    B_LAUNCH_FAILED = -0x10101,
+    B_LAUNCH_FAILED_APP_NOT_FOUND = -0x10102,
 
     B_NO_MEMORY = -12,           // ENOMEM
     B_BAD_VALUE = -22,           // EINVAL
