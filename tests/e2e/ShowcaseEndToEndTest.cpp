@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/kernel/OS.h"
 #include "platform/testing/XServer.h"
+#include "tests/document/TempFolder.h"
 #include "tests/platform/kernel/WaitFor.h"
 
 namespace {
@@ -30,7 +32,13 @@ TEST(ShowcaseEndToEnd, EveryControlShowsOnARealDisplay)
     XServer server;
     std::string error;
     ASSERT_TRUE(server.Start(&error)) << error;
-    const pid_t program = server.Launch({TALLIS_SHOWCASE});
+    // A home folder with a folder, two documents and a file of another kind.
+    TempFolder home;
+    ASSERT_EQ(0, mkdir(home.Join("Drafts").c_str(), 0700));
+    TempFolder::WriteFile(home.Join("Arrows.tals"), std::string("1.0.0\0\0\0\0\0", 10));
+    TempFolder::WriteFile(home.Join("Busy.tals"), std::string("1.0.0\0\0\0\0\0", 10));
+    TempFolder::WriteFile(home.Join("notes.txt"), "notes");
+    const pid_t program = server.Launch({TALLIS_SHOWCASE}, {"HOME=" + home.Path()});
     ASSERT_GT(program, 0);
 
     unsigned long xid = 0;
@@ -75,6 +83,21 @@ TEST(ShowcaseEndToEnd, EveryControlShowsOnARealDisplay)
     // The window manager's close box answers as Escape does.
     ASSERT_TRUE(server.CloseWindow(alertXid));
     EXPECT_TRUE(WaitFor([&] { return !server.FindWindow("Clear", alertXid, ax, ay, aw, ah); }));
+
+    // "Open..." shows the open panel of the home folder: folders first, then the documents.
+    ASSERT_EQ(0, server.Run({"xdotool", "key", "ctrl+o"}));
+    unsigned long panelXid = 0;
+    int px = 0, py = 0, pw = 0, ph = 0;
+    ASSERT_TRUE(server.WaitForWindow("Open", 20, panelXid, px, py, pw, ph));
+    Photograph(server, px, py, pw, ph, "open-panel-desktop.png");
+    // Typing a name's first letters selects it; Enter opens it and the panel goes.
+    ASSERT_EQ(0, server.Run({"xdotool", "type", "--delay", "30", "arr"}));
+    ASSERT_EQ(0, server.Run({"xdotool", "key", "Return"}));
+    unsigned long chosenXid = 0;
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    EXPECT_TRUE(server.WaitForWindow("Controls: Arrows.tals", 20, chosenXid, cx, cy, cw, ch));
+    EXPECT_TRUE(WaitFor([&] { return !server.FindWindow("Open", panelXid, px, py, pw, ph); }));
+
     ASSERT_TRUE(server.CloseWindow(xid));
     int status = 0;
     EXPECT_TRUE(XServer::WaitForExit(program, 20, status));

@@ -1,5 +1,8 @@
 // A window that holds one of every control the program is made of, so that an end-to-end test
 // can look at them together on a real display, as a user sees them.
+#include <cstring>
+#include <string>
+
 #include "kit/ActionView.h"
 #include "kit/LibEditEntry.h"
 #include "kit/LibEditFrame.h"
@@ -19,6 +22,8 @@
 #include "platform/interface/BStringItem.h"
 #include "platform/interface/BStringView.h"
 #include "platform/interface/BWindow.h"
+#include "platform/tracker/BFilePanel.h"
+#include "platform/tracker/BRefFilter.h"
 
 namespace {
 
@@ -139,8 +144,21 @@ public:
         name->MakeFocus(true);
     }
 
+    ~ShowcaseWindow() override { delete fPanel; }
+
     void MessageReceived(BMessage* message) override
     {
+        if (message->what == 'OPEN') {
+            ShowOpenPanel();
+            return;
+        }
+        if (message->what == 'PANO') {
+            // The chosen file's name goes into the title, where a test can read it.
+            entry_ref ref;
+            if (message->FindRef("refs", &ref) == B_OK)
+                SetTitle((std::string("Controls: ") + ref.name).c_str());
+            return;
+        }
         if (message->what != 'clr ') {
             BWindow::MessageReceived(message);
             return;
@@ -157,6 +175,31 @@ public:
         be_app->PostMessage(B_QUIT_REQUESTED);
         return true;
     }
+
+private:
+    // Lists the documents of the home folder, the way the program's own open panel does.
+    class DocumentFilter : public BRefFilter
+    {
+    public:
+        bool Filter(const entry_ref*, BNode*, struct stat*, const char* mimeType) override
+        {
+            return strcmp(mimeType, "text/x-tals") == 0;
+        }
+    };
+
+    void ShowOpenPanel()
+    {
+        if (fPanel == nullptr) {
+            BMessenger self(this);
+            BMessage reply('PANO');
+            fPanel = new BFilePanel(B_OPEN_PANEL, &self, nullptr, B_FILE_NODE, false, &reply,
+                                    &fFilter);
+        }
+        fPanel->Show();
+    }
+
+    DocumentFilter fFilter;
+    BFilePanel* fPanel = nullptr;
 };
 
 class ShowcaseApp : public BApplication
