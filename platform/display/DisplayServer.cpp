@@ -93,6 +93,15 @@ void DisplayServer::Shutdown()
     delete server;
 }
 
+void DisplayServer::DestroyWindowIfRunning(int32 id)
+{
+    // Queueing holds the server's queue mutex and wakes the backend, both inside this lock:
+    // the lock order is this one, then the queue's, then the backend's.
+    std::lock_guard<std::mutex> guard(gInstanceLock);
+    if (gInstance != nullptr)
+        gInstance->DestroyWindow(id);
+}
+
 DisplayServer::DisplayServer(std::unique_ptr<Backend> backend) : fBackend(std::move(backend))
 {
     fThread = std::thread([this] { Loop(); });

@@ -45,6 +45,10 @@ public:
     // Stops the thread and closes the backend; the next Start begins a new server. Only for
     // when no window is left (tests start each case on a fresh screen).
     static void Shutdown();
+    // Destroys the native window if a server runs. A window's thread may still be deleting the
+    // window as the last looper goes and the server is shut down: the server cannot go away
+    // during this call.
+    static void DestroyWindowIfRunning(int32 id);
 
     std::shared_ptr<WindowLink> CreateWindow(const BMessenger& target,
                                              const NativeWindowSetup& setup);

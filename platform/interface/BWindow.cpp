@@ -178,8 +178,7 @@ BWindow::~BWindow()
     fTopView = nullptr;
     for (auto& shortcut : fShortcuts)
         delete shortcut.second.message;
-    if (DisplayServer* server = DisplayServer::Running())
-        server->DestroyWindow(fLink->Id());
+    DisplayServer::DestroyWindowIfRunning(fLink->Id());
 }
 
 void BWindow::Quit()
