@@ -137,7 +137,7 @@ BApplication::BApplication(const char* signature, status_t* error) : BLooper("ap
 {
     Init(signature);
     if (error != nullptr)
-        *error = B_OK;
+        *error = fHandedOver ? B_ALREADY_RUNNING : B_OK;
 }
 
 void BApplication::Init(const char* signature)

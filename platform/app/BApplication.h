@@ -26,6 +26,7 @@ public:
     // later launch hands its documents over here, starts no display, and its Run returns at once,
     // so the program ends.
     explicit BApplication(const char* signature);
+    // The error is B_ALREADY_RUNNING for a launch that handed its documents over.
     BApplication(const char* signature, status_t* error);
     // Quits the windows that are left.
     ~BApplication() override;

@@ -254,27 +254,33 @@ SingleInstance::claim_result SingleInstance::Claim(const AppLinkRequest& request
                 close(lock);
             return kPrimary;
         }
-        status_t status = bound;
-        int peer = -1;
-        if (bound == status_from_errno(EADDRINUSE)) {
-            peer = Connect(&status);
-            // The socket's instance has gone: its file is replaced while the lock keeps
-            // other launches from doing the same at once.
-            if (status == status_from_errno(ECONNREFUSED) && unlink(fSocketPath.c_str()) != 0 &&
-                errno != ENOENT) {
+        // Any other failure to bind (no runtime folder, no room) leaves this launch alone.
+        if (bound != status_from_errno(EADDRINUSE)) {
+            if (lock >= 0)
+                close(lock);
+            return kAlone;
+        }
+        status_t status = B_OK;
+        const int peer = Connect(&status);
+        bool pause = false;
+        if (status == status_from_errno(ECONNREFUSED)) {
+            // The socket's instance has gone: its file is replaced, but only under the lock,
+            // which keeps another launch from replacing it at the same moment (and so from
+            // losing the live socket that launch may have put there meanwhile).
+            if (lock < 0)
+                pause = true;
+            else if (unlink(fSocketPath.c_str()) != 0 && errno != ENOENT)
                 status = status_from_errno(errno);
-            }
         }
         if (lock >= 0)
             close(lock);
         if (peer < 0) {
-            if (status == status_from_errno(ECONNREFUSED) || status == status_from_errno(ENOENT)) {
-                continue;
-            }
-            if (status == status_from_errno(EAGAIN)) {
+            if (pause || status == status_from_errno(EAGAIN)) {
                 snooze(kRetryPause);
                 continue;
             }
+            if (status == status_from_errno(ECONNREFUSED) || status == status_from_errno(ENOENT))
+                continue;
             return kAlone;
         }
         const status_t handed = HandOver(peer, frame, deadline);

@@ -391,12 +391,29 @@ TEST_F(RuntimeFolderTest, MalformedRequestsAreRefusedAndServingGoesOn)
     Received received;
     SingleInstance instance(kSignature);
     ASSERT_EQ(SingleInstance::kPrimary, instance.Claim(AppLinkRequest(), kGenerous));
-    ASSERT_EQ(B_OK, instance.StartServing(received.Delivery()));
 
     AppLinkRequest good;
     ASSERT_EQ(B_OK, good.AddDocument("/doc"));
     std::string frame;
     ASSERT_EQ(B_OK, good.Encode(&frame));
+    AppLinkRequest abandoned;
+    ASSERT_EQ(B_OK, abandoned.AddDocument("/abandoned"));
+    std::string abandonedFrame;
+    ASSERT_EQ(B_OK, abandoned.Encode(&abandonedFrame));
+    // A whole request from a launch that stopped waiting (it hung up before it was served) is
+    // not delivered: that launch runs on its own with its documents. It waits in the backlog
+    // until serving starts, so it is surely gone by the time it is read.
+    {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        snprintf(address.sun_path, sizeof(address.sun_path), "%s", SocketPath().c_str());
+        ASSERT_EQ(0, connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+        ASSERT_EQ(ssize_t(abandonedFrame.size()),
+                  send(fd, abandonedFrame.data(), abandonedFrame.size(), MSG_NOSIGNAL));
+        close(fd);
+    }
+    ASSERT_EQ(B_OK, instance.StartServing(received.Delivery()));
     struct Case
     {
         const char* what;
@@ -412,9 +429,7 @@ TEST_F(RuntimeFolderTest, MalformedRequestsAreRefusedAndServingGoesOn)
     for (const Case& each : cases)
         EXPECT_EQ(AppLinkRequest::kRefused, answer_to(SocketPath(), each.bytes)) << each.what;
     EXPECT_EQ(0u, received.Count());
-    // A whole request from a peer that has hung up is not delivered: it stopped waiting.
-    EXPECT_EQ(0, answer_to(SocketPath(), frame, true));
-    EXPECT_EQ(0u, received.Count());
+    // Requests are served one at a time, in order: the good one comes after all of the above.
     EXPECT_EQ(AppLinkRequest::kAccepted, answer_to(SocketPath(), frame, false));
     ASSERT_EQ(1u, received.Count());
     EXPECT_EQ(good.Documents(), received.requests[0].Documents());
