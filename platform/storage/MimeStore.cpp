@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fstream>
 #include <mutex>
@@ -92,11 +93,28 @@ status_t make_folder(const std::string& path)
     return B_OK;
 }
 
+// The listing of the store is kept until the folder changes. A folder's time may be as coarse
+// as a clock tick, so a listing read within kRacyTime of the folder's last change is not trusted:
+// a second change in the same tick would leave the time as it was.
+const int64 kRacyTime = 50 * 1000 * 1000;
+
 std::mutex gCacheLock;
 std::shared_ptr<const std::vector<MimeStore::Entry>> gCache;
 std::string gCacheFolder;
 struct timespec gCacheTime = {0, 0};
 ino_t gCacheInode = 0;
+bool gCacheRacy = false;
+
+int64 nanoseconds(const struct timespec& time)
+{
+    return int64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+void forget_listing()
+{
+    std::lock_guard<std::mutex> guard(gCacheLock);
+    gCache.reset();
+}
 
 } // namespace
 
@@ -129,8 +147,11 @@ status_t MimeStore::Write(const std::string& type, const MimeRecord& record)
     const std::string folder = Folder();
     const std::string path = folder + "/" + file_name(type);
     if (record.Empty()) {
-        if (unlink(path.c_str()) != 0 && errno != ENOENT)
-            return -errno;
+        const int result = unlink(path.c_str());
+        const int error = errno;
+        forget_listing();
+        if (result != 0 && error != ENOENT)
+            return -error;
         return B_OK;
     }
 
@@ -159,7 +180,9 @@ status_t MimeStore::Write(const std::string& type, const MimeRecord& record)
         save.Abort();
         return B_IO_ERROR;
     }
-    return save.Commit();
+    status = save.Commit();
+    forget_listing();
+    return status;
 }
 
 std::shared_ptr<const std::vector<MimeStore::Entry>> MimeStore::All()
@@ -169,7 +192,7 @@ std::shared_ptr<const std::vector<MimeStore::Entry>> MimeStore::All()
     const bool exists = stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 
     std::lock_guard<std::mutex> guard(gCacheLock);
-    if (gCache != nullptr && gCacheFolder == folder &&
+    if (gCache != nullptr && !gCacheRacy && gCacheFolder == folder &&
         (exists ? st.st_ino == gCacheInode && st.st_mtim.tv_sec == gCacheTime.tv_sec &&
                       st.st_mtim.tv_nsec == gCacheTime.tv_nsec
                 : gCacheInode == 0))
@@ -194,5 +217,8 @@ std::shared_ptr<const std::vector<MimeStore::Entry>> MimeStore::All()
     gCacheFolder = folder;
     gCacheInode = exists ? st.st_ino : 0;
     gCacheTime = exists ? st.st_mtim : timespec{0, 0};
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    gCacheRacy = exists && nanoseconds(now) - nanoseconds(st.st_mtim) < kRacyTime;
     return gCache;
 }

@@ -33,6 +33,8 @@ public:
         std::string type;
         MimeRecord record;
     };
-    // Every type of the store, read again only once the store's folder has changed.
+    // Every type of the store, read again once this process has written to it or the folder has
+    // changed (a listing made just after a change is read again until the change is older than
+    // the coarsest clock tick).
     static std::shared_ptr<const std::vector<Entry>> All();
 };
