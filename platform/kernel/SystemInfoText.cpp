@@ -408,8 +408,11 @@ int64 KernelVersionCode(const std::string& release)
             break;
         cursor++;
     }
-    int64 patch = parts[2] > 255 ? 255 : parts[2];
-    return (parts[0] << 16) | ((parts[1] & 0xff) << 8) | patch;
+    // Each part is held to what its place can carry, as Linux's own code holds the patch level.
+    const int64 major = parts[0] > 0xffff ? 0xffff : parts[0];
+    const int64 minor = parts[1] > 255 ? 255 : parts[1];
+    const int64 patch = parts[2] > 255 ? 255 : parts[2];
+    return (major << 16) | (minor << 8) | patch;
 }
 
 std::string OsReleaseName(const std::string& osRelease)

@@ -211,6 +211,8 @@ TEST(SystemInfoTest, KernelVersionCodeFromTheRelease)
         {"4.19.325", (4 << 16) | (19 << 8) | 255},
         {"6.8-rc1", (6 << 16) | (8 << 8)},
         {"unknown", 0},
+        // Parts too large for their places stay within them.
+        {"140737488355328.300.2", (int64(0xffff) << 16) | (255 << 8) | 2},
     };
     for (const ReleaseCase& row : cases) {
         SCOPED_TRACE(row.release);
