@@ -61,6 +61,36 @@ bool has_vanished(pid_t pid)
     return kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// Whether this process has no child left (every one has ended and been reaped).
+bool has_no_children()
+{
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr)
+        return false;
+    bool none = true;
+    while (struct dirent* entry = readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+            continue;
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // The parent's id follows the state, which follows the name in parentheses.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        long parent = 0;
+        rest >> state >> parent;
+        if (parent == long(getpid())) {
+            none = false;
+            break;
+        }
+    }
+    closedir(proc);
+    return none;
+}
+
 // PATH starts with a folder holding a stand-in xdg-open, which writes its argument count and
 // its arguments, one per line, and the descriptors it holds, into a file per run.
 class BrowserTest : public ::testing::Test
@@ -146,6 +176,9 @@ TEST_F(BrowserTest, ArgumentsAndRefsEachOpenOnce)
     EXPECT_EQ(
         (std::multiset<std::string>{"1\nhttp://one.example/\n", "1\nhttp://two.example/ x\n"}),
         WaitForRuns(2));
+    // Once every opener started has ended, there were exactly two.
+    EXPECT_TRUE(WaitFor(has_no_children));
+    EXPECT_EQ(2u, Runs().size());
 
     ClearRuns();
     const std::string document = fOut / "help file";
