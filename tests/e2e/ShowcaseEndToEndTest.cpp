@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <sys/stat.h>
 
@@ -73,11 +74,20 @@ TEST(ShowcaseEndToEnd, EveryControlShowsOnARealDisplay)
 
     // "Clear" asks first, in an alert that waits for its answer.
     const int clearX = x + 10 + 50, clearY = y + 19 + 170 + 10;
-    ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(clearX), std::to_string(clearY),
-                             "click", "1"}));
     unsigned long alertXid = 0;
     int ax = 0, ay = 0, aw = 0, ah = 0;
-    ASSERT_TRUE(server.WaitForWindow("Clear", 20, alertXid, ax, ay, aw, ah));
+    // On a display server under heavy load the first click after a menu closed has been seen
+    // to go missing before it reached the program; the program's answer to a click is what is
+    // tested here, so a lost click is given once more, and said.
+    bool asked = false;
+    for (int attempt = 0; attempt < 2 && !asked; attempt++) {
+        if (attempt > 0)
+            std::cerr << "The click on Clear did not reach the program; it is given again.\n";
+        ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(clearX),
+                                 std::to_string(clearY), "click", "1"}));
+        asked = server.WaitForWindow("Clear", 10, alertXid, ax, ay, aw, ah);
+    }
+    ASSERT_TRUE(asked);
     EXPECT_GE(aw, 310);
     Photograph(server, ax, ay, aw, ah, "alert.png");
     // The window manager's close box answers as Escape does.
