@@ -26,33 +26,12 @@
 #include "platform/tracker/BFilePanel.h"
 #include "platform/tracker/BRefFilter.h"
 #include "platform/tracker/FilePanelItem.h"
+#include "tests/platform/tracker/FolderTree.h"
 
 namespace {
 
 const uint32 kOpened = 'PANO';
 const uint32 kSaved = 'PANS';
-
-class Tree
-{
-public:
-    Tree()
-    {
-        char pattern[] = "/tmp/tallis-panel-XXXXXX";
-        fPath = mkdtemp(pattern);
-    }
-    ~Tree() { std::filesystem::remove_all(fPath); }
-    std::string Join(const std::string& leaf) const { return fPath + "/" + leaf; }
-    void File(const std::string& leaf, const std::string& bytes = "x") const
-    {
-        std::ofstream(Join(leaf), std::ios::binary)
-            .write(bytes.data(), std::streamsize(bytes.size()));
-    }
-    void Folder(const std::string& leaf) const { std::filesystem::create_directories(Join(leaf)); }
-    const std::string& Path() const { return fPath; }
-
-private:
-    std::string fPath;
-};
 
 struct Reply
 {
@@ -224,7 +203,7 @@ public:
     }
 
     AppRunner runner;
-    Tree tree;
+    FolderTree tree;
     BFilePanel* panel = nullptr;
     BWindow* window = nullptr;
     BListView* list = nullptr;

@@ -14,29 +14,9 @@
 #include "platform/storage/BNodeInfo.h"
 #include "platform/tracker/BRefFilter.h"
 #include "platform/tracker/FolderListing.h"
+#include "tests/platform/tracker/FolderTree.h"
 
 namespace {
-
-class Tree
-{
-public:
-    Tree()
-    {
-        char pattern[] = "/tmp/tallis-panel-XXXXXX";
-        fPath = mkdtemp(pattern);
-    }
-    ~Tree() { std::filesystem::remove_all(fPath); }
-    std::string Join(const std::string& leaf) const { return fPath + "/" + leaf; }
-    void File(const std::string& leaf, const std::string& bytes = "") const
-    {
-        std::ofstream(Join(leaf), std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    }
-    void Folder(const std::string& leaf) const { std::filesystem::create_directory(Join(leaf)); }
-    const std::string& Path() const { return fPath; }
-
-private:
-    std::string fPath;
-};
 
 std::vector<std::string> Shown(const std::vector<FolderEntry>& entries)
 {
@@ -85,7 +65,7 @@ TEST(FolderListingTest, NamesFoldCaseAndThenCompareBytes)
 
 TEST(FolderListingTest, ListsFoldersFirstEachSortedAndLeavesHiddenAndOddEntriesOut)
 {
-    Tree tree;
+    FolderTree tree;
     for (const char* file : {"b.txt", "a.txt", "A.txt", ".hidden"})
         tree.File(file);
     for (const char* folder : {"Zeta", "alpha", ".config"})
@@ -104,7 +84,7 @@ TEST(FolderListingTest, ListsFoldersFirstEachSortedAndLeavesHiddenAndOddEntriesO
 
 TEST(FolderListingTest, TheFilterSeesTypesFromAttributesAndFromSniffing)
 {
-    Tree tree;
+    FolderTree tree;
     tree.Folder("folders are always listed");
     tree.File("typed", "no header here");
     tree.File("sniffed", std::string("1.0.0\0rest", 10));
@@ -130,7 +110,7 @@ TEST(FolderListingTest, TheFilterSeesTypesFromAttributesAndFromSniffing)
 
 TEST(FolderListingTest, AFolderThatCannotBeReadGivesItsStatusAndNoEntries)
 {
-    Tree tree;
+    FolderTree tree;
     tree.File("file");
     std::vector<FolderEntry> entries(1, FolderEntry{"stale", false});
     EXPECT_EQ(FolderListing::Read(tree.Join("missing"), nullptr, &entries), B_ENTRY_NOT_FOUND);
