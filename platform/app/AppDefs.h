@@ -11,6 +11,9 @@ enum : uint32
     B_ARGV_RECEIVED = '_ARG',
     B_REFS_RECEIVED = '_RRC',
     B_ABOUT_REQUESTED = '_ABR',
+    // The running single-launch application was launched again with no documents and no
+    // arguments (the user started it once more): it may show itself.
+    B_SILENT_RELAUNCH = 'AREL',
     B_CANCEL = '_CNC',
     // A save panel's default reply: "directory" (entry_ref) and "name" (string).
     B_SAVE_REQUESTED = '_SVR',

@@ -118,6 +118,10 @@ bool DeliverLaunch(const BMessenger& target, const AppLinkRequest& request)
     for (const std::string& argument : request.Arguments())
         argv.AddString("argv", argument.c_str());
     argv.AddInt32("argc", int32(request.Arguments().size() + 1));
+    if (!refs.HasRef("refs") && request.Arguments().empty()) {
+        BMessage relaunch(B_SILENT_RELAUNCH);
+        return target.SendMessage(&relaunch) == B_OK;
+    }
     status_t status = B_OK;
     if (refs.HasRef("refs"))
         status = target.SendMessage(&refs);

@@ -584,6 +584,12 @@ TEST_F(ProbeLaunchTest, SecondLaunchHandsItsDocumentToTheFirstAndEnds)
     EXPECT_FALSE(HasEvent(Event(second, "ready ")));
     ASSERT_TRUE(WaitFor([&] { return HasEvent(Event(first, "arg hello")); }));
     EXPECT_TRUE(HasEvent(Event(first, "ref " + documents / "a doc.tals")));
+    EXPECT_FALSE(HasEvent(Event(first, "relaunched ")));
+
+    // A launch with nothing to hand over tells the instance that it was started again.
+    const pid_t bare = Launch({});
+    EXPECT_EQ(0, WaitForExit(bare));
+    EXPECT_TRUE(WaitFor([&] { return HasEvent(Event(first, "relaunched ")); }));
 
     QuitInstance(first);
     EXPECT_TRUE(HasEvent(Event(first, "ended ")));

@@ -38,6 +38,15 @@ public:
 
     void ReadyToRun() override { record("ready", ""); }
 
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == B_SILENT_RELAUNCH) {
+            record("relaunched", "");
+            return;
+        }
+        BApplication::MessageReceived(message);
+    }
+
     void RefsReceived(BMessage* message) override
     {
         entry_ref ref;
