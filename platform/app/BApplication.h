@@ -23,9 +23,8 @@ public:
     // B_SINGLE_LAUNCH or B_EXCLUSIVE_LAUNCH runs once per user. The first launch becomes the
     // instance and, once Run starts, receives the launch documents of later launches as
     // B_REFS_RECEIVED (and their other arguments as B_ARGV_RECEIVED), as if they were its own, or
-    // B_SILENT_RELAUNCH from a launch that had nothing to hand over. A
-    // later launch hands its documents over here, starts no display, and its Run returns at once,
-    // so the program ends.
+    // B_SILENT_RELAUNCH from a launch that had nothing to hand over. A later launch hands its
+    // documents over here, starts no display, and its Run returns at once, so the program ends.
     explicit BApplication(const char* signature);
     // The error is B_ALREADY_RUNNING for a launch that handed its documents over.
     BApplication(const char* signature, status_t* error);
