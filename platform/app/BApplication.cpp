@@ -21,6 +21,7 @@
 #include "platform/storage/BAppFileInfo.h"
 #include "platform/storage/BFile.h"
 #include "platform/storage/entry_paths.h"
+#include "platform/storage/fd_path.h"
 
 BApplication* be_app = nullptr;
 BMessenger be_app_messenger;
@@ -54,15 +55,6 @@ std::vector<std::string> ProcessArguments()
     return arguments;
 }
 
-std::string ExecutablePath()
-{
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0)
-        return std::string();
-    return std::string(path, size_t(length));
-}
-
 std::vector<std::string> LaunchArguments()
 {
     std::lock_guard<std::mutex> guard(gArgumentsLock);
@@ -87,7 +79,7 @@ const bigtime_t kHandOverTime = 5000000;
 // that borrows the program's icons), may run any number of times.
 uint32 ExecutableAppFlags(const std::string& signature)
 {
-    BFile file(ExecutablePath().c_str(), B_READ_ONLY);
+    BFile file(executable_path().c_str(), B_READ_ONLY);
     BAppFileInfo info(&file);
     char declared[B_MIME_TYPE_LENGTH];
     uint32 flags = B_MULTIPLE_LAUNCH;
@@ -114,7 +106,7 @@ bool DeliverLaunch(const BMessenger& target, const AppLinkRequest& request)
             refs.AddRef("refs", &ref);
     }
     BMessage argv(B_ARGV_RECEIVED);
-    argv.AddString("argv", ExecutablePath().c_str());
+    argv.AddString("argv", executable_path().c_str());
     for (const std::string& argument : request.Arguments())
         argv.AddString("argv", argument.c_str());
     argv.AddInt32("argc", int32(request.Arguments().size() + 1));
@@ -243,7 +235,7 @@ void BApplication::QueueArguments()
     const std::vector<std::string> arguments = LaunchArguments();
     BMessage refs(B_REFS_RECEIVED);
     BMessage argv(B_ARGV_RECEIVED);
-    argv.AddString("argv", ExecutablePath().c_str());
+    argv.AddString("argv", executable_path().c_str());
     int32 argc = 1;
     for (const std::string& argument : arguments) {
         entry_ref ref;
@@ -357,7 +349,7 @@ status_t BApplication::GetAppInfo(app_info* info) const
     info->port = -1;
     info->flags = fAppFlags;
     snprintf(info->signature, sizeof(info->signature), "%s", fSignature.c_str());
-    const std::string path = ExecutablePath();
+    const std::string path = executable_path();
     return get_ref_for_path(path.c_str(), &info->ref);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
 #include "platform/storage/entry_paths.h"
+#include "platform/storage/fd_path.h"
 
 extern char** environ;
 
@@ -31,13 +32,6 @@ const BRoster gRoster;
 bool is_own_signature(const char* signature)
 {
     return be_app != nullptr && strcasecmp(signature, be_app->Signature()) == 0;
-}
-
-std::string executable_path()
-{
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    return length > 0 ? std::string(path, size_t(length)) : std::string();
 }
 
 // Waits for the helper in a thread of its own, so it never lingers as a zombie; waiting on its

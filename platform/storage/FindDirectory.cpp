@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/storage/fd_path.h"
+
 namespace {
 
 // Only absolute values count: the conventions say a relative one is to be ignored.
@@ -32,12 +34,9 @@ std::string home_folder()
 
 std::string executable_folder()
 {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0)
-        return std::string();
-    std::string folder(path, size_t(length));
-    return folder.substr(0, folder.rfind('/'));
+    const std::string path = executable_path();
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 bool inside(const std::string& path, const std::string& folder)

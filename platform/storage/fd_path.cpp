@@ -22,3 +22,10 @@ status_t read_fd_path(int fd, std::string* path)
     path->assign(buffer, size_t(length));
     return B_OK;
 }
+
+std::string executable_path()
+{
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    return length > 0 ? std::string(path, size_t(length)) : std::string();
+}

@@ -1,4 +1,4 @@
-// Paths of open descriptors, read through /proc/self/fd.
+// Paths of open descriptors and of the running executable, read through /proc/self.
 #pragma once
 
 #include <string>
@@ -11,3 +11,6 @@ std::string fd_proc_path(int fd);
 
 // The path the descriptor's node has now, following renames of it and of its folders.
 status_t read_fd_path(int fd, std::string* path);
+
+// The running executable's absolute path; empty when it cannot be read.
+std::string executable_path();
