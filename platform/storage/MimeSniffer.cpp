@@ -86,10 +86,7 @@ status_t MimeSniffer::Sniff(const char* leafName, const void* head, size_t headL
     const auto stored = MimeStore::All();
     if (head != nullptr) {
         for (const MimeStore::Entry& entry : *stored) {
-            std::vector<Clause> clauses;
-            if (!entry.record.snifferRule.empty() &&
-                ParseRule(entry.record.snifferRule.c_str(), &clauses, nullptr) == B_OK &&
-                matches(clauses, head, headLength))
+            if (matches(entry.clauses, head, headLength))
                 return give(entry.type.c_str(), type);
         }
     }

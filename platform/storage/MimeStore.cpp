@@ -206,9 +206,14 @@ std::shared_ptr<const std::vector<MimeStore::Entry>> MimeStore::All()
                     continue;
                 Entry entry;
                 entry.type = type_name(item->d_name);
-                if (read_file(folder + "/" + item->d_name, &entry.record) == B_OK &&
-                    !entry.record.Empty())
-                    entries->push_back(entry);
+                if (read_file(folder + "/" + item->d_name, &entry.record) != B_OK ||
+                    entry.record.Empty())
+                    continue;
+                if (!entry.record.snifferRule.empty() &&
+                    MimeSniffer::ParseRule(entry.record.snifferRule.c_str(), &entry.clauses,
+                                           nullptr) != B_OK)
+                    entry.clauses.clear();
+                entries->push_back(entry);
             }
             closedir(dir);
         }

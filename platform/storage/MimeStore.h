@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/storage/MimeSniffer.h"
 #include "platform/support/SupportDefs.h"
 
 // One type's facts. An empty record is no record: writing it removes the type's file.
@@ -32,6 +33,9 @@ public:
     {
         std::string type;
         MimeRecord record;
+        // The record's content rule, parsed once as the listing is read (empty when the rule
+        // is missing or does not parse).
+        std::vector<MimeSniffer::Clause> clauses;
     };
     // Every type of the store, read again once this process has written to it or the folder has
     // changed (a listing made just after a change is read again until the change is older than
