@@ -234,28 +234,12 @@ TEST(SingleInstanceFolderTest, RefusesAFolderItDidNotMake)
 class RuntimeFolderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const char* old = getenv("XDG_RUNTIME_DIR");
-        fHadOld = old != nullptr;
-        if (fHadOld)
-            fOld = old;
-        ASSERT_EQ(0, setenv("XDG_RUNTIME_DIR", fRuntime.Path().c_str(), 1));
-    }
-
-    void TearDown() override
-    {
-        if (fHadOld)
-            setenv("XDG_RUNTIME_DIR", fOld.c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-    }
+    void SetUp() override { fEnvironment.Set("XDG_RUNTIME_DIR", fRuntime.Path().c_str()); }
 
     std::string SocketPath() const { return fRuntime / SingleInstance::SocketName(kSignature); }
 
     TempFolder fRuntime;
-    bool fHadOld = false;
-    std::string fOld;
+    Environment fEnvironment;
 };
 
 // What a serving instance received.

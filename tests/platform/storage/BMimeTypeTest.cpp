@@ -17,21 +17,7 @@ namespace {
 class MimeTypeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const char* old = getenv("XDG_DATA_HOME");
-        fHadOld = old != nullptr;
-        if (fHadOld)
-            fOld = old;
-        setenv("XDG_DATA_HOME", (fData.Path() + "/data").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (fHadOld)
-            setenv("XDG_DATA_HOME", fOld.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
+    void SetUp() override { fEnvironment.Set("XDG_DATA_HOME", (fData.Path() + "/data").c_str()); }
 
     std::string TypeOf(const std::string& path)
     {
@@ -42,8 +28,7 @@ protected:
     }
 
     TempFolder fData;
-    std::string fOld;
-    bool fHadOld = false;
+    Environment fEnvironment;
 };
 
 TEST_F(MimeTypeTest, OnlyWellFormedTypesAreTypes)

@@ -1,6 +1,5 @@
 // The standard folders: the XDG conventions, and where the documentation is found.
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <sys/stat.h>
 
@@ -10,35 +9,6 @@
 #include "tests/platform/storage/StorageTestSupport.h"
 
 namespace {
-
-// Sets environment variables for the length of a test and puts them back afterwards.
-class Environment
-{
-public:
-    ~Environment()
-    {
-        for (auto& saved : fSaved) {
-            if (saved.second.first)
-                setenv(saved.first.c_str(), saved.second.second.c_str(), 1);
-            else
-                unsetenv(saved.first.c_str());
-        }
-    }
-    void Set(const char* name, const char* value)
-    {
-        if (fSaved.find(name) == fSaved.end()) {
-            const char* old = getenv(name);
-            fSaved[name] = {old != nullptr, old != nullptr ? old : ""};
-        }
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    std::map<std::string, std::pair<bool, std::string>> fSaved;
-};
 
 std::string found(directory_which which, bool create = false)
 {

@@ -11,12 +11,14 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <functional>
+#include <map>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -127,3 +129,32 @@ inline int run_in_private_mounts(const std::function<int()>& body)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
+
+// Sets environment variables for the length of a test and puts them back afterwards.
+class Environment
+{
+public:
+    ~Environment()
+    {
+        for (auto& saved : fSaved) {
+            if (saved.second.first)
+                setenv(saved.first.c_str(), saved.second.second.c_str(), 1);
+            else
+                unsetenv(saved.first.c_str());
+        }
+    }
+    void Set(const char* name, const char* value)
+    {
+        if (fSaved.find(name) == fSaved.end()) {
+            const char* old = getenv(name);
+            fSaved[name] = {old != nullptr, old != nullptr ? old : ""};
+        }
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    std::map<std::string, std::pair<bool, std::string>> fSaved;
+};
