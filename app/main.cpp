@@ -1,24 +1,9 @@
-// The program's entry point: the application object and its first window.
-#include "app/TrialWindow.h"
-#include "platform/app/BApplication.h"
-
-#include "TallisConfig.h"
-
-namespace {
-
-class TrialApp : public BApplication
-{
-public:
-    TrialApp() : BApplication(TALLIS_APP_SIGNATURE) {}
-
-    void ReadyToRun() override { (new TrialWindow)->Show(); }
-};
-
-} // namespace
+// The program's entry point.
+#include "app/TallisApp.h"
 
 int main()
 {
-    TrialApp* app = new TrialApp;
+    TallisApp* app = new TallisApp;
     app->Run();
     delete app;
     return 0;

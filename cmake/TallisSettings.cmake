@@ -5,5 +5,13 @@ set(TALLIS_DOC_MIME_TYPE "text/x-tals" CACHE STRING "MIME type of documents")
 set(TALLIS_SUPPORT_ADDRESS "support@plumbrook.example" CACHE STRING
     "The maker's support address, named in every generated header")
 
+set(TALLIS_MAKER "Plumbrook Software" CACHE STRING "The program's maker")
+set(TALLIS_RIGHTS "Copyright 1998 Plumbrook Software. All rights reserved." CACHE STRING
+    "The maker's rights notice")
+set(TALLIS_RELEASE_DATE "29 December 1998" CACHE STRING "The release date the about box shows")
+set(TALLIS_LONG_VERSION
+    "Tallis ${PROJECT_VERSION} by ${TALLIS_MAKER}. ${TALLIS_RIGHTS}" CACHE STRING
+    "The long version text stamped into the executable")
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/TallisConfig.h.in
                ${CMAKE_BINARY_DIR}/generated/TallisConfig.h @ONLY)

@@ -1,0 +1,292 @@
+// The document application: its window list, opening files, the application-icon commands and
+// quitting.
+#include "app/DocApp.h"
+
+#include <sys/stat.h>
+
+#include "about/AboutSysWindow.h"
+#include "about/LibAboutWindow.h"
+#include "app/DocWindow.h"
+#include "foundation/LibFiles.h"
+#include "kit/LibWindow.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BMessage.h"
+#include "platform/app/BMessenger.h"
+#include "platform/storage/BEntry.h"
+#include "platform/storage/BNode.h"
+#include "platform/storage/BNodeInfo.h"
+#include "platform/storage/BPath.h"
+#include "platform/storage/entry_paths.h"
+#include "platform/tracker/BFilePanel.h"
+
+DocApp::DocApp(const char* signature, const char* name, const char* releaseDate)
+    : BApplication(signature), fAppName(name), fReleaseDate(releaseDate), fOpenPanel(nullptr),
+      fAboutWindow(nullptr), fSysWindow(nullptr), fStarted(false), fWindowCounter(0),
+      fOpenPanelSerial(0)
+{
+    BPath folder;
+    LibGetWorkingDirectory(folder);
+    if (folder.Path() != nullptr)
+        get_ref_for_path(folder.Path(), &fWorkingFolder);
+}
+
+DocApp::~DocApp()
+{
+    delete fOpenPanel;
+    fOpenPanel = nullptr;
+}
+
+void DocApp::MessageReceived(BMessage* message)
+{
+    if (message->WasDropped()) {
+        entry_ref ref;
+        if (message->FindRef("refs", &ref) == B_OK)
+            DraggedFile(ref);
+        return;
+    }
+    switch (message->what) {
+    case DocWindow::kAboutCommand:
+        DisplayAboutWindow();
+        break;
+    case kAboutClosed:
+        fAboutWindow = nullptr;
+        break;
+    case DocWindow::kSystemCommand:
+        DisplaySysWindow();
+        break;
+    case kSystemClosed:
+        fSysWindow = nullptr;
+        break;
+    case DocWindow::kNewCommand:
+        NewWindow(true);
+        break;
+    case DocWindow::kOpenCommand:
+        OpenPanel();
+        break;
+    case kOpenPanelCommand: {
+        // Only the reply of the panel that is still ours is taken.
+        int32 serial = 0;
+        if (fOpenPanel != nullptr && message->FindInt32("panel", &serial) == B_OK &&
+            serial == fOpenPanelSerial)
+            OpenPanelClosed();
+        break;
+    }
+    case DocWindow::kDocumentClosed: {
+        int32 id = 0;
+        message->FindInt32("index", &id);
+        DocumentClosed(id);
+        break;
+    }
+    default:
+        BApplication::MessageReceived(message);
+        break;
+    }
+}
+
+bool DocApp::QuitRequested()
+{
+    const std::vector<DocWindow*> windows = Documents();
+    for (DocWindow* window : windows)
+        window->PostMessage(B_QUIT_REQUESTED);
+    return windows.empty();
+}
+
+void DocApp::ReadyToRun()
+{
+    if (fStarted)
+        return;
+    NewWindow(true);
+    fStarted = true;
+}
+
+void DocApp::ArgvReceived(int32, char**) {}
+
+void DocApp::RefsReceived(BMessage* message)
+{
+    type_code type = 0;
+    int32 count = 0;
+    if (message->GetInfo("refs", &type, &count) != B_OK || type != B_REF_TYPE)
+        return;
+    if (!fStarted)
+        ReadyToRun();
+    for (int32 i = count - 1; i >= 0; i--) {
+        entry_ref ref;
+        if (message->FindRef("refs", i, &ref) == B_OK)
+            DraggedFile(ref);
+    }
+}
+
+DocWindow* DocApp::NewWindow(bool)
+{
+    return nullptr;
+}
+
+void DocApp::OpenWindow(const entry_ref& ref)
+{
+    if (DocWindow* open = FileAlreadyOpen(ref)) {
+        LibPopWindow(open);
+        return;
+    }
+    if (DocWindow* window = NewWindow(false)) {
+        window->Load(ref);
+        window->Show();
+    }
+    fWorkingFolder = LibGetParentRef(ref);
+}
+
+void DocApp::DraggedFile(const entry_ref& ref)
+{
+    BNode node(&ref);
+    // Only files are documents: a folder, a FIFO or a device is never loaded, even when its
+    // type would pass the filter (folders do, so that the open panel can go into them).
+    struct stat st;
+    if (node.InitCheck() != B_OK || node.GetStat(&st) != B_OK || !S_ISREG(st.st_mode))
+        return;
+    char type[B_MIME_TYPE_LENGTH] = "";
+    BNodeInfo info(&node);
+    if (info.GetType(type) != B_OK || !fOpenFilter.Filter(nullptr, nullptr, nullptr, type))
+        return;
+    if (DocWindow* empty = FirstEmptyWindow()) {
+        empty->Load(ref);
+        return;
+    }
+    OpenWindow(ref);
+}
+
+DocWindow* DocApp::FirstEmptyWindow()
+{
+    for (DocWindow* window : Documents()) {
+        if (IsEmptyLocked(window))
+            return window;
+    }
+    return nullptr;
+}
+
+bool DocApp::IsEmptyLocked(DocWindow* window)
+{
+    if (!window->Lock())
+        return false;
+    const bool empty = window->IsEmpty();
+    window->Unlock();
+    return empty;
+}
+
+DocWindow* DocApp::WindowAt(const long& id)
+{
+    for (DocWindow* window : Documents()) {
+        if (window->DocumentId() == id)
+            return window;
+    }
+    return nullptr;
+}
+
+DocWindow* DocApp::FileAlreadyOpen(const entry_ref& ref)
+{
+    for (DocWindow* window : Documents()) {
+        if (window->IsSame(ref))
+            return window;
+    }
+    return nullptr;
+}
+
+DocWindow* DocApp::FileAlreadyOpen(const BPath& path, const long& id)
+{
+    // Called from document windows' threads: the walk stays under the list's lock, and IsSame
+    // never waits for a window's lock.
+    std::lock_guard<std::mutex> guard(fWindowsLock);
+    for (DocWindow* window = fWindows.First(); window != nullptr; window = fWindows.Next()) {
+        if (window->DocumentId() != id && window->IsSame(path))
+            return window;
+    }
+    return nullptr;
+}
+
+void DocApp::OpenPanel()
+{
+    // An open panel that is still on the screen is brought forward; a hidden one is replaced.
+    if (fOpenPanel != nullptr && fOpenPanel->IsShowing()) {
+        fOpenPanel->Show();
+        return;
+    }
+    delete fOpenPanel;
+    BMessenger target(this);
+    BMessage reply(kOpenPanelCommand);
+    reply.AddInt32("panel", ++fOpenPanelSerial);
+    fOpenPanel = new BFilePanel(B_OPEN_PANEL, &target,
+                                fWorkingFolder.name != nullptr ? &fWorkingFolder : nullptr,
+                                B_FILE_NODE, false, &reply, &fOpenFilter, false, true);
+    fOpenPanel->Show();
+}
+
+void DocApp::OpenPanelClosed()
+{
+    fOpenPanel->Rewind();
+    entry_ref ref;
+    if (fOpenPanel->GetNextSelectedRef(&ref) != B_ENTRY_NOT_FOUND)
+        DraggedFile(ref);
+    if (fOpenPanel != nullptr) {
+        fOpenPanel->Hide();
+        if (BWindow* panel = fOpenPanel->Window()) {
+            if (panel->Lock())
+                panel->Quit();
+        }
+        delete fOpenPanel;
+        fOpenPanel = nullptr;
+    }
+}
+
+void DocApp::DocumentClosed(const long& id)
+{
+    DocWindow* window = WindowAt(id);
+    if (window != nullptr) {
+        {
+            std::lock_guard<std::mutex> guard(fWindowsLock);
+            fWindows.UnLink(window);
+        }
+        if (window->Lock())
+            window->Quit();
+    }
+    if (CountDocuments() == 0) {
+        Lock();
+        Quit();
+    }
+}
+
+void DocApp::DisplayAboutWindow()
+{
+    if (fAboutWindow == nullptr) {
+        fAboutWindow = new LibAboutWindow(this, fAppName.String(), fReleaseDate.String());
+        fAboutWindow->Run();
+    }
+    LibPopWindow(fAboutWindow);
+}
+
+void DocApp::DisplaySysWindow()
+{
+    if (fSysWindow == nullptr) {
+        fSysWindow = new AboutSysWindow(this);
+        fSysWindow->Run();
+    }
+    LibPopWindow(fSysWindow);
+}
+
+int32 DocApp::CountDocuments()
+{
+    std::lock_guard<std::mutex> guard(fWindowsLock);
+    return fWindows.Size();
+}
+
+void DocApp::AddDocument(DocWindow* window)
+{
+    std::lock_guard<std::mutex> guard(fWindowsLock);
+    fWindows.Insert(window);
+}
+
+std::vector<DocWindow*> DocApp::Documents()
+{
+    std::vector<DocWindow*> windows;
+    std::lock_guard<std::mutex> guard(fWindowsLock);
+    for (DocWindow* window = fWindows.First(); window != nullptr; window = fWindows.Next())
+        windows.push_back(window);
+    return windows;
+}

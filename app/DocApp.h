@@ -1,0 +1,91 @@
+// The document application: the list of open document windows and their ids, opening files
+// from the open panel, the file manager and drops, the commands of the application-icon menu
+// and of New and Open..., and quitting once the last document window has closed.
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "app/LibRefFilter.h"
+#include "foundation/LibString.h"
+#include "foundation/LinkList.h"
+#include "platform/app/BApplication.h"
+#include "platform/storage/entry_ref.h"
+
+class BFilePanel;
+class BPath;
+class BWindow;
+class DocWindow;
+
+// Only the application's thread changes the window list; document windows read it from their
+// own threads (FileAlreadyOpen while they save). The list's lock is held around each change and
+// each read only, never while waiting for a window's lock: the application takes a copy of the
+// list and then locks one window after another.
+class DocApp : public BApplication
+{
+public:
+    enum
+    {
+        kAboutClosed = 'ABTQ',
+        kSystemClosed = 'SYSQ',
+        kOpenPanelCommand = 'PANO',
+    };
+
+    DocApp(const char* signature, const char* name, const char* releaseDate);
+    ~DocApp() override;
+
+    void MessageReceived(BMessage* message) override;
+    bool QuitRequested() override;
+    void ReadyToRun() override;
+    void ArgvReceived(int32 argc, char** argv) override;
+    void RefsReceived(BMessage* message) override;
+
+    // Creates a document window, shown or not; the base creates nothing.
+    virtual DocWindow* NewWindow(bool show);
+    // Opens the file in a new window, or brings forward the window that shows it.
+    virtual void OpenWindow(const entry_ref& ref);
+
+    void DraggedFile(const entry_ref& ref);
+    DocWindow* FirstEmptyWindow();
+    DocWindow* WindowAt(const long& id);
+    DocWindow* FileAlreadyOpen(const entry_ref& ref);
+    // Safe from any thread: the oldest window but the one with the id whose file is the path.
+    DocWindow* FileAlreadyOpen(const BPath& path, const long& id);
+    void OpenPanel();
+    void OpenPanelClosed();
+    void DocumentClosed(const long& id);
+    void DisplayAboutWindow();
+    void DisplaySysWindow();
+
+    const LibString& AppName() const { return fAppName; }
+    const LibString& ReleaseDate() const { return fReleaseDate; }
+    // The number of document windows open now.
+    int32 CountDocuments();
+
+protected:
+    // Appends a window made by NewWindow and advances the window counter; the new counter
+    // value is the window's document id.
+    long NextWindowNumber() { return ++fWindowCounter; }
+    void AddDocument(DocWindow* window);
+    // The open windows, oldest first, as they were when asked.
+    std::vector<DocWindow*> Documents();
+    LibRefFilter& OpenFilter() { return fOpenFilter; }
+
+private:
+    bool IsEmptyLocked(DocWindow* window);
+
+    entry_ref fWorkingFolder;
+    LibString fAppName;
+    LibString fReleaseDate;
+    BFilePanel* fOpenPanel;
+    BWindow* fAboutWindow;
+    BWindow* fSysWindow;
+    bool fStarted;
+    LinkList<DocWindow> fWindows;
+    long fWindowCounter;
+    LibRefFilter fOpenFilter;
+    int32 fOpenPanelSerial;
+
+    // Guards fWindows (and its one built-in cursor).
+    mutable std::mutex fWindowsLock;
+};

@@ -1,0 +1,381 @@
+// The document window base: its menus, Save, Save As, Load, closing and the watch on its file.
+#include "app/DocWindow.h"
+
+#include <cstdio>
+
+#include "app/DocApp.h"
+#include "foundation/LibFiles.h"
+#include "kit/MainMenuBar.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BMessage.h"
+#include "platform/app/BMessenger.h"
+#include "platform/interface/BAlert.h"
+#include "platform/storage/NodeMonitor.h"
+#include "platform/tracker/BFilePanel.h"
+
+namespace {
+
+DocApp* TheDocApp()
+{
+    return dynamic_cast<DocApp*>(be_app);
+}
+
+} // namespace
+
+DocWindow::DocWindow(BRect frame, const char* title, const long& id, window_look look,
+                     window_feel feel, unsigned long flags, unsigned long workspaces)
+    : LibWindow(frame, title, look, feel, flags, workspaces), fMenuBar(nullptr), fDocumentId(id),
+      fDirty(false), fSavePanel(nullptr), fSavePanelSerial(0), fWatching(false)
+{
+    fMenuBar = new MainMenuBar(this, true, false);
+    AddChild(fMenuBar);
+    DocWindow::Dirty(false);
+}
+
+DocWindow::~DocWindow()
+{
+    StopWatching();
+    DeleteSavePanel();
+}
+
+void DocWindow::SetFileMenu(long, bool withNew)
+{
+    DocApp* app = TheDocApp();
+    fMenuBar->MakeAppIconMenuCurrent();
+    char about[256];
+    snprintf(about, sizeof(about), "About %s...", app != nullptr ? app->AppName().String() : "");
+    fMenuBar->AddMenuItem(about, kAboutCommand, 0, 0, be_app);
+    fMenuBar->AddMenuItem("Help...", kHelpCommand, 0, 0, be_app);
+    fMenuBar->AddMenuItem("System...", kSystemCommand, 0, 0, be_app);
+    fMenuBar->AddSeparator();
+    fMenuBar->AddMenuItem("Quit", B_QUIT_REQUESTED, 'Q', 0, be_app);
+
+    fMenuBar->AddMenu("File", false);
+    if (withNew)
+        fMenuBar->AddMenuItem("New", kNewCommand, 'N', 0, be_app);
+    fMenuBar->AddMenuItem("Open...", kOpenCommand, 'O', 0, nullptr);
+    fMenuBar->AddMenuItem("Close", kCloseCommand, 'W', 0, nullptr);
+    fMenuBar->AddSeparator();
+    fMenuBar->AddMenuItem("Save", kSaveCommand, 'S', 0, nullptr);
+    fMenuBar->AddMenuItem("Save As...", kSaveAsCommand, 0, 0, nullptr);
+    AdditionalFileItems();
+    Dirty(false);
+}
+
+void DocWindow::MessageReceived(BMessage* message)
+{
+    Lock();
+    if (message->WasDropped()) {
+        if (be_app != nullptr)
+            be_app->PostMessage(message);
+        Unlock();
+        return;
+    }
+    switch (message->what) {
+    case kCloseCommand:
+        PostMessage(B_QUIT_REQUESTED);
+        break;
+    case B_NODE_MONITOR:
+        NodeAction(message);
+        break;
+    case kOpenCommand:
+        OpenMenuSelected();
+        break;
+    case kSavePanelCommand:
+        HandleSavePanel(message);
+        break;
+    case kSaveCommand:
+        Save();
+        break;
+    case kSaveAsCommand:
+        SaveAs();
+        break;
+    default:
+        LibWindow::MessageReceived(message);
+        break;
+    }
+    Unlock();
+}
+
+bool DocWindow::AboutToSave()
+{
+    return true;
+}
+
+bool DocWindow::SaveDoc()
+{
+    return true;
+}
+
+status_t DocWindow::LoadDoc()
+{
+    return B_OK;
+}
+
+bool DocWindow::IsEmpty()
+{
+    return true;
+}
+
+void DocWindow::Dirty(const bool& dirty)
+{
+    fDirty = dirty;
+    if (dirty)
+        fMenuBar->Enable(kSaveCommand);
+    else
+        fMenuBar->Disable(kSaveCommand);
+}
+
+bool DocWindow::AdditionalFileItems()
+{
+    return false;
+}
+
+void DocWindow::SaveFileName(LibString& name)
+{
+    name = Title();
+}
+
+void DocWindow::OpenMenuSelected()
+{
+    if (be_app != nullptr)
+        be_app->PostMessage(kOpenCommand);
+}
+
+void DocWindow::SetWindowTitle()
+{
+    if (fFile.InitCheck() != B_OK)
+        return;
+    BPath path;
+    if (fFile.GetPath(&path) == B_OK && path.Leaf() != nullptr)
+        SetTitle(path.Leaf());
+}
+
+bool DocWindow::Save()
+{
+    if (fFile.InitCheck() != B_OK) {
+        SaveAs();
+        return false;
+    }
+    if (!AboutToSave())
+        return false;
+    const bool saved = SaveDoc();
+    if (saved) {
+        SetWindowTitle();
+        Dirty(false);
+        WatchFile();
+    }
+    return saved;
+}
+
+void DocWindow::SaveAs()
+{
+    if (!AboutToSave())
+        return;
+    // A panel that is still on the screen is brought forward rather than replaced, so the
+    // user never has two panels of one document.
+    if (fSavePanel != nullptr && fSavePanel->IsShowing()) {
+        fSavePanel->Show();
+        return;
+    }
+    DeleteSavePanel();
+
+    entry_ref file;
+    fFile.GetRef(&file);
+    const entry_ref folder = LibGetParentRef(file);
+    BMessenger target(this);
+    BMessage reply(kSavePanelCommand);
+    reply.AddInt32("panel", ++fSavePanelSerial);
+    fSavePanel = new BFilePanel(B_SAVE_PANEL, &target,
+                                folder.name != nullptr ? &folder : nullptr, B_FILE_NODE, false,
+                                &reply, nullptr, false, true);
+    LibString name;
+    SaveFileName(name);
+    fSavePanel->SetSaveText(name.String());
+    fSavePanel->Show();
+}
+
+void DocWindow::HandleSavePanel(BMessage* message)
+{
+    int32 serial = 0;
+    if (fSavePanel == nullptr || message->FindInt32("panel", &serial) != B_OK ||
+        serial != fSavePanelSerial)
+        return;
+    const BEntry previous = fFile;
+    if (!SavePanelClosed(message)) {
+        if (fSavePanel != nullptr)
+            fSavePanel->Show();
+        return;
+    }
+    // A document that could not be written under the new name keeps its old file, so that the
+    // next Save neither writes to a name the user never saw succeed nor claims that file.
+    if (!Save())
+        SetFile(previous);
+}
+
+bool DocWindow::SavePanelClosed(const BMessage* message)
+{
+    BPath path;
+    if (LibGetFilePath(message, path) <= 0)
+        return false;
+    DocApp* app = TheDocApp();
+    if (DocWindow* other = app != nullptr ? app->FileAlreadyOpen(path, fDocumentId) : nullptr) {
+        other->Pop();
+        LibError("You may not replace a document that is open. Please close the document prior "
+                 "to replacing it.");
+        return false;
+    }
+    BEntry chosen;
+    if (chosen.SetTo(path.Path(), false) != B_OK)
+        return false;
+    SetFile(chosen);
+    DeleteSavePanel();
+    return true;
+}
+
+status_t DocWindow::Load(const entry_ref& ref)
+{
+    Lock();
+    BEntry file;
+    file.SetTo(&ref, false);
+    SetFile(file);
+    Dirty(false);
+    if (fFile.InitCheck() == B_OK) {
+        BPath path;
+        if (fFile.GetPath(&path) == B_OK && path.Leaf() != nullptr)
+            SetTitle(path.Leaf());
+    }
+    const status_t result = LoadDoc();
+    if (fFile.InitCheck() == B_OK)
+        WatchFile();
+    Unlock();
+    return result;
+}
+
+void DocWindow::NodeAction(BMessage* message)
+{
+    int32 opcode = 0;
+    if (message->FindInt32("opcode", &opcode) != B_OK)
+        return;
+    // News of a node the window no longer shows (the file it had before a Save As, or the old
+    // node that a save renamed its new file over) is not about this document.
+    int32 device = 0;
+    int64 node = 0;
+    if (!fWatching || message->FindInt32("device", &device) != B_OK ||
+        message->FindInt64("node", &node) != B_OK || dev_t(device) != fWatchedNode.device ||
+        ino_t(node) != fWatchedNode.node)
+        return;
+    switch (opcode) {
+    case B_ENTRY_REMOVED:
+        fWatching = false;
+        PostMessage(B_QUIT_REQUESTED);
+        break;
+    case B_ENTRY_MOVED: {
+        int64 directory = 0;
+        const char* name = nullptr;
+        if (message->FindInt64("to directory", &directory) != B_OK ||
+            message->FindString("name", &name) != B_OK)
+            return;
+        const entry_ref moved(dev_t(device), ino_t(directory), name);
+        BEntry file;
+        if (file.SetTo(&moved, false) != B_OK)
+            return;
+        SetFile(file);
+        SetWindowTitle();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool DocWindow::QuitRequested()
+{
+    if (fDirty) {
+        char text[512];
+        snprintf(text, sizeof(text), "Do you want to save changes to '%s' before closing?",
+                 Title());
+        BAlert* alert = new BAlert("", text, "Don't Save", "Cancel", "Save", B_WIDTH_AS_USUAL,
+                                   B_WARNING_ALERT);
+        switch (alert->Go()) {
+        case 0:
+            break;
+        case 2:
+            if (!Save())
+                return false;
+            break;
+        default:
+            return false;
+        }
+    }
+    BMessage closed(kDocumentClosed);
+    closed.AddInt32("index", int32(fDocumentId));
+    if (be_app != nullptr)
+        be_app->PostMessage(&closed);
+    return false;
+}
+
+bool DocWindow::IsSame(const BPath& path) const
+{
+    std::lock_guard<std::mutex> guard(fFileLock);
+    return !fFilePath.empty() && path.Path() != nullptr && fFilePath == path.Path();
+}
+
+bool DocWindow::IsSame(const entry_ref& ref) const
+{
+    std::lock_guard<std::mutex> guard(fFileLock);
+    return fFileRef.name != nullptr && fFileRef == ref;
+}
+
+void DocWindow::SetFile(const BEntry& file)
+{
+    fFile = file;
+    std::string path;
+    entry_ref ref;
+    BPath filePath;
+    if (fFile.InitCheck() == B_OK && fFile.GetPath(&filePath) == B_OK &&
+        filePath.Path() != nullptr) {
+        path = filePath.Path();
+        fFile.GetRef(&ref);
+    }
+    std::lock_guard<std::mutex> guard(fFileLock);
+    fFilePath = path;
+    fFileRef = ref;
+}
+
+void DocWindow::WatchFile()
+{
+    node_ref node;
+    if (fFile.GetNodeRef(&node) != B_OK) {
+        StopWatching();
+        return;
+    }
+    if (fWatching && node == fWatchedNode)
+        return;
+    StopWatching();
+    if (watch_node(&node, B_WATCH_NAME, this, nullptr) == B_OK) {
+        fWatching = true;
+        fWatchedNode = node;
+    }
+}
+
+void DocWindow::StopWatching()
+{
+    if (!fWatching)
+        return;
+    watch_node(&fWatchedNode, B_STOP_WATCHING, this, nullptr);
+    fWatching = false;
+}
+
+void DocWindow::DeleteSavePanel()
+{
+    if (fSavePanel == nullptr)
+        return;
+    fSavePanel->Hide();
+    if (BWindow* panel = fSavePanel->Window()) {
+        if (panel->Lock())
+            panel->Quit();
+    }
+    delete fSavePanel;
+    fSavePanel = nullptr;
+}

@@ -1,0 +1,102 @@
+// The base of every document window: the link to the document's file, the title that follows
+// the file's name, the dirty flag, the application-icon and File menus, Save, Save As and Load
+// with the save panel, the question on closing, and the watch on the file's name.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "foundation/LibString.h"
+#include "kit/LibWindow.h"
+#include "platform/storage/BEntry.h"
+#include "platform/storage/BPath.h"
+#include "platform/storage/entry_ref.h"
+
+class BFilePanel;
+class MainMenuBar;
+
+// A document window never quits itself: when it agrees to close it posts 'DOCQ' with its
+// document id to the application, which takes it out of its list and quits it.
+//
+// The window's file is read by other windows' threads (FileAlreadyOpen, through IsSame) while
+// this window may be changing it, so IsSame reads a copy that is kept under a small lock of its
+// own and never waits for the window's lock.
+class DocWindow : public LibWindow
+{
+public:
+    enum
+    {
+        kOpenCommand = 'OPEN',
+        kNewCommand = 'NEWD',
+        kCloseCommand = 'CLSD',
+        kSaveCommand = 'SAVE',
+        kSaveAsCommand = 'SAVA',
+        kSavePanelCommand = 'PANS',
+        kDocumentClosed = 'DOCQ',
+        kAboutCommand = 'SABT',
+        kHelpCommand = 'Help',
+        kSystemCommand = 'SSYS',
+    };
+
+    DocWindow(BRect frame, const char* title, const long& id, window_look look,
+              window_feel feel, unsigned long flags, unsigned long workspaces);
+    ~DocWindow() override;
+
+    void MessageReceived(BMessage* message) override;
+    // Asks about unsaved changes, then posts 'DOCQ'; always false.
+    bool QuitRequested() override;
+
+    virtual bool AboutToSave();
+    virtual bool SaveDoc();
+    virtual status_t LoadDoc();
+    virtual bool IsEmpty();
+    virtual void Dirty(const bool& dirty);
+    virtual bool AdditionalFileItems();
+    virtual void SaveFileName(LibString& name);
+    virtual void OpenMenuSelected();
+
+    void SetFileMenu(long flags, bool withNew);
+    // Makes the window show the file and reads it; called from the application's thread.
+    status_t Load(const entry_ref& ref);
+    bool Save();
+    void SaveAs();
+    bool SavePanelClosed(const BMessage* message);
+    void NodeAction(BMessage* message);
+    void SetWindowTitle();
+
+    bool IsSame(const BPath& path) const;
+    bool IsSame(const entry_ref& ref) const;
+    bool operator==(const DocWindow& other) const { return fDocumentId == other.fDocumentId; }
+
+    long DocumentId() const { return fDocumentId; }
+    bool IsDirty() const { return fDirty; }
+    MainMenuBar* MenuBar() const { return fMenuBar; }
+
+protected:
+    // The document's file: unset (B_NO_INIT) while the document is untitled.
+    const BEntry& File() const { return fFile; }
+
+private:
+    void SetFile(const BEntry& file);
+    // Watches the name of the file's current node, ending the watch of any other node.
+    void WatchFile();
+    void StopWatching();
+    void HandleSavePanel(BMessage* message);
+    void DeleteSavePanel();
+
+    BEntry fFile;
+    MainMenuBar* fMenuBar;
+    long fDocumentId;
+    bool fDirty;
+    BFilePanel* fSavePanel;
+    // Every panel's replies carry its number, so a reply of a panel that was replaced is
+    // recognised and dropped.
+    int32 fSavePanelSerial;
+
+    bool fWatching;
+    node_ref fWatchedNode;
+
+    mutable std::mutex fFileLock;
+    std::string fFilePath;
+    entry_ref fFileRef;
+};

@@ -1,0 +1,36 @@
+// The cursor list of a document window.
+#include "document/CursorListView.h"
+
+#include "platform/interface/BListItem.h"
+
+CursorListView::CursorListView(BRect frame) : LibListView(frame, "list") {}
+
+CursorListView::~CursorListView()
+{
+    DeleteItems();
+}
+
+void CursorListView::ItemReordered(const int32& from, const int32& to)
+{
+    BListItem* item = RemoveItem(from);
+    if (item == nullptr)
+        return;
+    if (!AddItem(item, to)) {
+        AddItem(item, from);
+        return;
+    }
+    SizeItem(item);
+    Select(to);
+}
+
+void CursorListView::SizeItem(BListItem* item) const
+{
+    item->SetHeight(16);
+    item->SetWidth(Frame().right - Frame().left);
+}
+
+void CursorListView::DeleteItems()
+{
+    while (CountItems() > 0)
+        delete RemoveItem(CountItems() - 1);
+}

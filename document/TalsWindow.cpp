@@ -1,0 +1,409 @@
+// The cursor document window: its views and menus, its commands, and the enabling of its items.
+#include "document/TalsWindow.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "animation/AnimateCursor.h"
+#include "document/CursorListItem.h"
+#include "document/CursorListView.h"
+#include "document/DocumentFile.h"
+#include "document/HeaderWriter.h"
+#include "foundation/LibFiles.h"
+#include "kit/MainMenuBar.h"
+#include "model/ColorConstants.h"
+#include "model/CursorBlocks.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BMessage.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/BScrollBar.h"
+#include "platform/interface/BScrollView.h"
+#include "platform/interface/BStringView.h"
+#include "platform/interface/BView.h"
+#include "platform/storage/BFile.h"
+#include "platform/storage/BPath.h"
+#include "platform/storage/SafeSave.h"
+#include "platform/support/BList.h"
+
+#include "TallisConfig.h"
+
+void (*TalsWindow::sLoadObserver)(TalsWindow* window) = nullptr;
+
+TalsWindow::TalsWindow(BRect frame, const char* title, const long& id)
+    : DocWindow(frame, title, id, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, B_NOT_H_RESIZABLE,
+                B_CURRENT_WORKSPACE),
+      fScrollView(nullptr), fList(nullptr), fAnimateWindow(nullptr), fAnimator(nullptr)
+{
+    SetFileMenu(0, true);
+
+    MainMenuBar* bar = MenuBar();
+    bar->AddMenu("Edit", false);
+    bar->AddMenuItem("Cut", kCut, 'X', 0, nullptr);
+    bar->AddMenuItem("Copy", kCopy, 'C', 0, nullptr);
+    bar->AddMenuItem("Paste", kPaste, 'V', 0, nullptr);
+    bar->AddMenuItem("Duplicate", kDuplicate, 0, 0, nullptr);
+
+    bar->AddMenu("Cursor", false);
+    bar->AddMenuItem("Create...", kCreate, 'K', 0, nullptr);
+    bar->AddMenuItem("Edit...", kEdit, 'E', 0, nullptr);
+    bar->AddMenuItem("Delete", kDelete, 'D', 0, nullptr);
+    bar->AddSeparator();
+    bar->AddMenuItem("Animate...", kAnimate, 0, 0, nullptr);
+
+    const float h = bar->MenuHeight();
+    BStringView* banner = new BStringView(LibRect(10, h + 1, 100, 17), "banner", "Cursor",
+                                          B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
+    banner->SetFontSize(12);
+
+    const float width = frame.right - frame.left;
+    const float height = frame.bottom - frame.top;
+    BView* background =
+        new BView(BRect(0, h + 1, width, height), "view", B_FOLLOW_ALL, B_WILL_DRAW);
+    background->SetViewColor(lib_nearest_system_color(grey_color));
+    AddChild(background);
+    // The caption lies over the background's top band, where it labels the list; it ends just
+    // above the list's border.
+    AddChild(banner);
+    banner->SetViewColor(background->ViewColor());
+    banner->SetLowColor(background->ViewColor());
+
+    fList = new CursorListView(BRect(10, 20, width - 24, height - 30));
+    fList->SetFontSize(12);
+    fList->SetSelectionMessage(new BMessage(kSelectionChanged));
+    fList->SetInvocationMessage(new BMessage(kItemInvoked));
+    fScrollView = new BScrollView("scroll", fList, B_FOLLOW_ALL, 0, false, true, B_FANCY_BORDER);
+    background->AddChild(fScrollView);
+
+    fList->AllowReorder(true, fScrollView->ScrollBar(B_VERTICAL));
+    fList->SetReorderCommand(kItemReordered);
+
+    for (uint32 command : {kCut, kCopy, kPaste, kDuplicate, kEdit, kDelete, kGenerate, kAnimate})
+        bar->Disable(command);
+
+    SetSizeLimits(width, 2 * width, height, 2 * height);
+}
+
+TalsWindow::~TalsWindow()
+{
+    delete fAnimator;
+    fAnimator = nullptr;
+}
+
+void TalsWindow::Quit()
+{
+    if (!IsLocked() || LockingThread() != find_thread(nullptr))
+        Lock();
+    DismissAnimateWindow();
+    DocWindow::Quit();
+}
+
+void TalsWindow::MessageReceived(BMessage* message)
+{
+    Lock();
+    switch (message->what) {
+    case kGenerate:
+        GenerateFiles();
+        break;
+    case kCut: {
+        const int32 index = fList->CurrentSelection(0);
+        if (Copy(index))
+            RemoveItem(index, false);
+        break;
+    }
+    case kCopy:
+        Copy(fList->CurrentSelection(0));
+        break;
+    case kPaste: {
+        BMessage paste(kPaste);
+        paste.AddInt32("index", int32(DocumentId()));
+        if (be_app != nullptr)
+            be_app->PostMessage(&paste);
+        break;
+    }
+    case kDuplicate:
+        Duplicate(fList->CurrentSelection(0));
+        break;
+    case kSelectionChanged:
+        SelectionChanged();
+        break;
+    case kItemInvoked:
+    case kEdit:
+        DisplayEdit(fList->CurrentSelection(0));
+        break;
+    case kItemReordered:
+        Dirty(true);
+        break;
+    case kCreate:
+        DisplayEdit(-1);
+        break;
+    case kDelete:
+        RemoveItem(fList->CurrentSelection(0), true);
+        break;
+    case kAnimate:
+        ShowAnimateWindow();
+        break;
+    case kAnimateCancel:
+        DismissAnimateWindow();
+        break;
+    case kAnimateToggle:
+        Animate(message);
+        break;
+    case kAnimateActivated: {
+        bool resume = false;
+        message->FindBool("resume", &resume);
+        CheckAnimation(resume);
+        break;
+    }
+    default:
+        DocWindow::MessageReceived(message);
+        break;
+    }
+    Unlock();
+}
+
+void TalsWindow::SelectionChanged()
+{
+    MainMenuBar* bar = MenuBar();
+    const bool selected = fList->CurrentSelection(0) >= 0;
+    for (uint32 command : {kCut, kCopy, kDuplicate, kEdit, kDelete}) {
+        if (selected)
+            bar->Enable(command);
+        else
+            bar->Disable(command);
+    }
+}
+
+bool TalsWindow::SaveDoc()
+{
+    BPath path;
+    if (File().GetPath(&path) != B_OK || path.Path() == nullptr)
+        return false;
+    BList cursors(fList->CountItems());
+    for (int32 i = 0; i < fList->CountItems(); i++)
+        cursors.AddItem(fList->ItemAt(i));
+
+    // The new document goes into a new file that replaces the old one only once it is
+    // complete, so a failure anywhere leaves the old document as it was.
+    SafeSave save;
+    status_t status = save.Begin(path.Path());
+    if (status == B_OK)
+        status = DocumentFile::Write(save.File(), cursors);
+    if (status == B_OK)
+        status = save.Commit();
+    if (status != B_OK) {
+        const LibString reason = save.ErrorText()[0] != '\0' ? save.ErrorText() : strerror(-status);
+        save.Abort();
+        LibError("Unable to save '%s': %s", path.Path(), reason.String());
+        return false;
+    }
+    LibSetFileType(path.Path(), TALLIS_DOC_MIME_TYPE, nullptr);
+    return true;
+}
+
+status_t TalsWindow::LoadDoc()
+{
+    if (File().InitCheck() == B_NO_INIT)
+        return B_NO_INIT;
+    entry_ref ref;
+    File().GetRef(&ref);
+    // Reading a file that is not a regular file (a FIFO, a device) is refused by BFile without
+    // waiting, so such a file reads as an empty document.
+    BFile file(&ref, B_READ_ONLY);
+
+    AnimateCursor* busy = new AnimateCursor("LoadCursor", 4);
+    busy->SetCursor(0, Spinwheel0);
+    busy->SetCursor(1, Spinwheel45);
+    busy->SetCursor(2, Spinwheel90);
+    busy->SetCursor(3, Spinwheel135);
+    busy->Run(0.1f);
+    if (sLoadObserver != nullptr)
+        sLoadObserver(this);
+
+    BList cursors;
+    if (file.InitCheck() == B_OK)
+        DocumentFile::Read(file, cursors);
+    for (int32 i = 0; i < cursors.CountItems(); i++)
+        AppendItem(static_cast<CursorListItem*>(cursors.ItemAt(i)));
+    file.Unset();
+
+    Dirty(false);
+    if (fList->CountItems() > 1)
+        MenuBar()->Enable(kAnimate);
+    delete busy;
+    return B_OK;
+}
+
+bool TalsWindow::IsEmpty()
+{
+    return fList->CountItems() == 0;
+}
+
+void TalsWindow::Dirty(const bool& dirty)
+{
+    DocWindow::Dirty(dirty);
+    if (dirty)
+        MenuBar()->Disable(kGenerate);
+    else
+        MenuBar()->Enable(kGenerate);
+}
+
+bool TalsWindow::AdditionalFileItems()
+{
+    MenuBar()->AddMenuItem("Generate", kGenerate, 'G', 0, nullptr);
+    return true;
+}
+
+void TalsWindow::AppendItem(CursorListItem* item)
+{
+    fList->AddItem(item);
+    fList->SizeItem(item);
+}
+
+void TalsWindow::RemoveItem(const long& index, bool ask)
+{
+    Lock();
+    bool remove = true;
+    if (ask) {
+        BAlert* alert = new BAlert("", "Are you certain you want to delete this cursor?",
+                                   "Cancel", "Delete", nullptr, B_WIDTH_AS_USUAL,
+                                   B_WARNING_ALERT);
+        remove = alert->Go() == 1;
+    }
+    if (remove) {
+        if (BListItem* item = fList->RemoveItem(int32(index))) {
+            delete item;
+            Dirty(true);
+        }
+    }
+    if (fList->CountItems() <= 1)
+        MenuBar()->Disable(kAnimate);
+    Unlock();
+}
+
+BitRegion* TalsWindow::Image(const long& index)
+{
+    Lock();
+    CursorListItem* item = static_cast<CursorListItem*>(fList->ItemAt(int32(index)));
+    BitRegion* image = item != nullptr ? const_cast<BitRegion*>(&item->Image()) : nullptr;
+    Unlock();
+    return image;
+}
+
+BitRegion* TalsWindow::Mask(const long& index)
+{
+    Lock();
+    CursorListItem* item = static_cast<CursorListItem*>(fList->ItemAt(int32(index)));
+    BitRegion* mask = item != nullptr ? const_cast<BitRegion*>(&item->Mask()) : nullptr;
+    Unlock();
+    return mask;
+}
+
+void TalsWindow::EnablePaste(const bool& on)
+{
+    if (on)
+        MenuBar()->Enable(kPaste);
+    else
+        MenuBar()->Disable(kPaste);
+}
+
+void TalsWindow::GenerateFiles()
+{
+    BPath path;
+    if (File().InitCheck() != B_OK || File().GetPath(&path) != B_OK || path.Path() == nullptr)
+        return;
+    BList cursors(fList->CountItems());
+    for (int32 i = 0; i < fList->CountItems(); i++)
+        cursors.AddItem(fList->ItemAt(i));
+    LibString error;
+    if (HeaderWriter::Write(path.Path(), cursors, nullptr, &error) != B_OK) {
+        const LibString header = HeaderWriter::OutputPath(path.Path());
+        LibError("Unable to write '%s': %s", header.String(), error.String());
+    }
+}
+
+void TalsWindow::DisplayEdit(const long& index)
+{
+    BMessage request(kEdit);
+    request.AddInt32("index", int32(DocumentId()));
+    Lock();
+    if (index == -1) {
+        char name[32];
+        snprintf(name, sizeof(name), "Cursor%d", int(fList->CountItems() + 1));
+        request.AddString("name", name);
+        request.AddInt32("item", -1);
+    } else if (CursorListItem* item = static_cast<CursorListItem*>(fList->ItemAt(int32(index)))) {
+        request.AddString("name", item->Text());
+        request.AddInt32("item", int32(index));
+    }
+    Unlock();
+    if (be_app != nullptr)
+        be_app->PostMessage(&request);
+}
+
+void TalsWindow::AddItem(const char* name, const BitRegion& image, const BitRegion& mask)
+{
+    Lock();
+    CursorListItem* item = new CursorListItem(name);
+    item->Image(image);
+    item->Mask(mask);
+    AppendItem(item);
+    Dirty(true);
+    UpdateAnimateItem();
+    Unlock();
+}
+
+void TalsWindow::ModifyItem(const long& index, const char* name, const BitRegion& image,
+                            const BitRegion& mask)
+{
+    Lock();
+    if (CursorListItem* item = static_cast<CursorListItem*>(fList->ItemAt(int32(index)))) {
+        item->SetText(name);
+        item->Image(image);
+        item->Mask(mask);
+        fList->InvalidateItem(int32(index));
+        Dirty(true);
+    }
+    Unlock();
+}
+
+bool TalsWindow::DuplicateName(const char* name, const long& except)
+{
+    for (int32 i = 0; i < fList->CountItems(); i++) {
+        if (i == except)
+            continue;
+        const CursorListItem* item = static_cast<const CursorListItem*>(fList->ItemAt(i));
+        if (strcmp(item->Text(), name) == 0)
+            return true;
+    }
+    return false;
+}
+
+void TalsWindow::UpdateAnimateItem()
+{
+    if (fList->CountItems() > 1)
+        MenuBar()->Enable(kAnimate);
+}
+
+bool TalsWindow::Copy(const long&)
+{
+    return false;
+}
+
+void TalsWindow::Duplicate(const long&) {}
+
+void TalsWindow::ShowAnimateWindow() {}
+
+void TalsWindow::DismissAnimateWindow()
+{
+    delete fAnimator;
+    fAnimator = nullptr;
+    if (fAnimateWindow != nullptr) {
+        if (fAnimateWindow->Lock())
+            fAnimateWindow->Quit();
+        fAnimateWindow = nullptr;
+    }
+}
+
+void TalsWindow::Animate(BMessage*) {}
+
+void TalsWindow::CheckAnimation(const bool&) {}

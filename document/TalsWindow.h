@@ -1,0 +1,92 @@
+// The window of one cursor document: the cursor list with its Edit and Cursor menus, loading
+// and saving the document, and generating its header.
+#pragma once
+
+#include "app/DocWindow.h"
+
+class AnimateCursor;
+class BitRegion;
+class BScrollView;
+class BWindow;
+class CursorListItem;
+class CursorListView;
+
+class TalsWindow : public DocWindow
+{
+public:
+    enum
+    {
+        kGenerate = 1000,
+        kCopyBuffer = 2000,
+        kCut = 2001,
+        kCopy = 2002,
+        kPaste = 2003,
+        kDuplicate = 2004,
+        kSelectionChanged = 2100,
+        kItemInvoked = 2101,
+        kItemReordered = 2102,
+        kEdit = 3000,
+        kCreate = 3001,
+        kDelete = 3002,
+        kAnimate = 3004,
+        kAnimateCancel = 4000,
+        kAnimateToggle = 4001,
+        kAnimateActivated = 4002,
+    };
+
+    TalsWindow(BRect frame, const char* title, const long& id);
+    ~TalsWindow() override;
+
+    void MessageReceived(BMessage* message) override;
+    // The animation preview goes with the window: no dialog or animator outlives it.
+    void Quit() override;
+
+    bool SaveDoc() override;
+    status_t LoadDoc() override;
+    bool IsEmpty() override;
+    void Dirty(const bool& dirty) override;
+    bool AdditionalFileItems() override;
+
+    void RemoveItem(const long& index, bool ask);
+    BitRegion* Image(const long& index);
+    BitRegion* Mask(const long& index);
+    void EnablePaste(const bool& on);
+
+    void GenerateFiles();
+
+    // The edit hand-over: asking the application to edit a cursor (-1 for a new one), and the
+    // cursor coming back.
+    void DisplayEdit(const long& index);
+    void AddItem(const char* name, const BitRegion& image, const BitRegion& mask);
+    void ModifyItem(const long& index, const char* name, const BitRegion& image,
+                    const BitRegion& mask);
+    bool DuplicateName(const char* name, const long& except);
+
+    // Moving cursors between documents.
+    bool Copy(const long& index);
+    void Duplicate(const long& index);
+
+    // The animation preview.
+    void ShowAnimateWindow();
+    void DismissAnimateWindow();
+    void Animate(BMessage* message);
+    void CheckAnimation(const bool& resume);
+
+    CursorListView* List() const { return fList; }
+    // Appends an item that is not in a list yet, sized as every row is.
+    void AppendItem(CursorListItem* item);
+
+    // For tests of the loader: called on the loading thread right after the busy pointer has
+    // started and before the file is read. Normal runs leave it null.
+    static void (*sLoadObserver)(TalsWindow* window);
+
+private:
+    void SelectionChanged();
+    // "Animate..." is offered while the document holds more than one cursor.
+    void UpdateAnimateItem();
+
+    BScrollView* fScrollView;
+    CursorListView* fList;
+    BWindow* fAnimateWindow;
+    AnimateCursor* fAnimator;
+};
