@@ -324,6 +324,16 @@ std::array<uint8, 68> AppRunner::Pointer() const
     return fScreen->Cursor();
 }
 
+std::vector<std::array<uint8, 68>> AppRunner::PointerHistory() const
+{
+    return fScreen->CursorHistory();
+}
+
+void AppRunner::ClearPointerHistory()
+{
+    fScreen->ClearCursorHistory();
+}
+
 BAlert* AppRunner::ShownAlert() const
 {
     if (fApp == nullptr)

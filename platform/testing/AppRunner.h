@@ -92,6 +92,11 @@ public:
     uint32 Pixel(BWindow* window, int32 x, int32 y) const;
     // The 68-byte block of the pointer the screen shows.
     std::array<uint8, 68> Pointer() const;
+    // Every block the screen was given as the pointer since the last clearing, oldest first (the
+    // newest HeadlessBackend::kCursorHistoryLength of them). The display server hands each one
+    // on in order, so every frame of an animation is here.
+    std::vector<std::array<uint8, 68>> PointerHistory() const;
+    void ClearPointerHistory();
     HeadlessBackend& Screen() const { return *fScreen; }
     int32 NativeId(BWindow* window) const;
     // The native window's record (place, size, shown) on the screen.

@@ -183,6 +183,9 @@ void HeadlessBackend::SetCursor(const uint8* block)
     std::lock_guard<std::mutex> guard(fLock);
     memcpy(fCursor.data(), block, fCursor.size());
     fCursorChanges++;
+    if (fCursorHistory.size() == kCursorHistoryLength)
+        fCursorHistory.pop_front();
+    fCursorHistory.push_back(fCursor);
 }
 
 void HeadlessBackend::SetClipboardText(const std::string& text)
@@ -307,4 +310,16 @@ int32 HeadlessBackend::CursorChanges() const
 {
     std::lock_guard<std::mutex> guard(fLock);
     return fCursorChanges;
+}
+
+std::vector<std::array<uint8, 68>> HeadlessBackend::CursorHistory() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return std::vector<std::array<uint8, 68>>(fCursorHistory.begin(), fCursorHistory.end());
+}
+
+void HeadlessBackend::ClearCursorHistory()
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    fCursorHistory.clear();
 }

@@ -61,6 +61,13 @@ public:
     bool PresentedPixel(int32 id, int32 x, int32 y, uint32& pixel) const;
     std::array<uint8, 68> Cursor() const;
     int32 CursorChanges() const;
+    // Every block set as the pointer, oldest first, so that a test sees each frame of an
+    // animation however fast the frames follow each other. Only the newest kCursorHistoryLength
+    // are kept, so a long animation cannot grow the record without end.
+    std::vector<std::array<uint8, 68>> CursorHistory() const;
+    void ClearCursorHistory();
+
+    static constexpr size_t kCursorHistoryLength = 4096;
 
 private:
     struct Window
@@ -86,5 +93,6 @@ private:
     int32 fFocused = 0;
     std::array<uint8, 68> fCursor{};
     int32 fCursorChanges = 0;
+    std::deque<std::array<uint8, 68>> fCursorHistory;
     std::string fClipboard;
 };
