@@ -34,6 +34,11 @@ DocApp::~DocApp()
 {
     delete fOpenPanel;
     fOpenPanel = nullptr;
+    // Windows still open when the loop ended (the application was quit from outside) are quit
+    // by the platform with the application's other windows: the list only lets go of them.
+    std::lock_guard<std::mutex> guard(fWindowsLock);
+    while (fWindows.First() != nullptr)
+        fWindows.UnLinkNext(nullptr);
 }
 
 void DocApp::MessageReceived(BMessage* message)

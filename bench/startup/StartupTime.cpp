@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     }
     const std::string scratch = "/tmp/tallis-startup-" + std::to_string(getpid()) + ".xbm";
     std::vector<Program> programs = {
-        {"tallis", {TALLIS_PROGRAM}, "Tallis", {}, {}},
+        {"tallis", {TALLIS_PROGRAM}, "Untitled 1", {}, {}},
         {"bitmap (anchor)", {"bitmap", scratch}, "bitmap", {}, {}},
     };
     // One run of each before measuring fills the file system's and fontconfig's caches.
