@@ -1,0 +1,330 @@
+// Shared pieces of the application's GUI tests: a scratch folder, documents of named cursors,
+// document windows found and waited for, and menu items, titles and frames read under their
+// window's lock.
+#pragma once
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/DocApp.h"
+#include "app/DocWindow.h"
+#include "document/CursorListItem.h"
+#include "document/CursorListView.h"
+#include "document/DocumentFile.h"
+#include "document/TalsWindow.h"
+#include "kit/MainMenuBar.h"
+#include "model/CursorBlocks.h"
+#include "platform/interface/BAlert.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/BMenuItem.h"
+#include "platform/interface/BTextView.h"
+#include "platform/interface/BWindow.h"
+#include "platform/testing/AppRunner.h"
+#include "platform/tracker/FilePanelWindow.h"
+
+namespace app_test {
+
+// A fresh folder per test, removed with everything in it afterwards. Its path is canonical, so
+// it compares equal to the paths that the application builds from references.
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        char pattern[] = "/tmp/tallis-app-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        char resolved[PATH_MAX];
+        if (made != nullptr && realpath(made, resolved) != nullptr)
+            fPath = resolved;
+    }
+    ~ScratchFolder()
+    {
+        if (!fPath.empty())
+            nftw(fPath.c_str(), Remove, 16, FTW_DEPTH | FTW_PHYS);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& Path() const { return fPath; }
+    std::string Join(const std::string& leaf) const { return fPath + "/" + leaf; }
+
+private:
+    static int Remove(const char* path, const struct stat*, int, struct FTW*)
+    {
+        ::remove(path);
+        return 0;
+    }
+    std::string fPath;
+};
+
+// The 99-byte record of a cursor named name, with one of the built-in blocks as its picture.
+inline std::string CursorRecord(const std::string& name)
+{
+    std::string record(CursorListItem::kRecordSize, '\0');
+    memcpy(&record[0], name.data(), std::min(name.size(), size_t(CursorListItem::kNameLength)));
+    memcpy(&record[CursorListItem::kNameSize], Spinwheel45, CursorListItem::kBlockSize);
+    return record;
+}
+
+// The bytes of a document of count cursors named "<prefix>1", "<prefix>2", ...
+inline std::string DocumentBytes(int count, const std::string& prefix = "Cursor")
+{
+    std::string bytes(reinterpret_cast<const char*>(DocumentFile::kVersionHeader),
+                      DocumentFile::kHeaderSize);
+    for (int i = 1; i <= count; i++)
+        bytes += CursorRecord(prefix + std::to_string(i));
+    return bytes;
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// Writes a document of count named cursors at the path and returns the path.
+inline std::string WriteDocument(const std::string& path, int count,
+                                 const std::string& prefix = "Cursor")
+{
+    WriteBytes(path, DocumentBytes(count, prefix));
+    return path;
+}
+
+// The file's bytes, or nullopt when there is no such file.
+inline std::optional<std::string> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool Exists(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+inline DocApp* Application(const AppRunner& runner)
+{
+    return dynamic_cast<DocApp*>(runner.App());
+}
+
+// How many document windows the application's list holds.
+inline int32 CountDocuments(const AppRunner& runner)
+{
+    DocApp* app = Application(runner);
+    return app != nullptr ? app->CountDocuments() : 0;
+}
+
+inline bool WaitForDocuments(AppRunner& runner, int32 count)
+{
+    const bool reached = AppRunner::WaitFor([&] { return CountDocuments(runner) == count; });
+    runner.WaitIdle();
+    return reached && CountDocuments(runner) == count;
+}
+
+// The document window with that document id, or null.
+inline TalsWindow* DocumentAt(const AppRunner& runner, long id)
+{
+    DocApp* app = Application(runner);
+    return app != nullptr ? dynamic_cast<TalsWindow*>(app->WindowAt(id)) : nullptr;
+}
+
+// The document window with the title, once there is one (null at the timeout).
+inline TalsWindow* WaitForDocument(AppRunner& runner, const std::string& title)
+{
+    // A window is on the application's list of windows as it is made, and on the document
+    // list only a moment later.
+    TalsWindow* found = nullptr;
+    AppRunner::WaitFor([&] {
+        found = dynamic_cast<TalsWindow*>(runner.FindWindow(title.c_str()));
+        return found != nullptr && DocumentAt(runner, found->DocumentId()) == found;
+    });
+    if (found != nullptr)
+        runner.WaitIdle();
+    return found != nullptr && DocumentAt(runner, found->DocumentId()) == found ? found : nullptr;
+}
+
+// Waits until no window has the title.
+inline bool WaitForNoWindow(AppRunner& runner, const std::string& title)
+{
+    return AppRunner::WaitFor([&] { return runner.FindWindow(title.c_str()) == nullptr; });
+}
+
+// The windows with the title.
+inline int32 CountWindowsTitled(const AppRunner& runner, const std::string& title)
+{
+    int32 count = 0;
+    BApplication* app = runner.App();
+    for (int32 i = 0; app != nullptr && app->WindowAt(i) != nullptr; i++) {
+        if (title == app->WindowAt(i)->Title())
+            count++;
+    }
+    return count;
+}
+
+inline std::string TitleOf(BWindow* window)
+{
+    if (window == nullptr || !window->Lock())
+        return "<no window>";
+    const std::string title = window->Title();
+    window->Unlock();
+    return title;
+}
+
+inline BRect FrameOf(BWindow* window)
+{
+    BRect frame;
+    if (window != nullptr && window->Lock()) {
+        frame = window->Frame();
+        window->Unlock();
+    }
+    return frame;
+}
+
+// The menu item of the command in the window's menu bar (the application-icon menu included),
+// read under the window's lock: nullopt when the bar has no such item, else whether it is
+// enabled.
+inline std::optional<bool> ItemEnabled(DocWindow* window, uint32 command)
+{
+    if (window == nullptr || !window->Lock())
+        return std::nullopt;
+    std::optional<bool> enabled;
+    if (BMenuItem* item = window->MenuBar()->FindItem(command))
+        enabled = item->IsEnabled();
+    window->Unlock();
+    return enabled;
+}
+
+inline bool IsDirty(DocWindow* window)
+{
+    if (window == nullptr || !window->Lock())
+        return false;
+    const bool dirty = window->IsDirty();
+    window->Unlock();
+    return dirty;
+}
+
+// The number of cursors in the window's list.
+inline int32 CountCursors(TalsWindow* window)
+{
+    if (window == nullptr || !window->Lock())
+        return -1;
+    const int32 count = window->List()->CountItems();
+    window->Unlock();
+    return count;
+}
+
+// Marks the window's document changed, as an edit does.
+inline void MakeDirty(DocWindow* window)
+{
+    if (window != nullptr && window->Lock()) {
+        window->Dirty(true);
+        window->Unlock();
+    }
+}
+
+// Adds a cursor named name to the window's document and marks it changed.
+inline void AddCursor(TalsWindow* window, const std::string& name)
+{
+    const std::string record = CursorRecord(name);
+    if (window != nullptr && window->Lock()) {
+        window->AppendItem(new CursorListItem(
+            reinterpret_cast<const unsigned char*>(record.data()), record.size()));
+        window->Dirty(true);
+        window->Unlock();
+    }
+}
+
+// The shown alert whose text is text, once there is one (null at the timeout).
+inline BAlert* WaitForAlertText(AppRunner& runner, const std::string& text)
+{
+    BAlert* alert = nullptr;
+    AppRunner::WaitFor([&] {
+        alert = runner.ShownAlert();
+        return alert != nullptr && text == alert->Text();
+    });
+    return alert != nullptr && text == alert->Text() ? alert : nullptr;
+}
+
+// Clicks the alert's button (0 is the leftmost) and waits until the alert has gone. The
+// application need not be idle then: the answer may lead to another alert that holds its
+// caller.
+inline bool ClickAlertButton(AppRunner& runner, BAlert* alert, int index)
+{
+    BView* button = runner.FindView(alert, ("button" + std::to_string(index)).c_str());
+    if (button == nullptr)
+        return false;
+    runner.Click(button, BPoint(10, 10));
+    return AppRunner::WaitFor([&] { return runner.ShownAlert() != alert; });
+}
+
+// The panel windows of the mode, shown or hidden (only shown ones when showingOnly).
+inline int32 CountPanels(const AppRunner& runner, file_panel_mode mode, bool showingOnly)
+{
+    int32 count = 0;
+    BApplication* app = runner.App();
+    for (int32 i = 0; app != nullptr; i++) {
+        BWindow* window = app->WindowAt(i);
+        if (window == nullptr)
+            break;
+        FilePanelWindow* panel = dynamic_cast<FilePanelWindow*>(window);
+        if (panel == nullptr || !panel->Lock())
+            continue;
+        if (panel->Mode() == mode && (!showingOnly || panel->IsShowing()))
+            count++;
+        panel->Unlock();
+    }
+    return count;
+}
+
+// The text of a save panel's name entry.
+inline std::string SaveText(AppRunner& runner, BWindow* panel)
+{
+    BTextView* name = dynamic_cast<BTextView*>(runner.FindView(panel, "name"));
+    if (name == nullptr || !panel->Lock())
+        return "<no entry>";
+    const std::string text = name->Text();
+    panel->Unlock();
+    return text;
+}
+
+// The folder a panel shows.
+inline std::string PanelFolder(BWindow* window)
+{
+    FilePanelWindow* panel = dynamic_cast<FilePanelWindow*>(window);
+    if (panel == nullptr || !panel->Lock())
+        return "<no panel>";
+    const std::string folder = panel->FolderPath();
+    panel->Unlock();
+    return folder;
+}
+
+// Whether window a is in front of window b on the screen.
+inline bool InFrontOf(const AppRunner& runner, BWindow* a, BWindow* b)
+{
+    const std::vector<int32> order = runner.Screen().Order();
+    const int32 idA = runner.NativeId(a);
+    const int32 idB = runner.NativeId(b);
+    for (int32 id : order) {
+        if (id == idA)
+            return true;
+        if (id == idB)
+            return false;
+    }
+    return false;
+}
+
+} // namespace app_test

@@ -1,0 +1,377 @@
+// The document application: which windows a launch makes, what it opens from drops and its open
+// panel, what it refuses to load, how Quit and the last window's closing end it, and its about
+// box.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/TallisApp.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BMessage.h"
+#include "platform/storage/entry_paths.h"
+#include "platform/testing/FilePanelDriver.h"
+#include "tests/app/AppTestSupport.h"
+
+using namespace app_test;
+
+namespace {
+
+BApplication* MakeApp()
+{
+    return new TallisApp;
+}
+
+// A document file and how many cursors it holds.
+struct Document
+{
+    std::string name;
+    int cursors;
+};
+
+struct LaunchCase
+{
+    const char* label;
+    std::vector<Document> arguments;
+    // The windows by document id, 1 first.
+    std::vector<Document> windows;
+};
+
+class LaunchTest : public ::testing::TestWithParam<LaunchCase>
+{
+};
+
+TEST_P(LaunchTest, OneWindowPerDocumentWithTheUntitledWindowReused)
+{
+    const LaunchCase& launch = GetParam();
+    ScratchFolder folder;
+    std::vector<std::string> arguments;
+    for (const Document& document : launch.arguments)
+        arguments.push_back(WriteDocument(folder.Join(document.name), document.cursors));
+    AppRunner runner;
+    runner.Start(MakeApp, arguments);
+    ASSERT_TRUE(runner.WaitIdle());
+
+    ASSERT_EQ(CountDocuments(runner), int32(launch.windows.size()));
+    for (size_t i = 0; i < launch.windows.size(); i++) {
+        SCOPED_TRACE("document " + std::to_string(i + 1));
+        TalsWindow* window = DocumentAt(runner, long(i + 1));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(TitleOf(window), launch.windows[i].name);
+        EXPECT_EQ(CountCursors(window), launch.windows[i].cursors);
+        EXPECT_TRUE(runner.NativeState(window).shown);
+        EXPECT_FALSE(IsDirty(window));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launches, LaunchTest,
+    ::testing::Values(
+        LaunchCase{"NoDocument", {}, {{"Untitled 1", 0}}},
+        LaunchCase{"OneDocument", {{"a.tals", 2}}, {{"a.tals", 2}}},
+        // The references are opened last first: the last fills the untitled window.
+        LaunchCase{"ThreeDocuments",
+                   {{"a.tals", 1}, {"b.tals", 2}, {"c.tals", 3}},
+                   {{"c.tals", 3}, {"b.tals", 2}, {"a.tals", 1}}}),
+    [](const ::testing::TestParamInfo<LaunchCase>& info) { return info.param.label; });
+
+// Entries that are not documents of ours: none is ever loaded, whether given at launch or
+// dropped on the empty window, and none may hold the application up.
+enum class Entry { OtherType, Folder, Fifo };
+
+struct RefusedCase
+{
+    const char* label;
+    Entry entry;
+    bool dropped;
+};
+
+class RefusedEntryTest : public ::testing::TestWithParam<RefusedCase>
+{
+};
+
+std::string MakeEntry(const ScratchFolder& folder, Entry entry)
+{
+    switch (entry) {
+    case Entry::OtherType: {
+        const std::string path = folder.Join("notes.txt");
+        WriteBytes(path, "Some words, not cursors.\n");
+        return path;
+    }
+    case Entry::Folder: {
+        const std::string path = folder.Join("cursors.tals");
+        mkdir(path.c_str(), 0755);
+        // A document inside is not what the folder is.
+        WriteDocument(path + "/inner.tals", 2);
+        return path;
+    }
+    case Entry::Fifo: {
+        const std::string path = folder.Join("pipe.tals");
+        mkfifo(path.c_str(), 0644);
+        return path;
+    }
+    }
+    return std::string();
+}
+
+TEST_P(RefusedEntryTest, LeavesTheWindowUntitledAndEmpty)
+{
+    const RefusedCase& refused = GetParam();
+    ScratchFolder folder;
+    const std::string path = MakeEntry(folder, refused.entry);
+    ASSERT_TRUE(Exists(path));
+    AppRunner runner;
+    runner.Start(MakeApp, refused.dropped ? std::vector<std::string>()
+                                          : std::vector<std::string>(1, path));
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+    if (refused.dropped)
+        runner.Drop(window, BPoint(100, 100), {path});
+    const bool idle = runner.WaitIdle();
+    // A reader stuck on the FIFO would be let go here, so that a failure cannot hang the run.
+    const int unblock = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (unblock >= 0)
+        close(unblock);
+    ASSERT_TRUE(idle);
+
+    EXPECT_EQ(CountDocuments(runner), 1);
+    EXPECT_EQ(TitleOf(window), "Untitled 1");
+    EXPECT_EQ(CountCursors(window), 0);
+    EXPECT_FALSE(IsDirty(window));
+    // The application still answers.
+    runner.Shortcut(window, 'N');
+    EXPECT_NE(WaitForDocument(runner, "Untitled 2"), nullptr);
+    EXPECT_EQ(CountDocuments(runner), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, RefusedEntryTest,
+    ::testing::Values(RefusedCase{"OtherTypeAtLaunch", Entry::OtherType, false},
+                      RefusedCase{"OtherTypeDropped", Entry::OtherType, true},
+                      RefusedCase{"FolderAtLaunch", Entry::Folder, false},
+                      RefusedCase{"FolderDropped", Entry::Folder, true},
+                      RefusedCase{"FifoAtLaunch", Entry::Fifo, false},
+                      RefusedCase{"FifoDropped", Entry::Fifo, true}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.label; });
+
+TEST(DocAppTest, ADroppedDocumentFillsAnEmptyWindowElseOpensANewOne)
+{
+    ScratchFolder folder;
+    const std::string a = WriteDocument(folder.Join("a.tals"), 1);
+    const std::string b = WriteDocument(folder.Join("b.tals"), 2);
+    AppRunner runner;
+    runner.Start(MakeApp);
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+
+    runner.Drop(window, BPoint(100, 100), {a});
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(TitleOf(window), "a.tals");
+    EXPECT_EQ(CountDocuments(runner), 1);
+
+    // Only the first of several dropped files is taken.
+    runner.Drop(window, BPoint(100, 100), {b, a});
+    TalsWindow* second = WaitForDocument(runner, "b.tals");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->DocumentId(), 2);
+    EXPECT_EQ(CountCursors(second), 2);
+    EXPECT_TRUE(runner.NativeState(second).shown);
+    EXPECT_TRUE(WaitForDocuments(runner, 2));
+}
+
+TEST(DocAppTest, QuitWithCleanWindowsEndsTheApplication)
+{
+    AppRunner runner;
+    runner.Start(MakeApp);
+    TalsWindow* first = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(first, nullptr);
+    runner.Shortcut(first, 'N');
+    ASSERT_NE(WaitForDocument(runner, "Untitled 2"), nullptr);
+
+    runner.Shortcut(first, 'Q');
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return runner.Ended(); }));
+    EXPECT_EQ(runner.ShownAlert(), nullptr);
+}
+
+TEST(DocAppTest, QuitCancelledInADirtyWindowKeepsItAndTheApplication)
+{
+    AppRunner runner;
+    runner.Start(MakeApp);
+    TalsWindow* first = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(first, nullptr);
+    runner.Shortcut(first, 'N');
+    TalsWindow* second = WaitForDocument(runner, "Untitled 2");
+    ASSERT_NE(second, nullptr);
+    MakeDirty(second);
+
+    runner.Shortcut(first, 'Q');
+    BAlert* alert =
+        WaitForAlertText(runner, "Do you want to save changes to 'Untitled 2' before closing?");
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(ClickAlertButton(runner, alert, 1));
+
+    EXPECT_TRUE(WaitForDocuments(runner, 1));
+    EXPECT_EQ(runner.FindWindow("Untitled 1"), nullptr);
+    EXPECT_EQ(DocumentAt(runner, 2), second);
+    EXPECT_TRUE(IsDirty(second));
+    EXPECT_FALSE(runner.Ended());
+    EXPECT_EQ(runner.ShownAlert(), nullptr);
+}
+
+TEST(DocAppTest, TheLastWindowClosingEndsTheApplicationWithTheAboutBoxOpen)
+{
+    AppRunner runner;
+    runner.Start(MakeApp);
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+    runner.App()->PostMessage(DocWindow::kAboutCommand);
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return runner.FindWindow("About Tallis") != nullptr; }));
+    ASSERT_TRUE(runner.WaitIdle());
+
+    runner.CloseBox(window);
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return runner.Ended(); }));
+}
+
+TEST(DocAppTest, AboutTwiceMakesOneAboutBoxAndAClosedOneIsMadeAgain)
+{
+    AppRunner runner;
+    runner.Start(MakeApp);
+    ASSERT_NE(WaitForDocument(runner, "Untitled 1"), nullptr);
+    runner.App()->PostMessage(DocWindow::kAboutCommand);
+    runner.App()->PostMessage(DocWindow::kAboutCommand);
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return runner.FindWindow("About Tallis") != nullptr; }));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(CountWindowsTitled(runner, "About Tallis"), 1);
+
+    runner.CloseBox(runner.FindWindow("About Tallis"));
+    ASSERT_TRUE(WaitForNoWindow(runner, "About Tallis"));
+    ASSERT_TRUE(runner.WaitIdle());
+    runner.App()->PostMessage(DocWindow::kAboutCommand);
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return runner.FindWindow("About Tallis") != nullptr; }));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(CountWindowsTitled(runner, "About Tallis"), 1);
+    EXPECT_FALSE(runner.Ended());
+}
+
+TEST(DocAppTest, ClosingAnUnknownDocumentClosesNothing)
+{
+    AppRunner runner;
+    runner.Start(MakeApp);
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+
+    BMessage unknown(DocWindow::kDocumentClosed);
+    unknown.AddInt32("index", 42);
+    runner.App()->PostMessage(&unknown);
+    // Without an id the message names document 0, which no window has.
+    runner.App()->PostMessage(DocWindow::kDocumentClosed);
+    ASSERT_TRUE(runner.WaitIdle());
+
+    EXPECT_EQ(CountDocuments(runner), 1);
+    EXPECT_EQ(runner.FindWindow("Untitled 1"), window);
+    EXPECT_FALSE(runner.Ended());
+}
+
+TEST(DocAppTest, TheOpenPanelListsFoldersAndDocumentsOnly)
+{
+    ScratchFolder folder;
+    mkdir(folder.Join("sub").c_str(), 0755);
+    WriteDocument(folder.Join("a.tals"), 1);
+    // Recognised by its content, not its name.
+    WriteDocument(folder.Join("plain"), 1);
+    WriteBytes(folder.Join("notes.txt"), "words\n");
+    WriteBytes(folder.Join("header.h"), "#pragma once\n");
+    AppRunner runner;
+    runner.Start(MakeApp);
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+
+    runner.Shortcut(window, 'O');
+    FilePanelDriver driver(runner);
+    BWindow* panel = driver.WaitForPanel(B_OPEN_PANEL);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(driver.GoTo(panel, folder.Path().c_str()));
+    std::vector<std::string> rows = driver.Rows(panel);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"a.tals", "plain", "sub/"}));
+}
+
+TEST(DocAppTest, TheOpenPanelOpensIntoTheEmptyWindowThenNewOnesAndBringsAnOpenFileForward)
+{
+    ScratchFolder folder;
+    WriteDocument(folder.Join("a.tals"), 1);
+    WriteDocument(folder.Join("b.tals"), 2);
+    AppRunner runner;
+    runner.Start(MakeApp);
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+    FilePanelDriver driver(runner);
+
+    runner.Shortcut(window, 'O');
+    BWindow* panel = driver.WaitForPanel(B_OPEN_PANEL);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(driver.GoTo(panel, folder.Path().c_str()));
+    ASSERT_TRUE(driver.Open(panel, "a.tals"));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(TitleOf(window), "a.tals");
+    EXPECT_EQ(CountCursors(window), 1);
+    EXPECT_EQ(CountDocuments(runner), 1);
+    // The chosen panel is gone, not only hidden.
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return CountPanels(runner, B_OPEN_PANEL, false) == 0; }));
+
+    runner.Shortcut(window, 'O');
+    panel = driver.WaitForPanel(B_OPEN_PANEL);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(driver.GoTo(panel, folder.Path().c_str()));
+    ASSERT_TRUE(driver.Open(panel, "b.tals"));
+    TalsWindow* second = WaitForDocument(runner, "b.tals");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->DocumentId(), 2);
+    EXPECT_EQ(CountCursors(second), 2);
+    EXPECT_TRUE(WaitForDocuments(runner, 2));
+
+    // A file opened into a new window makes its folder the one the panel starts in.
+    runner.Shortcut(second, 'O');
+    panel = driver.WaitForPanel(B_OPEN_PANEL);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(PanelFolder(panel), folder.Path());
+    ASSERT_TRUE(driver.GoTo(panel, folder.Path().c_str()));
+    ASSERT_TRUE(driver.Open(panel, "a.tals"));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(CountDocuments(runner), 2);
+    EXPECT_EQ(CountWindowsTitled(runner, "a.tals"), 1);
+    EXPECT_TRUE(InFrontOf(runner, window, second));
+}
+
+TEST(DocAppTest, OpenWhileThePanelShowsKeepsOnePanel)
+{
+    AppRunner runner;
+    runner.Start(MakeApp);
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+    FilePanelDriver driver(runner);
+
+    runner.Shortcut(window, 'O');
+    BWindow* panel = driver.WaitForPanel(B_OPEN_PANEL);
+    ASSERT_NE(panel, nullptr);
+    runner.Shortcut(window, 'O');
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(CountPanels(runner, B_OPEN_PANEL, false), 1);
+    EXPECT_EQ(driver.WaitForPanel(B_OPEN_PANEL), panel);
+
+    // A cancelled panel is replaced by the next Open..., never kept beside it.
+    driver.Cancel(panel);
+    EXPECT_EQ(CountPanels(runner, B_OPEN_PANEL, true), 0);
+    runner.Shortcut(window, 'O');
+    ASSERT_NE(driver.WaitForPanel(B_OPEN_PANEL), nullptr);
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return CountPanels(runner, B_OPEN_PANEL, false) == 1; }));
+    EXPECT_EQ(CountPanels(runner, B_OPEN_PANEL, true), 1);
+}
+
+} // namespace

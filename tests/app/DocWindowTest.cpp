@@ -1,0 +1,449 @@
+// The document window base: its File menu, Save and Save As through the save panel, the
+// question on closing, and the watch that follows its file when another program renames or
+// removes it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/TallisApp.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/BMessage.h"
+#include "platform/interface/BMenu.h"
+#include "platform/storage/entry_paths.h"
+#include "platform/testing/FilePanelDriver.h"
+#include "tests/app/AppTestSupport.h"
+
+using namespace app_test;
+
+namespace {
+
+const char kReplaceOpen[] =
+    "You may not replace a document that is open. Please close the document prior to "
+    "replacing it.";
+
+std::string CloseQuestion(const std::string& title)
+{
+    return "Do you want to save changes to '" + title + "' before closing?";
+}
+
+// One application per test, with a scratch folder for its documents.
+class DocWindowTest : public ::testing::Test
+{
+protected:
+    void Launch(const std::vector<std::string>& arguments = std::vector<std::string>())
+    {
+        runner.Start([] { return new TallisApp; }, arguments);
+        ASSERT_TRUE(runner.WaitIdle());
+    }
+
+    // The save panel of the window's Save As, moved to the scratch folder.
+    BWindow* SaveAsPanel(TalsWindow* window)
+    {
+        window->PostMessage(DocWindow::kSaveAsCommand);
+        BWindow* panel = driver.WaitForPanel(B_SAVE_PANEL);
+        if (panel != nullptr)
+            driver.GoTo(panel, folder.Path().c_str());
+        return panel;
+    }
+
+    // Answers the panel's question about replacing an existing file with "Replace".
+    void ConfirmReplace(const std::string& name)
+    {
+        BAlert* ask =
+            WaitForAlertText(runner, "\"" + name + "\" already exists. Do you want to replace it?");
+        ASSERT_NE(ask, nullptr);
+        ASSERT_TRUE(ClickAlertButton(runner, ask, 1));
+    }
+
+    // Renames the file from outside and waits until the window's title follows; the node
+    // monitor's news arrive in order, so any news of the file before the rename has then been
+    // taken.
+    bool RenameAndFollow(TalsWindow* window, const std::string& from, const std::string& to)
+    {
+        if (rename(folder.Join(from).c_str(), folder.Join(to).c_str()) != 0)
+            return false;
+        const std::string leaf = to.substr(to.rfind('/') + 1);
+        return AppRunner::WaitFor([&] { return runner.FindWindow(leaf.c_str()) == window; }) &&
+               runner.WaitIdle();
+    }
+
+    ScratchFolder folder;
+    AppRunner runner;
+    FilePanelDriver driver{runner};
+};
+
+struct MenuEntry
+{
+    const char* label;
+    uint32 command;
+    char shortcut;
+};
+
+TEST_F(DocWindowTest, TheFileMenuOffersItsItemsWithSaveOnlyForChanges)
+{
+    Launch();
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+
+    const std::vector<MenuEntry> expected = {
+        {"New", DocWindow::kNewCommand, 'N'},       {"Open...", DocWindow::kOpenCommand, 'O'},
+        {"Close", DocWindow::kCloseCommand, 'W'},   {"", 0, 0},
+        {"Save", DocWindow::kSaveCommand, 'S'},     {"Save As...", DocWindow::kSaveAsCommand, 0},
+        {"Generate", TalsWindow::kGenerate, 'G'},
+    };
+    ASSERT_TRUE(window->Lock());
+    BMenuItem* file = window->MenuBar()->FindItem("File");
+    BMenu* menu = file != nullptr ? file->Submenu() : nullptr;
+    if (menu == nullptr)
+        window->Unlock();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> labels;
+    for (int32 i = 0; i < menu->CountItems(); i++) {
+        BMenuItem* item = menu->ItemAt(i);
+        labels.push_back(item->Label());
+        if (size_t(i) < expected.size()) {
+            EXPECT_EQ(item->Command(), expected[i].command) << item->Label();
+            EXPECT_EQ(item->Shortcut(), expected[i].shortcut) << item->Label();
+        }
+    }
+    window->Unlock();
+    std::vector<std::string> expectedLabels;
+    for (const MenuEntry& entry : expected)
+        expectedLabels.push_back(entry.label);
+    EXPECT_EQ(labels, expectedLabels);
+
+    EXPECT_EQ(ItemEnabled(window, DocWindow::kSaveCommand), false);
+    for (uint32 command : {DocWindow::kNewCommand, DocWindow::kOpenCommand,
+                           DocWindow::kCloseCommand, DocWindow::kSaveAsCommand})
+        EXPECT_EQ(ItemEnabled(window, command), true) << std::hex << command;
+    EXPECT_EQ(ItemEnabled(window, DocWindow::kAboutCommand), true);
+    EXPECT_EQ(ItemEnabled(window, B_QUIT_REQUESTED), true);
+
+    MakeDirty(window);
+    EXPECT_EQ(ItemEnabled(window, DocWindow::kSaveCommand), true);
+}
+
+TEST_F(DocWindowTest, SaveOnAnUntitledDocumentAsksForANameAndWritesOnlyThen)
+{
+    Launch();
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+    AddCursor(window, "Arrow");
+    AddCursor(window, "Hand");
+    ASSERT_EQ(ItemEnabled(window, DocWindow::kSaveCommand), true);
+
+    runner.Shortcut(window, 'S');
+    BWindow* panel = driver.WaitForPanel(B_SAVE_PANEL);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(SaveText(runner, panel), "Untitled 1");
+    EXPECT_TRUE(IsDirty(window));
+    ASSERT_TRUE(driver.GoTo(panel, folder.Path().c_str()));
+    EXPECT_TRUE(driver.Rows(panel).empty());
+
+    ASSERT_TRUE(driver.Save(panel, "Pointers.tals"));
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return TitleOf(window) == "Pointers.tals"; }));
+    const std::string expected = std::string(reinterpret_cast<const char*>(
+                                                 DocumentFile::kVersionHeader),
+                                             DocumentFile::kHeaderSize) +
+                                 CursorRecord("Arrow") + CursorRecord("Hand");
+    const std::optional<std::string> written = ReadBytes(folder.Join("Pointers.tals"));
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->size(), 10u + 2 * 99u);
+    EXPECT_EQ(*written, expected);
+    EXPECT_FALSE(IsDirty(window));
+    EXPECT_EQ(ItemEnabled(window, DocWindow::kSaveCommand), false);
+    // The chosen panel is gone.
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return CountPanels(runner, B_SAVE_PANEL, false) == 0; }));
+}
+
+TEST_F(DocWindowTest, SaveAsProposesTheTitleInTheFilesFolder)
+{
+    mkdir(folder.Join("sub").c_str(), 0755);
+    const std::string path = WriteDocument(folder.Join("sub/Arrows.tals"), 1);
+    Launch({path});
+    TalsWindow* titled = WaitForDocument(runner, "Arrows.tals");
+    ASSERT_NE(titled, nullptr);
+
+    titled->PostMessage(DocWindow::kSaveAsCommand);
+    BWindow* panel = driver.WaitForPanel(B_SAVE_PANEL);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(SaveText(runner, panel), "Arrows.tals");
+    EXPECT_EQ(PanelFolder(panel), folder.Join("sub"));
+    driver.Cancel(panel);
+
+    runner.Shortcut(titled, 'N');
+    TalsWindow* untitled = WaitForDocument(runner, "Untitled 2");
+    ASSERT_NE(untitled, nullptr);
+    untitled->PostMessage(DocWindow::kSaveAsCommand);
+    AppRunner::WaitFor([&] { return CountPanels(runner, B_SAVE_PANEL, true) == 1; });
+    panel = driver.WaitForPanel(B_SAVE_PANEL);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(SaveText(runner, panel), "Untitled 2");
+}
+
+struct CloseCase
+{
+    const char* label;
+    bool titled;
+    int answer; // 0 "Don't Save", 1 "Cancel", 2 "Save"
+    bool closes;
+    bool written;
+    bool panelShown;
+};
+
+class CloseQuestionTest : public DocWindowTest, public ::testing::WithParamInterface<CloseCase>
+{
+};
+
+TEST_P(CloseQuestionTest, TheAnswerDecides)
+{
+    const CloseCase& close = GetParam();
+    const std::string path = folder.Join("Doc.tals");
+    if (close.titled)
+        WriteDocument(path, 1);
+    const std::string before = close.titled ? *ReadBytes(path) : std::string();
+    Launch(close.titled ? std::vector<std::string>{path} : std::vector<std::string>());
+    const std::string title = close.titled ? "Doc.tals" : "Untitled 1";
+    TalsWindow* window = WaitForDocument(runner, title);
+    ASSERT_NE(window, nullptr);
+    // A second window keeps the application running when the first closes.
+    runner.Shortcut(window, 'N');
+    ASSERT_TRUE(WaitForDocuments(runner, 2));
+    AddCursor(window, "Added");
+
+    runner.CloseBox(window);
+    BAlert* alert = WaitForAlertText(runner, CloseQuestion(title));
+    ASSERT_NE(alert, nullptr);
+    ASSERT_EQ(alert->CountButtons(), 3);
+    EXPECT_STREQ(alert->ButtonAt(0)->Label(), "Don't Save");
+    EXPECT_STREQ(alert->ButtonAt(1)->Label(), "Cancel");
+    EXPECT_STREQ(alert->ButtonAt(2)->Label(), "Save");
+    EXPECT_EQ(alert->AlertType(), B_WARNING_ALERT);
+    ASSERT_TRUE(ClickAlertButton(runner, alert, close.answer));
+
+    if (close.closes) {
+        EXPECT_TRUE(WaitForDocuments(runner, 1));
+        EXPECT_EQ(DocumentAt(runner, 1), nullptr);
+    } else {
+        ASSERT_TRUE(runner.WaitIdle());
+        EXPECT_EQ(CountDocuments(runner), 2);
+        EXPECT_EQ(DocumentAt(runner, 1), window);
+        EXPECT_TRUE(IsDirty(window));
+    }
+    EXPECT_EQ(CountPanels(runner, B_SAVE_PANEL, true), close.panelShown ? 1 : 0);
+    if (close.titled) {
+        const std::string expected = close.written ? DocumentBytes(1) + CursorRecord("Added")
+                                                   : before;
+        EXPECT_EQ(ReadBytes(path), expected);
+    } else {
+        EXPECT_FALSE(Exists(path));
+    }
+    EXPECT_FALSE(runner.Ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CloseQuestionTest,
+    ::testing::Values(CloseCase{"DontSave", true, 0, true, false, false},
+                      CloseCase{"Cancel", true, 1, false, false, false},
+                      CloseCase{"SaveTitled", true, 2, true, true, false},
+                      CloseCase{"SaveUntitled", false, 2, false, false, true}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.label; });
+
+TEST_F(DocWindowTest, ACleanWindowClosesWithoutAQuestion)
+{
+    Launch();
+    TalsWindow* first = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(first, nullptr);
+    runner.Shortcut(first, 'N');
+    TalsWindow* second = WaitForDocument(runner, "Untitled 2");
+    ASSERT_NE(second, nullptr);
+
+    runner.Shortcut(second, 'W');
+    EXPECT_TRUE(WaitForDocuments(runner, 1));
+    EXPECT_EQ(runner.ShownAlert(), nullptr);
+    EXPECT_EQ(runner.FindWindow("Untitled 2"), nullptr);
+    EXPECT_EQ(DocumentAt(runner, 1), first);
+}
+
+TEST_F(DocWindowTest, ABlankNameShowsThePanelAgainWithoutAMessage)
+{
+    Launch();
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+    BWindow* panel = SaveAsPanel(window);
+    ASSERT_NE(panel, nullptr);
+    // The panel itself never sends a blank name; the window's own test is met by a reply that
+    // carries one while the panel is hidden (the first panel's replies carry number 1).
+    driver.Cancel(panel);
+    ASSERT_EQ(CountPanels(runner, B_SAVE_PANEL, true), 0);
+    BMessage reply(DocWindow::kSavePanelCommand);
+    reply.AddInt32("panel", 1);
+    entry_ref directory;
+    ASSERT_EQ(get_ref_for_path(folder.Path().c_str(), &directory), B_OK);
+    reply.AddRef("directory", &directory);
+    reply.AddString("name", "   ");
+    window->PostMessage(&reply);
+
+    EXPECT_EQ(driver.WaitForPanel(B_SAVE_PANEL), panel);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(runner.ShownAlert(), nullptr);
+    EXPECT_EQ(TitleOf(window), "Untitled 1");
+    EXPECT_FALSE(Exists(folder.Join("   ")));
+
+    // The same reply with a name around blanks saves under the trimmed name.
+    driver.Cancel(panel);
+    BMessage named(DocWindow::kSavePanelCommand);
+    named.AddInt32("panel", 1);
+    named.AddRef("directory", &directory);
+    named.AddString("name", "  Trimmed.tals \t");
+    window->PostMessage(&named);
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return TitleOf(window) == "Trimmed.tals"; }));
+    EXPECT_EQ(ReadBytes(folder.Join("Trimmed.tals")), DocumentBytes(0));
+}
+
+TEST_F(DocWindowTest, SavingOverAnotherOpenDocumentIsRefused)
+{
+    const std::string other = WriteDocument(folder.Join("Other.tals"), 2);
+    Launch({other});
+    TalsWindow* open = WaitForDocument(runner, "Other.tals");
+    ASSERT_NE(open, nullptr);
+    runner.Shortcut(open, 'N');
+    TalsWindow* window = WaitForDocument(runner, "Untitled 2");
+    ASSERT_NE(window, nullptr);
+    AddCursor(window, "Mine");
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_TRUE(InFrontOf(runner, window, open));
+
+    BWindow* panel = SaveAsPanel(window);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(driver.Save(panel, "Other.tals"));
+    ConfirmReplace("Other.tals");
+    BAlert* refused = WaitForAlertText(runner, kReplaceOpen);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->AlertType(), B_STOP_ALERT);
+    EXPECT_TRUE(InFrontOf(runner, open, window));
+    ASSERT_TRUE(ClickAlertButton(runner, refused, 0));
+
+    EXPECT_EQ(driver.WaitForPanel(B_SAVE_PANEL), panel);
+    EXPECT_EQ(TitleOf(window), "Untitled 2");
+    EXPECT_TRUE(IsDirty(window));
+    EXPECT_EQ(ReadBytes(other), DocumentBytes(2));
+    EXPECT_EQ(CountDocuments(runner), 2);
+
+    // Another name from the same panel is taken.
+    ASSERT_TRUE(driver.Save(panel, "Mine.tals"));
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return TitleOf(window) == "Mine.tals"; }));
+    EXPECT_EQ(ReadBytes(folder.Join("Mine.tals")), DocumentBytes(0) + CursorRecord("Mine"));
+}
+
+// Our own saves write a new file and rename it over the old one. Neither may read as the file's
+// removal: the window stays, and still follows its file.
+enum class OwnSave { Save, SaveAsOverItself };
+
+class OwnSaveTest : public DocWindowTest, public ::testing::WithParamInterface<OwnSave>
+{
+};
+
+TEST_P(OwnSaveTest, KeepsTheWindowOpenAndWatching)
+{
+    const std::string path = WriteDocument(folder.Join("Mine.tals"), 1);
+    Launch({path});
+    TalsWindow* window = WaitForDocument(runner, "Mine.tals");
+    ASSERT_NE(window, nullptr);
+    AddCursor(window, "Second");
+
+    if (GetParam() == OwnSave::Save) {
+        runner.Shortcut(window, 'S');
+    } else {
+        window->PostMessage(DocWindow::kSaveAsCommand);
+        BWindow* panel = driver.WaitForPanel(B_SAVE_PANEL);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(PanelFolder(panel), folder.Path());
+        ASSERT_TRUE(driver.Save(panel, "Mine.tals"));
+        ConfirmReplace("Mine.tals");
+    }
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return !IsDirty(window); }));
+    EXPECT_EQ(ReadBytes(path), DocumentBytes(1) + CursorRecord("Second"));
+    EXPECT_EQ(TitleOf(window), "Mine.tals");
+
+    ASSERT_TRUE(RenameAndFollow(window, "Mine.tals", "Renamed.tals"));
+    EXPECT_EQ(runner.ShownAlert(), nullptr);
+    EXPECT_FALSE(runner.Ended());
+    EXPECT_EQ(CountDocuments(runner), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, OwnSaveTest,
+                         ::testing::Values(OwnSave::Save, OwnSave::SaveAsOverItself),
+                         [](const ::testing::TestParamInfo<OwnSave>& info) {
+                             return info.param == OwnSave::Save ? "Save" : "SaveAsOverItself";
+                         });
+
+TEST_F(DocWindowTest, AFileRenamedOutsideRetitlesTheWindowAndIsSavedUnderItsNewName)
+{
+    mkdir(folder.Join("moved").c_str(), 0755);
+    const std::string path = WriteDocument(folder.Join("Before.tals"), 1);
+    Launch({path});
+    TalsWindow* window = WaitForDocument(runner, "Before.tals");
+    ASSERT_NE(window, nullptr);
+
+    ASSERT_TRUE(RenameAndFollow(window, "Before.tals", "After.tals"));
+    // Into another folder, which nobody watched.
+    ASSERT_TRUE(RenameAndFollow(window, "After.tals", "moved/Moved.tals"));
+    EXPECT_EQ(CountDocuments(runner), 1);
+
+    AddCursor(window, "Later");
+    runner.Shortcut(window, 'S');
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return !IsDirty(window); }));
+    EXPECT_EQ(ReadBytes(folder.Join("moved/Moved.tals")), DocumentBytes(1) + CursorRecord("Later"));
+    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(Exists(folder.Join("After.tals")));
+    EXPECT_EQ(TitleOf(window), "Moved.tals");
+}
+
+struct RemovedCase
+{
+    const char* label;
+    bool dirty;
+};
+
+class RemovedFileTest : public DocWindowTest, public ::testing::WithParamInterface<RemovedCase>
+{
+};
+
+TEST_P(RemovedFileTest, AFileRemovedOutsideClosesTheWindowAskingFirstWhenChanged)
+{
+    const std::string path = WriteDocument(folder.Join("Gone.tals"), 1);
+    Launch({path});
+    TalsWindow* window = WaitForDocument(runner, "Gone.tals");
+    ASSERT_NE(window, nullptr);
+    runner.Shortcut(window, 'N');
+    ASSERT_TRUE(WaitForDocuments(runner, 2));
+    if (GetParam().dirty)
+        AddCursor(window, "Unsaved");
+
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    if (GetParam().dirty) {
+        BAlert* alert = WaitForAlertText(runner, CloseQuestion("Gone.tals"));
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(CountDocuments(runner), 2);
+        ASSERT_TRUE(ClickAlertButton(runner, alert, 0));
+    }
+    EXPECT_TRUE(WaitForDocuments(runner, 1));
+    EXPECT_EQ(DocumentAt(runner, 1), nullptr);
+    EXPECT_EQ(runner.ShownAlert(), nullptr);
+    EXPECT_FALSE(Exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, RemovedFileTest,
+                         ::testing::Values(RemovedCase{"Clean", false},
+                                           RemovedCase{"Dirty", true}),
+                         [](const ::testing::TestParamInfo<RemovedCase>& info) {
+                             return info.param.label;
+                         });
+
+} // namespace
