@@ -186,6 +186,9 @@ int PressIn(XServer& server, const ShownWindow& window, const std::string& keys)
 }
 
 const std::chrono::seconds kDeadline(30);
+// The top of the cursor list's first row in the window: the menu bar (18 high with the menu
+// font), one line, the list's place in the window's background and the scroll view's border.
+const int kFirstRowTop = 18 + 1 + 20;
 
 TEST(DocumentCycleEndToEnd, OpenGenerateNewSaveAndQuitWithKeys)
 {
@@ -256,6 +259,34 @@ TEST(DocumentCycleEndToEnd, OpenGenerateNewSaveAndQuitWithKeys)
     EXPECT_FALSE(Exists(work + "/Second.tals"));
     EXPECT_FALSE(Exists(home.Join("Untitled 2")));
 
+    // A change makes Save available: a click selects the first cursor and dragging it onto the
+    // second puts it there; Ctrl+S then writes the document in place, in the new order.
+    const int rowX = documentWindow.x + 50;
+    const int firstRowY = documentWindow.y + kFirstRowTop + 8;
+    const int secondRowY = firstRowY + 17;
+    ASSERT_EQ(0, server.Run({"xdotool", "windowactivate", "--sync",
+                             std::to_string(documentWindow.xid)}));
+    ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(rowX),
+                             std::to_string(firstRowY), "click", "1"}));
+    // The selected row's band turns grey (a row's band is white otherwise).
+    uint32 band = 0xffffff;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return server.RootPixel(documentWindow.x + 150, firstRowY, band) && band != 0xffffff;
+        },
+        kDeadline));
+    // The press that starts the drag comes later than a double click would, as a user's does.
+    ASSERT_EQ(0, server.Run({"xdotool", "sleep", "0.6", "mousedown", "1"}));
+    for (int y = firstRowY + 3; y <= secondRowY; y += 3)
+        ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(rowX), std::to_string(y),
+                                 "sleep", "0.05"}));
+    ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(rowX),
+                             std::to_string(secondRowY), "sleep", "0.1", "mouseup", "1"}));
+    const std::string reordered = kVersionHeader + DocumentBytes().substr(10 + 99, 99) +
+                                  DocumentBytes().substr(10, 99) + DocumentBytes().substr(10 + 198);
+    ASSERT_EQ(0, PressIn(server, documentWindow, "ctrl+s"));
+    EXPECT_TRUE(WaitFor([&] { return TempFolder::ReadFile(document) == reordered; }, kDeadline));
+
     // Every document is saved, so Quit closes them all without a question and the program ends
     // on its own with success.
     ASSERT_EQ(0, PressIn(server, second, "ctrl+q"));
@@ -266,7 +297,7 @@ TEST(DocumentCycleEndToEnd, OpenGenerateNewSaveAndQuitWithKeys)
     EXPECT_EQ(0, WEXITSTATUS(status));
     // Quitting wrote nothing more.
     EXPECT_EQ(ExpectedHeader(), TempFolder::ReadFile(header));
-    EXPECT_EQ(DocumentBytes(), TempFolder::ReadFile(document));
+    EXPECT_EQ(reordered, TempFolder::ReadFile(document));
 }
 
 } // namespace
