@@ -1,7 +1,8 @@
-// The document cycle of the real program on a real display, driven by keys alone: a document
-// handed over at launch opens in its window, Ctrl+G writes its header next to it, Ctrl+N opens a
-// second window, Save As reached through the menus from the keyboard saves that one through the
-// save panel into the home folder, and Ctrl+Q ends the program cleanly. With
+// The document cycle of the real program on a real display, driven by keys and the mouse: a
+// document handed over at launch opens in its window, Ctrl+G writes its header next to it, Ctrl+N
+// opens a second window, Save As reached through the menus from the keyboard saves that one
+// through the save panel into the home folder, a cursor dragged to another place is saved with
+// Ctrl+S, and Ctrl+Q ends the program cleanly. With
 // TALLIS_SCREENSHOT_DIR set, the document window and the save panel are photographed for the
 // documentation (document-window.png, save-panel-desktop.png).
 #include <gtest/gtest.h>
