@@ -142,46 +142,77 @@ inline TalsWindow* DocumentAt(const AppRunner& runner, long id)
     return app != nullptr ? dynamic_cast<TalsWindow*>(app->WindowAt(id)) : nullptr;
 }
 
-// The document window with the title, once there is one (null at the timeout).
+// The title, read under the window's lock. A window that stays locked (its thread waits for
+// an alert's answer) reads as "<busy>" rather than holding the test up.
+inline std::string TitleOf(BWindow* window)
+{
+    if (window == nullptr || window->LockWithTimeout(2000000) != B_OK)
+        return "<busy>";
+    const std::string title = window->Title();
+    window->Unlock();
+    return title;
+}
+
+// The oldest document window with the title, or null. Windows are looked for in the
+// application's document list, which a window joins only once it is made, and their titles
+// read under their locks, since a window's thread may be changing its title.
+inline TalsWindow* FindDocument(const AppRunner& runner, const std::string& title)
+{
+    DocApp* app = Application(runner);
+    const int32 count = app != nullptr ? app->CountDocuments() : 0;
+    for (long id = 1, found = 0; app != nullptr && found < count && id < 1000; id++) {
+        TalsWindow* window = dynamic_cast<TalsWindow*>(app->WindowAt(id));
+        if (window == nullptr)
+            continue;
+        found++;
+        if (TitleOf(window) == title)
+            return window;
+    }
+    return nullptr;
+}
+
+// The document window with the title, once there is one, with the application idle again
+// (null at the timeout).
 inline TalsWindow* WaitForDocument(AppRunner& runner, const std::string& title)
 {
-    // A window is on the application's list of windows as it is made, and on the document
-    // list only a moment later.
     TalsWindow* found = nullptr;
-    AppRunner::WaitFor([&] {
-        found = dynamic_cast<TalsWindow*>(runner.FindWindow(title.c_str()));
-        return found != nullptr && DocumentAt(runner, found->DocumentId()) == found;
-    });
+    AppRunner::WaitFor([&] { return (found = FindDocument(runner, title)) != nullptr; });
     if (found != nullptr)
         runner.WaitIdle();
-    return found != nullptr && DocumentAt(runner, found->DocumentId()) == found ? found : nullptr;
+    return found;
 }
 
-// Waits until no window has the title.
-inline bool WaitForNoWindow(AppRunner& runner, const std::string& title)
+// Whether the window is still one of the application's windows; the pointer is only compared,
+// so it may name a window that has gone.
+inline bool IsListed(const AppRunner& runner, const BWindow* window)
 {
-    return AppRunner::WaitFor([&] { return runner.FindWindow(title.c_str()) == nullptr; });
+    BApplication* app = runner.App();
+    for (int32 i = 0; app != nullptr; i++) {
+        BWindow* each = app->WindowAt(i);
+        if (each == nullptr)
+            return false;
+        if (each == window)
+            return true;
+    }
+    return false;
 }
 
-// The windows with the title.
+// Waits until the window has quit.
+inline bool WaitUntilGone(const AppRunner& runner, const BWindow* window)
+{
+    return AppRunner::WaitFor([&] { return !IsListed(runner, window); });
+}
+
+// The windows with the title; for a moment when no window is coming or going.
 inline int32 CountWindowsTitled(const AppRunner& runner, const std::string& title)
 {
     int32 count = 0;
     BApplication* app = runner.App();
     for (int32 i = 0; app != nullptr && app->WindowAt(i) != nullptr; i++) {
-        if (title == app->WindowAt(i)->Title())
+        if (title == TitleOf(app->WindowAt(i)))
             count++;
     }
     return count;
-}
-
-inline std::string TitleOf(BWindow* window)
-{
-    if (window == nullptr || !window->Lock())
-        return "<no window>";
-    const std::string title = window->Title();
-    window->Unlock();
-    return title;
 }
 
 inline BRect FrameOf(BWindow* window)

@@ -217,26 +217,51 @@ TEST(DocAppTest, QuitCancelledInADirtyWindowKeepsItAndTheApplication)
     ASSERT_TRUE(ClickAlertButton(runner, alert, 1));
 
     EXPECT_TRUE(WaitForDocuments(runner, 1));
-    EXPECT_EQ(runner.FindWindow("Untitled 1"), nullptr);
+    EXPECT_EQ(DocumentAt(runner, 1), nullptr);
     EXPECT_EQ(DocumentAt(runner, 2), second);
     EXPECT_TRUE(IsDirty(second));
     EXPECT_FALSE(runner.Ended());
     EXPECT_EQ(runner.ShownAlert(), nullptr);
 }
 
-TEST(DocAppTest, TheLastWindowClosingEndsTheApplicationWithTheAboutBoxOpen)
+// Whatever else is open, the application ends with its last document window.
+struct ExtraWindowCase
 {
+    const char* label;
+    uint32 command; // posted to the application; 0 for Open... from the window
+    const char* title;
+};
+
+class LastWindowTest : public ::testing::TestWithParam<ExtraWindowCase>
+{
+};
+
+TEST_P(LastWindowTest, ClosingTheLastDocumentEndsTheApplication)
+{
+    const ExtraWindowCase& extra = GetParam();
     AppRunner runner;
     runner.Start(MakeApp);
     TalsWindow* window = WaitForDocument(runner, "Untitled 1");
     ASSERT_NE(window, nullptr);
-    runner.App()->PostMessage(DocWindow::kAboutCommand);
-    ASSERT_TRUE(AppRunner::WaitFor([&] { return runner.FindWindow("About Tallis") != nullptr; }));
+    if (extra.command != 0) {
+        runner.App()->PostMessage(extra.command);
+        ASSERT_TRUE(AppRunner::WaitFor([&] { return runner.FindWindow(extra.title) != nullptr; }));
+    } else {
+        runner.Shortcut(window, 'O');
+        ASSERT_NE(FilePanelDriver(runner).WaitForPanel(B_OPEN_PANEL), nullptr);
+    }
     ASSERT_TRUE(runner.WaitIdle());
 
     runner.CloseBox(window);
     EXPECT_TRUE(AppRunner::WaitFor([&] { return runner.Ended(); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Extras, LastWindowTest,
+    ::testing::Values(ExtraWindowCase{"AboutBox", DocWindow::kAboutCommand, "About Tallis"},
+                      ExtraWindowCase{"SystemWindow", DocWindow::kSystemCommand, "System"},
+                      ExtraWindowCase{"OpenPanel", 0, nullptr}),
+    [](const ::testing::TestParamInfo<ExtraWindowCase>& info) { return info.param.label; });
 
 TEST(DocAppTest, AboutTwiceMakesOneAboutBoxAndAClosedOneIsMadeAgain)
 {
@@ -249,8 +274,10 @@ TEST(DocAppTest, AboutTwiceMakesOneAboutBoxAndAClosedOneIsMadeAgain)
     ASSERT_TRUE(runner.WaitIdle());
     EXPECT_EQ(CountWindowsTitled(runner, "About Tallis"), 1);
 
-    runner.CloseBox(runner.FindWindow("About Tallis"));
-    ASSERT_TRUE(WaitForNoWindow(runner, "About Tallis"));
+    BWindow* about = runner.FindWindow("About Tallis");
+    ASSERT_NE(about, nullptr);
+    runner.CloseBox(about);
+    ASSERT_TRUE(WaitUntilGone(runner, about));
     ASSERT_TRUE(runner.WaitIdle());
     runner.App()->PostMessage(DocWindow::kAboutCommand);
     EXPECT_TRUE(AppRunner::WaitFor([&] { return runner.FindWindow("About Tallis") != nullptr; }));
@@ -274,7 +301,7 @@ TEST(DocAppTest, ClosingAnUnknownDocumentClosesNothing)
     ASSERT_TRUE(runner.WaitIdle());
 
     EXPECT_EQ(CountDocuments(runner), 1);
-    EXPECT_EQ(runner.FindWindow("Untitled 1"), window);
+    EXPECT_EQ(DocumentAt(runner, 1), window);
     EXPECT_FALSE(runner.Ended());
 }
 

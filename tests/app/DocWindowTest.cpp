@@ -68,7 +68,7 @@ protected:
         if (rename(folder.Join(from).c_str(), folder.Join(to).c_str()) != 0)
             return false;
         const std::string leaf = to.substr(to.rfind('/') + 1);
-        return AppRunner::WaitFor([&] { return runner.FindWindow(leaf.c_str()) == window; }) &&
+        return AppRunner::WaitFor([&] { return TitleOf(window) == leaf; }) &&
                runner.WaitIdle();
     }
 
@@ -266,7 +266,8 @@ TEST_F(DocWindowTest, ACleanWindowClosesWithoutAQuestion)
     runner.Shortcut(second, 'W');
     EXPECT_TRUE(WaitForDocuments(runner, 1));
     EXPECT_EQ(runner.ShownAlert(), nullptr);
-    EXPECT_EQ(runner.FindWindow("Untitled 2"), nullptr);
+    EXPECT_EQ(DocumentAt(runner, 2), nullptr);
+    EXPECT_TRUE(WaitUntilGone(runner, second));
     EXPECT_EQ(DocumentAt(runner, 1), first);
 }
 
@@ -403,6 +404,52 @@ TEST_F(DocWindowTest, AFileRenamedOutsideRetitlesTheWindowAndIsSavedUnderItsNewN
     EXPECT_FALSE(Exists(path));
     EXPECT_FALSE(Exists(folder.Join("After.tals")));
     EXPECT_EQ(TitleOf(window), "Moved.tals");
+}
+
+TEST_F(DocWindowTest, AfterSaveAsElsewhereTheFormerFileIsNoLongerFollowed)
+{
+    const std::string path = WriteDocument(folder.Join("First.tals"), 1);
+    Launch({path});
+    TalsWindow* window = WaitForDocument(runner, "First.tals");
+    ASSERT_NE(window, nullptr);
+    BWindow* panel = SaveAsPanel(window);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(driver.Save(panel, "Second.tals"));
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return TitleOf(window) == "Second.tals"; }));
+    EXPECT_EQ(ReadBytes(folder.Join("Second.tals")), DocumentBytes(1));
+
+    // Neither a rename nor the removal of the former file concerns the window now.
+    ASSERT_EQ(rename(path.c_str(), folder.Join("Elsewhere.tals").c_str()), 0);
+    ASSERT_EQ(unlink(folder.Join("Elsewhere.tals").c_str()), 0);
+    ASSERT_TRUE(RenameAndFollow(window, "Second.tals", "Third.tals"));
+    EXPECT_EQ(CountDocuments(runner), 1);
+    EXPECT_EQ(runner.ShownAlert(), nullptr);
+}
+
+TEST_F(DocWindowTest, SaveChosenOnClosingAnUntitledDocumentSavesAndKeepsTheWindow)
+{
+    Launch();
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+    AddCursor(window, "Kept");
+    runner.Shortcut(window, 'W');
+    BAlert* alert = WaitForAlertText(runner, CloseQuestion("Untitled 1"));
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(ClickAlertButton(runner, alert, 2));
+    BWindow* panel = driver.WaitForPanel(B_SAVE_PANEL);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(driver.GoTo(panel, folder.Path().c_str()));
+    ASSERT_TRUE(driver.Save(panel, "Kept.tals"));
+
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return TitleOf(window) == "Kept.tals"; }));
+    EXPECT_EQ(ReadBytes(folder.Join("Kept.tals")), DocumentBytes(0) + CursorRecord("Kept"));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(DocumentAt(runner, 1), window);
+    EXPECT_FALSE(IsDirty(window));
+
+    // The user closes it again; clean now, it goes without a question.
+    runner.Shortcut(window, 'W');
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return runner.Ended(); }));
 }
 
 struct RemovedCase

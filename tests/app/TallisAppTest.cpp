@@ -130,7 +130,7 @@ TEST(TallisAppTest, TitlesSkipTheNumbersOfWindowsThatOpenedDocuments)
     TalsWindow* third = WaitForDocument(runner, "Untitled 3");
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->DocumentId(), 3);
-    EXPECT_EQ(runner.FindWindow("Untitled 2"), nullptr);
+    EXPECT_EQ(FindDocument(runner, "Untitled 2"), nullptr);
     EXPECT_EQ(CountDocuments(runner), 3);
 }
 
