@@ -286,6 +286,53 @@ TEST(DocAppTest, AboutTwiceMakesOneAboutBoxAndAClosedOneIsMadeAgain)
     EXPECT_FALSE(runner.Ended());
 }
 
+// "About..." (or "System...") chosen just as that window closes reaches the application before
+// the window's own word that it closed: the window is gone by then, and must not be used.
+struct ClosingBoxCase
+{
+    const char* label;
+    uint32 command;
+    const char* title;
+};
+
+class ClosingBoxTest : public ::testing::TestWithParam<ClosingBoxCase>
+{
+};
+
+// Waits for DocApp::DisplayAboutWindow / DisplaySysWindow to stop using a box that has quit.
+TEST_P(ClosingBoxTest, DISABLED_TheCommandDoesNotUseTheClosedWindow)
+{
+    const ClosingBoxCase& box = GetParam();
+    AppRunner runner;
+    runner.Start(MakeApp);
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+    runner.App()->PostMessage(box.command);
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return runner.FindWindow(box.title) != nullptr; }));
+    ASSERT_TRUE(runner.WaitIdle());
+    BWindow* shown = runner.FindWindow(box.title);
+
+    // While the test holds the application's lock it takes no message, so the command is
+    // queued before the window's closing word and handled after the window has gone.
+    ASSERT_TRUE(runner.App()->Lock());
+    runner.App()->PostMessage(box.command);
+    runner.CloseBox(shown);
+    const bool gone = WaitUntilGone(runner, shown);
+    runner.App()->Unlock();
+    ASSERT_TRUE(gone);
+
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return runner.FindWindow(box.title) != nullptr; }));
+    EXPECT_TRUE(runner.WaitIdle());
+    runner.Shortcut(window, 'N');
+    EXPECT_NE(WaitForDocument(runner, "Untitled 2"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, ClosingBoxTest,
+    ::testing::Values(ClosingBoxCase{"About", DocWindow::kAboutCommand, "About Tallis"},
+                      ClosingBoxCase{"System", DocWindow::kSystemCommand, "System"}),
+    [](const ::testing::TestParamInfo<ClosingBoxCase>& info) { return info.param.label; });
+
 TEST(DocAppTest, ClosingAnUnknownDocumentClosesNothing)
 {
     AppRunner runner;

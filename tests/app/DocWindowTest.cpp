@@ -456,6 +456,7 @@ struct RemovedCase
 {
     const char* label;
     bool dirty;
+    int answer; // to the question of a dirty document: 0 "Don't Save", 2 "Save"
 };
 
 class RemovedFileTest : public DocWindowTest, public ::testing::WithParamInterface<RemovedCase>
@@ -464,33 +465,77 @@ class RemovedFileTest : public DocWindowTest, public ::testing::WithParamInterfa
 
 TEST_P(RemovedFileTest, AFileRemovedOutsideClosesTheWindowAskingFirstWhenChanged)
 {
+    const RemovedCase& removed = GetParam();
     const std::string path = WriteDocument(folder.Join("Gone.tals"), 1);
     Launch({path});
     TalsWindow* window = WaitForDocument(runner, "Gone.tals");
     ASSERT_NE(window, nullptr);
     runner.Shortcut(window, 'N');
     ASSERT_TRUE(WaitForDocuments(runner, 2));
-    if (GetParam().dirty)
+    if (removed.dirty)
         AddCursor(window, "Unsaved");
 
     ASSERT_EQ(unlink(path.c_str()), 0);
-    if (GetParam().dirty) {
+    if (removed.dirty) {
         BAlert* alert = WaitForAlertText(runner, CloseQuestion("Gone.tals"));
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(CountDocuments(runner), 2);
-        ASSERT_TRUE(ClickAlertButton(runner, alert, 0));
+        ASSERT_TRUE(ClickAlertButton(runner, alert, removed.answer));
     }
     EXPECT_TRUE(WaitForDocuments(runner, 1));
     EXPECT_EQ(DocumentAt(runner, 1), nullptr);
     EXPECT_EQ(runner.ShownAlert(), nullptr);
-    EXPECT_FALSE(Exists(path));
+    // Saving puts the document back under its name.
+    if (removed.dirty && removed.answer == 2)
+        EXPECT_EQ(ReadBytes(path), DocumentBytes(1) + CursorRecord("Unsaved"));
+    else
+        EXPECT_FALSE(Exists(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, RemovedFileTest,
-                         ::testing::Values(RemovedCase{"Clean", false},
-                                           RemovedCase{"Dirty", true}),
+                         ::testing::Values(RemovedCase{"Clean", false, 0},
+                                           RemovedCase{"DirtyDontSave", true, 0},
+                                           RemovedCase{"DirtySave", true, 2}),
                          [](const ::testing::TestParamInfo<RemovedCase>& info) {
                              return info.param.label;
                          });
+
+TEST_F(DocWindowTest, SaveAsWhileItsPanelShowsKeepsOnePanel)
+{
+    Launch();
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+    BWindow* panel = SaveAsPanel(window);
+    ASSERT_NE(panel, nullptr);
+    window->PostMessage(DocWindow::kSaveAsCommand);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(CountPanels(runner, B_SAVE_PANEL, false), 1);
+    EXPECT_EQ(driver.WaitForPanel(B_SAVE_PANEL), panel);
+}
+
+TEST_F(DocWindowTest, AnOpenDocumentReachedThroughALinkedFolderIsNotReplacedEither)
+{
+    const std::string other = WriteDocument(folder.Join("Other.tals"), 2);
+    ASSERT_EQ(symlink(folder.Path().c_str(), folder.Join("link").c_str()), 0);
+    Launch({other});
+    TalsWindow* open = WaitForDocument(runner, "Other.tals");
+    ASSERT_NE(open, nullptr);
+    runner.Shortcut(open, 'N');
+    TalsWindow* window = WaitForDocument(runner, "Untitled 2");
+    ASSERT_NE(window, nullptr);
+
+    window->PostMessage(DocWindow::kSaveAsCommand);
+    BWindow* panel = driver.WaitForPanel(B_SAVE_PANEL);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(driver.GoTo(panel, folder.Join("link").c_str()));
+    ASSERT_TRUE(driver.Save(panel, "Other.tals"));
+    ConfirmReplace("Other.tals");
+    BAlert* refused = WaitForAlertText(runner, kReplaceOpen);
+    ASSERT_NE(refused, nullptr);
+    ASSERT_TRUE(ClickAlertButton(runner, refused, 0));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(TitleOf(window), "Untitled 2");
+    EXPECT_EQ(ReadBytes(other), DocumentBytes(2));
+}
 
 } // namespace
