@@ -2,6 +2,7 @@
 #include "about/AboutSysWindow.h"
 
 #include "platform/app/BApplication.h"
+#include "platform/app/BMessage.h"
 #include "platform/interface/BStringView.h"
 #include "platform/interface/BView.h"
 #include "platform/interface/ControlLook.h"
@@ -25,7 +26,10 @@ AboutSysWindow::~AboutSysWindow() {}
 
 bool AboutSysWindow::QuitRequested()
 {
-    if (fApplication != nullptr)
-        fApplication->PostMessage('SYSQ');
+    if (fApplication != nullptr) {
+        BMessage closed('SYSQ');
+        closed.AddPointer("window", this);
+        fApplication->PostMessage(&closed);
+    }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/app/BApplication.h"
+#include "platform/app/BMessage.h"
 #include "platform/interface/BStringView.h"
 #include "platform/interface/BView.h"
 #include "platform/interface/ControlLook.h"
@@ -27,7 +28,10 @@ LibAboutWindow::~LibAboutWindow() {}
 
 bool LibAboutWindow::QuitRequested()
 {
-    if (fApplication != nullptr)
-        fApplication->PostMessage('ABTQ');
+    if (fApplication != nullptr) {
+        BMessage closed('ABTQ');
+        closed.AddPointer("window", this);
+        fApplication->PostMessage(&closed);
+    }
     return true;
 }

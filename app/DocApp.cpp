@@ -19,6 +19,18 @@
 #include "platform/storage/entry_paths.h"
 #include "platform/tracker/BFilePanel.h"
 
+namespace {
+
+// The box that a closing word comes from; only compared, never used.
+const void* ClosedBox(const BMessage* message)
+{
+    void* box = nullptr;
+    message->FindPointer("window", &box);
+    return box;
+}
+
+} // namespace
+
 DocApp::DocApp(const char* signature, const char* name, const char* releaseDate)
     : BApplication(signature), fAppName(name), fReleaseDate(releaseDate), fOpenPanel(nullptr),
       fAboutWindow(nullptr), fSysWindow(nullptr), fStarted(false), fWindowCounter(0),
@@ -54,13 +66,15 @@ void DocApp::MessageReceived(BMessage* message)
         DisplayAboutWindow();
         break;
     case kAboutClosed:
-        fAboutWindow = nullptr;
+        if (ClosedBox(message) == fAboutWindow)
+            fAboutWindow = nullptr;
         break;
     case DocWindow::kSystemCommand:
         DisplaySysWindow();
         break;
     case kSystemClosed:
-        fSysWindow = nullptr;
+        if (ClosedBox(message) == fSysWindow)
+            fSysWindow = nullptr;
         break;
     case DocWindow::kNewCommand:
         NewWindow(true);
@@ -259,20 +273,34 @@ void DocApp::DocumentClosed(const long& id)
 
 void DocApp::DisplayAboutWindow()
 {
-    if (fAboutWindow == nullptr) {
-        fAboutWindow = new LibAboutWindow(this, fAppName.String(), fReleaseDate.String());
-        fAboutWindow->Run();
-    }
-    LibPopWindow(fAboutWindow);
+    DisplayBox(fAboutWindow, fAboutMessenger, &DocApp::MakeAboutWindow);
 }
 
 void DocApp::DisplaySysWindow()
 {
-    if (fSysWindow == nullptr) {
-        fSysWindow = new AboutSysWindow(this);
-        fSysWindow->Run();
-    }
-    LibPopWindow(fSysWindow);
+    DisplayBox(fSysWindow, fSysMessenger, &DocApp::MakeSysWindow);
+}
+
+void DocApp::DisplayBox(BWindow*& box, BMessenger& messenger, BWindow* (DocApp::*make)())
+{
+    // A box that closed while this command waited in the queue refuses the message; its
+    // closing word, still to come, then names a box that is no longer the current one.
+    if (box != nullptr && messenger.SendMessage(LibWindow::kPopRequest) == B_OK)
+        return;
+    box = (this->*make)();
+    messenger = BMessenger(box);
+    box->Run();
+    messenger.SendMessage(LibWindow::kPopRequest);
+}
+
+BWindow* DocApp::MakeAboutWindow()
+{
+    return new LibAboutWindow(this, fAppName.String(), fReleaseDate.String());
+}
+
+BWindow* DocApp::MakeSysWindow()
+{
+    return new AboutSysWindow(this);
 }
 
 int32 DocApp::CountDocuments()

@@ -10,6 +10,7 @@
 #include "foundation/LibString.h"
 #include "foundation/LinkList.h"
 #include "platform/app/BApplication.h"
+#include "platform/app/BMessenger.h"
 #include "platform/storage/entry_ref.h"
 
 class BFilePanel;
@@ -73,13 +74,21 @@ protected:
 
 private:
     bool IsEmptyLocked(DocWindow* window);
+    // Brings the box forward, or makes a new one with make when there is none or it has gone.
+    void DisplayBox(BWindow*& box, BMessenger& messenger, BWindow* (DocApp::*make)());
+    BWindow* MakeAboutWindow();
+    BWindow* MakeSysWindow();
 
     entry_ref fWorkingFolder;
     LibString fAppName;
     LibString fReleaseDate;
     BFilePanel* fOpenPanel;
+    // The boxes close by themselves, so they are reached only through messengers, which fail
+    // cleanly once a box has gone; the pointers only identify which box a closing word is from.
     BWindow* fAboutWindow;
+    BMessenger fAboutMessenger;
     BWindow* fSysWindow;
+    BMessenger fSysMessenger;
     bool fStarted;
     LinkList<DocWindow> fWindows;
     long fWindowCounter;

@@ -26,6 +26,10 @@ LibWindow::~LibWindow() {}
 
 void LibWindow::DispatchMessage(BMessage* message, BHandler* target)
 {
+    if (message->what == kPopRequest) {
+        Pop();
+        return;
+    }
     BView* view = nullptr;
     if (message->what == B_KEY_DOWN && (message->GetInt32("modifiers", 0) & B_SHIFT_KEY) != 0 &&
         message->GetInt32("key", 0) == kF1Key && (view = LastMouseMovedView()) != nullptr) {

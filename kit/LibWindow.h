@@ -26,6 +26,13 @@ public:
         BottomRight = 8,
     };
 
+    enum
+    {
+        // Posted to a window (through a messenger, by a thread that must not lock it) to have
+        // it shown and brought to the front by its own thread.
+        kPopRequest = 'LPOP',
+    };
+
     LibWindow(BRect frame, const char* title, window_look look, window_feel feel,
               unsigned long flags, unsigned long workspaces);
     ~LibWindow() override;

@@ -299,8 +299,8 @@ class ClosingBoxTest : public ::testing::TestWithParam<ClosingBoxCase>
 {
 };
 
-// Waits for DocApp::DisplayAboutWindow / DisplaySysWindow to stop using a box that has quit.
-TEST_P(ClosingBoxTest, DISABLED_TheCommandDoesNotUseTheClosedWindow)
+// A command queued before a box's closing word makes a new box rather than using the old one.
+TEST_P(ClosingBoxTest, TheCommandDoesNotUseTheClosedWindow)
 {
     const ClosingBoxCase& box = GetParam();
     AppRunner runner;
