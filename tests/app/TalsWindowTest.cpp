@@ -219,8 +219,10 @@ protected:
         ASSERT_TRUE(runner.WaitIdle());
     }
 
-    AppRunner runner;
+    // The folder outlives the application: removing a document's file while its window is
+    // open would close it under the runner's own quitting.
     TempFolder folder;
+    AppRunner runner;
     std::vector<TalsWindow*> fWindows;
 };
 
