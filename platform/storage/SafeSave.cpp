@@ -60,7 +60,7 @@ bool folder_refuses(status_t status)
 
 } // namespace
 
-SafeSave::SafeSave() : fFolder(-1), fActive(false), fInPlace(false) {}
+SafeSave::SafeSave() : fFolder(-1), fActive(false), fInPlace(false), fReplaced(false) {}
 
 SafeSave::~SafeSave()
 {
@@ -72,6 +72,7 @@ status_t SafeSave::Begin(const char* path)
     Abort();
     fError.clear();
     fInPlace = false;
+    fReplaced = false;
     fFault = SaveFault::Current();
 
     std::string absolute;
@@ -172,6 +173,7 @@ status_t SafeSave::Commit()
             return Fail("renaming", status_from_errno(errno));
         fTemporary.clear();
     }
+    fReplaced = true;
 
     // Some file systems cannot sync a folder (EINVAL); the rename is then as durable as it gets.
     status_t status = B_OK;

@@ -37,6 +37,9 @@ public:
     const char* ErrorText() const { return fError.c_str(); }
     // Whether the last save rewrote its target in place.
     bool InPlace() const { return fInPlace; }
+    // Whether the new content took the target's place, which a failure to sync the folder
+    // afterwards does not undo.
+    bool Replaced() const { return fReplaced; }
 
 private:
     status_t Fail(const char* step, status_t status);
@@ -51,4 +54,5 @@ private:
     std::string fError;
     bool fActive;
     bool fInPlace;
+    bool fReplaced;
 };
