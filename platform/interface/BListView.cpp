@@ -351,8 +351,11 @@ void BListView::MouseDown(BPoint where)
         MakeFocus(true);
     const int32 index = IndexOf(where);
     fPressing = false;
-    if (index < 0)
+    // A click below the last row takes the selection away, as in any list.
+    if (index < 0) {
+        DeselectAll();
         return;
+    }
     int32 clicks = 1;
     if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
         Window()->CurrentMessage()->FindInt32("clicks", &clicks);

@@ -385,8 +385,8 @@ INSTANTIATE_TEST_SUITE_P(Records, TalsWindowLoadTest,
                              return std::to_string(info.param.count);
                          });
 
-// The list keeps its selection when the click lands below the last row (BListView::MouseDown).
-TEST_F(TalsWindowTest, DISABLED_ClickingBelowTheRowsTakesTheSelectionAway)
+// A click below the last row takes the selection away, and with it the items that need one.
+TEST_F(TalsWindowTest, ClickingBelowTheRowsTakesTheSelectionAway)
 {
     const std::string path = folder.Join("two.tals");
     WriteDocument(path, 2);
