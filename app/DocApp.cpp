@@ -19,18 +19,6 @@
 #include "platform/storage/entry_paths.h"
 #include "platform/tracker/BFilePanel.h"
 
-namespace {
-
-// The box that a closing word comes from; only compared, never used.
-const void* ClosedBox(const BMessage* message)
-{
-    void* box = nullptr;
-    message->FindPointer("window", &box);
-    return box;
-}
-
-} // namespace
-
 DocApp::DocApp(const char* signature, const char* name, const char* releaseDate)
     : BApplication(signature), fAppName(name), fReleaseDate(releaseDate), fOpenPanel(nullptr),
       fAboutWindow(nullptr), fSysWindow(nullptr), fStarted(false), fWindowCounter(0),
@@ -47,10 +35,15 @@ DocApp::~DocApp()
     delete fOpenPanel;
     fOpenPanel = nullptr;
     // Windows still open when the loop ended (the application was quit from outside) are quit
-    // by the platform with the application's other windows: the list only lets go of them.
-    std::lock_guard<std::mutex> guard(fWindowsLock);
-    while (fWindows.First() != nullptr)
-        fWindows.UnLinkNext(nullptr);
+    // here, while the list they may still read is whole.
+    for (DocWindow* window : Documents()) {
+        {
+            std::lock_guard<std::mutex> guard(fWindowsLock);
+            fWindows.UnLink(window);
+        }
+        if (window->Lock())
+            window->Quit();
+    }
 }
 
 void DocApp::MessageReceived(BMessage* message)
@@ -66,14 +59,14 @@ void DocApp::MessageReceived(BMessage* message)
         DisplayAboutWindow();
         break;
     case kAboutClosed:
-        if (ClosedBox(message) == fAboutWindow)
+        if (!fAboutMessenger.IsValid())
             fAboutWindow = nullptr;
         break;
     case DocWindow::kSystemCommand:
         DisplaySysWindow();
         break;
     case kSystemClosed:
-        if (ClosedBox(message) == fSysWindow)
+        if (!fSysMessenger.IsValid())
             fSysWindow = nullptr;
         break;
     case DocWindow::kNewCommand:
@@ -148,7 +141,10 @@ void DocApp::OpenWindow(const entry_ref& ref)
     }
     if (DocWindow* window = NewWindow(false)) {
         window->Load(ref);
-        window->Show();
+        if (window->Lock()) {
+            window->Show();
+            window->Unlock();
+        }
     }
     fWorkingFolder = LibGetParentRef(ref);
 }
@@ -185,7 +181,8 @@ bool DocApp::IsEmptyLocked(DocWindow* window)
 {
     if (!window->Lock())
         return false;
-    const bool empty = window->IsEmpty();
+    // A window about to close would take the file with it.
+    const bool empty = !window->IsClosing() && window->IsEmpty();
     window->Unlock();
     return empty;
 }
@@ -208,14 +205,17 @@ DocWindow* DocApp::FileAlreadyOpen(const entry_ref& ref)
     return nullptr;
 }
 
-DocWindow* DocApp::FileAlreadyOpen(const BPath& path, const long& id)
+DocWindow* DocApp::FileAlreadyOpen(const BPath& path, const long& id, BMessenger* messenger)
 {
     // Called from document windows' threads: the walk stays under the list's lock, and IsSame
     // never waits for a window's lock.
     std::lock_guard<std::mutex> guard(fWindowsLock);
     for (DocWindow* window = fWindows.First(); window != nullptr; window = fWindows.Next()) {
-        if (window->DocumentId() != id && window->IsSame(path))
+        if (window->DocumentId() != id && window->IsSame(path)) {
+            if (messenger != nullptr)
+                *messenger = BMessenger(window);
             return window;
+        }
     }
     return nullptr;
 }

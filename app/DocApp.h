@@ -50,8 +50,9 @@ public:
     DocWindow* FirstEmptyWindow();
     DocWindow* WindowAt(const long& id);
     DocWindow* FileAlreadyOpen(const entry_ref& ref);
-    // Safe from any thread: the oldest window but the one with the id whose file is the path.
-    DocWindow* FileAlreadyOpen(const BPath& path, const long& id);
+    // Safe from any thread: the oldest window but the one with the id whose file is the path,
+    // with a messenger to it (the pointer itself may be gone by the time a window uses it).
+    DocWindow* FileAlreadyOpen(const BPath& path, const long& id, BMessenger* messenger = nullptr);
     void OpenPanel();
     void OpenPanelClosed();
     void DocumentClosed(const long& id);

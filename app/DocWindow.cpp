@@ -25,7 +25,7 @@ DocApp* TheDocApp()
 DocWindow::DocWindow(BRect frame, const char* title, const long& id, window_look look,
                      window_feel feel, unsigned long flags, unsigned long workspaces)
     : LibWindow(frame, title, look, feel, flags, workspaces), fMenuBar(nullptr), fDocumentId(id),
-      fDirty(false), fSavePanel(nullptr), fSavePanelSerial(0), fWatching(false)
+      fDirty(false), fSavePanel(nullptr), fSavePanelSerial(0), fClosing(false), fWatching(false)
 {
     fMenuBar = new MainMenuBar(this, true, false);
     AddChild(fMenuBar);
@@ -219,8 +219,11 @@ bool DocWindow::SavePanelClosed(const BMessage* message)
     if (LibGetFilePath(message, path) <= 0)
         return false;
     DocApp* app = TheDocApp();
-    if (DocWindow* other = app != nullptr ? app->FileAlreadyOpen(path, fDocumentId) : nullptr) {
-        other->Pop();
+    BMessenger other;
+    if (app != nullptr && app->FileAlreadyOpen(path, fDocumentId, &other) != nullptr) {
+        // The other window is asked to come forward rather than locked: two windows locking
+        // each other from their own threads could wait for each other for ever.
+        other.SendMessage(LibWindow::kPopRequest);
         LibError("You may not replace a document that is open. Please close the document prior "
                  "to replacing it.");
         return false;
@@ -291,6 +294,10 @@ void DocWindow::NodeAction(BMessage* message)
 
 bool DocWindow::QuitRequested()
 {
+    // A second request queued before the first was answered (a repeated Ctrl+W, the close box
+    // and a removed file together) neither asks again nor undoes the answer.
+    if (fClosing)
+        return false;
     if (fDirty) {
         char text[512];
         snprintf(text, sizeof(text), "Do you want to save changes to '%s' before closing?",
@@ -308,11 +315,18 @@ bool DocWindow::QuitRequested()
             return false;
         }
     }
+    fClosing = true;
     BMessage closed(kDocumentClosed);
     closed.AddInt32("index", int32(fDocumentId));
     if (be_app != nullptr)
         be_app->PostMessage(&closed);
     return false;
+}
+
+std::string DocWindow::FilePath() const
+{
+    std::lock_guard<std::mutex> guard(fFileLock);
+    return fFilePath;
 }
 
 bool DocWindow::IsSame(const BPath& path) const

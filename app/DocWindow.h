@@ -70,11 +70,15 @@ public:
 
     long DocumentId() const { return fDocumentId; }
     bool IsDirty() const { return fDirty; }
+    // Whether the window has agreed to close and waits for the application to quit it.
+    bool IsClosing() const { return fClosing; }
     MainMenuBar* MenuBar() const { return fMenuBar; }
 
 protected:
     // The document's file: unset (B_NO_INIT) while the document is untitled.
     const BEntry& File() const { return fFile; }
+    // The file's path as last known, also once its folder has gone.
+    std::string FilePath() const;
 
 private:
     void SetFile(const BEntry& file);
@@ -93,6 +97,7 @@ private:
     // recognised and dropped.
     int32 fSavePanelSerial;
 
+    bool fClosing;
     bool fWatching;
     node_ref fWatchedNode;
 

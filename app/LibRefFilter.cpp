@@ -7,10 +7,14 @@ LibRefFilter::~LibRefFilter() {}
 
 bool LibRefFilter::Filter(const entry_ref*, BNode*, struct stat*, const char* mimeType)
 {
-    return mimeType != nullptr && fTypes.InList(mimeType);
+    if (mimeType == nullptr)
+        return false;
+    std::lock_guard<std::mutex> guard(fLock);
+    return fTypes.InList(mimeType);
 }
 
 void LibRefFilter::AddType(const char* type)
 {
+    std::lock_guard<std::mutex> guard(fLock);
     fTypes.Add(type);
 }

@@ -1,6 +1,8 @@
 // The filter of the open panel and of opened files: a list of accepted MIME types.
 #pragma once
 
+#include <mutex>
+
 #include "foundation/LibStringList.h"
 #include "platform/tracker/BRefFilter.h"
 
@@ -17,5 +19,8 @@ public:
     void AddType(const char* type);
 
 private:
+    // The open panel's thread and the application's both ask; the list's look-up moves its one
+    // built-in cursor.
+    std::mutex fLock;
     LibStringList fTypes;
 };

@@ -64,10 +64,11 @@ DocWindow* TallisApp::NewWindow(bool show)
     TalsWindow* window = new TalsWindow(frame, title, number);
     AddDocument(window);
     window->Run();
-    if (show)
-        window->Show();
-    if (!fCursorBuffer.IsEmpty() && window->Lock()) {
-        window->EnablePaste(true);
+    if (window->Lock()) {
+        if (!fCursorBuffer.IsEmpty())
+            window->EnablePaste(true);
+        if (show)
+            window->Show();
         window->Unlock();
     }
     return window;

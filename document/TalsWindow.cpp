@@ -176,8 +176,10 @@ void TalsWindow::SelectionChanged()
 bool TalsWindow::SaveDoc()
 {
     BPath path;
-    if (File().GetPath(&path) != B_OK || path.Path() == nullptr)
+    if (File().GetPath(&path) != B_OK || path.Path() == nullptr) {
+        LibError("Unable to save '%s': its folder is gone.", FilePath().c_str());
         return false;
+    }
     BList cursors(fList->CountItems());
     for (int32 i = 0; i < fList->CountItems(); i++)
         cursors.AddItem(fList->ItemAt(i));
@@ -190,13 +192,17 @@ bool TalsWindow::SaveDoc()
         status = DocumentFile::Write(save.File(), cursors);
     if (status == B_OK)
         status = save.Commit();
-    if (status != B_OK) {
-        const LibString reason = save.ErrorText()[0] != '\0' ? save.ErrorText() : strerror(-status);
+    if (status != B_OK && !save.Replaced()) {
+        const LibString reason =
+            save.ErrorText()[0] != '\0' ? save.ErrorText() : status_text(status);
         save.Abort();
         LibError("Unable to save '%s': %s", path.Path(), reason.String());
         return false;
     }
     LibSetFileType(path.Path(), TALLIS_DOC_MIME_TYPE, nullptr);
+    // The new document is in place; only making its name durable failed.
+    if (status != B_OK)
+        LibError("'%s' was saved, but %s.", path.Path(), save.ErrorText());
     return true;
 }
 
@@ -308,9 +314,13 @@ void TalsWindow::EnablePaste(const bool& on)
 
 void TalsWindow::GenerateFiles()
 {
-    BPath path;
-    if (File().InitCheck() != B_OK || File().GetPath(&path) != B_OK || path.Path() == nullptr)
+    if (File().InitCheck() != B_OK)
         return;
+    BPath path;
+    if (File().GetPath(&path) != B_OK || path.Path() == nullptr) {
+        LibError("Unable to write the header of '%s': its folder is gone.", FilePath().c_str());
+        return;
+    }
     BList cursors(fList->CountItems());
     for (int32 i = 0; i < fList->CountItems(); i++)
         cursors.AddItem(fList->ItemAt(i));

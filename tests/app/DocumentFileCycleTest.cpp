@@ -398,8 +398,7 @@ TEST_F(DocumentFileCycleTest, AFullDiskKeepsTheOldDocument)
 
 // The document's folder goes away under it (and with it the file, so the window is asked to
 // close): saving then has nowhere to go, which the user is told, and the document stays.
-// SaveDoc returns false without a word when the entry's path cannot be found.
-TEST_F(DocumentFileCycleTest, DISABLED_ASaveIntoAFolderThatIsGoneReportsAndKeepsTheDocument)
+TEST_F(DocumentFileCycleTest, ASaveIntoAFolderThatIsGoneReportsAndKeepsTheDocument)
 {
     const std::string sub = folder.Join("sub");
     ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
