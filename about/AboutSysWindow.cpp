@@ -2,7 +2,6 @@
 #include "about/AboutSysWindow.h"
 
 #include "platform/app/BApplication.h"
-#include "platform/app/BMessage.h"
 #include "platform/interface/BStringView.h"
 #include "platform/interface/BView.h"
 #include "platform/interface/ControlLook.h"
@@ -26,10 +25,7 @@ AboutSysWindow::~AboutSysWindow() {}
 
 bool AboutSysWindow::QuitRequested()
 {
-    if (fApplication != nullptr) {
-        BMessage closed('SYSQ');
-        closed.AddPointer("window", this);
-        fApplication->PostMessage(&closed);
-    }
+    if (fApplication != nullptr)
+        fApplication->PostMessage('SYSQ');
     return true;
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/app/BApplication.h"
-#include "platform/app/BMessage.h"
 #include "platform/interface/BStringView.h"
 #include "platform/interface/BView.h"
 #include "platform/interface/ControlLook.h"
@@ -28,10 +27,7 @@ LibAboutWindow::~LibAboutWindow() {}
 
 bool LibAboutWindow::QuitRequested()
 {
-    if (fApplication != nullptr) {
-        BMessage closed('ABTQ');
-        closed.AddPointer("window", this);
-        fApplication->PostMessage(&closed);
-    }
+    if (fApplication != nullptr)
+        fApplication->PostMessage('ABTQ');
     return true;
 }
