@@ -538,4 +538,63 @@ TEST_F(DocWindowTest, AnOpenDocumentReachedThroughALinkedFolderIsNotReplacedEith
     EXPECT_EQ(ReadBytes(other), DocumentBytes(2));
 }
 
+// Two windows that each choose the other's file at once are both refused; neither waits for the
+// other, though each is busy with its own save when it brings the other forward.
+TEST_F(DocWindowTest, TwoWindowsChoosingEachOthersFileAreBothRefused)
+{
+    const std::string a = WriteDocument(folder.Join("a.tals"), 1);
+    const std::string b = WriteDocument(folder.Join("b.tals"), 1);
+    Launch({a, b});
+    TalsWindow* first = WaitForDocument(runner, "a.tals");
+    TalsWindow* second = WaitForDocument(runner, "b.tals");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->PostMessage(DocWindow::kSaveAsCommand);
+    second->PostMessage(DocWindow::kSaveAsCommand);
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return CountPanels(runner, B_SAVE_PANEL, true) == 2; }));
+
+    entry_ref where;
+    ASSERT_EQ(get_ref_for_path(folder.Path().c_str(), &where), B_OK);
+    BMessage toSecond(DocWindow::kSavePanelCommand);
+    toSecond.AddInt32("panel", 1);
+    toSecond.AddRef("directory", &where);
+    toSecond.AddString("name", "b.tals");
+    BMessage toFirst(toSecond);
+    toFirst.ReplaceString("name", "a.tals");
+    for (int round = 0; round < 20; round++) {
+        first->PostMessage(&toSecond);
+        second->PostMessage(&toFirst);
+        for (int answer = 0; answer < 2; answer++) {
+            BAlert* refused = WaitForAlertText(runner, kReplaceOpen);
+            ASSERT_NE(refused, nullptr) << "round " << round;
+            ASSERT_TRUE(ClickAlertButton(runner, refused, 0));
+        }
+    }
+    EXPECT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(TitleOf(first), "a.tals");
+    EXPECT_EQ(TitleOf(second), "b.tals");
+}
+
+// Two close requests queued together (the close box and a repeated Ctrl+W) ask once: "Don't
+// Save" closes the window without a second question.
+TEST_F(DocWindowTest, ASecondCloseRequestNeitherAsksAgainNorUndoesTheAnswer)
+{
+    Launch();
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+    runner.Shortcut(window, 'N');
+    ASSERT_NE(WaitForDocument(runner, "Untitled 2"), nullptr);
+    AddCursor(window, "Kept");
+    ASSERT_TRUE(runner.WaitIdle());
+
+    window->PostMessage(B_QUIT_REQUESTED);
+    window->PostMessage(B_QUIT_REQUESTED);
+    BAlert* ask = WaitForAlertText(runner, CloseQuestion("Untitled 1"));
+    ASSERT_NE(ask, nullptr);
+    ASSERT_TRUE(ClickAlertButton(runner, ask, 0));
+    EXPECT_TRUE(WaitUntilGone(runner, window));
+    EXPECT_EQ(runner.ShownAlert(), nullptr);
+    EXPECT_EQ(CountDocuments(runner), 1);
+}
+
 } // namespace
