@@ -38,42 +38,13 @@
 #include "platform/storage/entry_paths.h"
 #include "platform/support/BList.h"
 #include "platform/testing/AppRunner.h"
+#include "tests/app/CursorDocuments.h"
 #include "tests/document/MakeItem.h"
 #include "tests/document/TempFolder.h"
 
 namespace {
 
-struct Cursor
-{
-    const char* name;
-    const unsigned char* block;
-};
-
-const Cursor kCursors[] = {{"Wheel0", Spinwheel0},     {"Wheel45", Spinwheel45},
-                           {"Wheel90", Spinwheel90},   {"Wheel135", Spinwheel135},
-                           {"Cross", HotSpotCursor}, {"Pencil", PencilCursor}};
-const int kKinds = int(sizeof(kCursors) / sizeof(kCursors[0]));
-
-const std::string kHeader("1.0.0\0\0\0\0\0", 10);
-
-// The record as the file format lays it out, made here byte by byte.
-std::string Record(const Cursor& cursor)
-{
-    std::string record(31, '\0');
-    record.replace(0, strlen(cursor.name), cursor.name);
-    record.append(reinterpret_cast<const char*>(cursor.block), 68);
-    return record;
-}
-
-// Cursor i of a document is kCursors[i % kKinds]; the names repeat past kKinds, which a file
-// allows.
-std::string Records(int from, int count)
-{
-    std::string bytes;
-    for (int i = from; i < from + count; i++)
-        bytes += Record(kCursors[i % kKinds]);
-    return bytes;
-}
+using namespace cursor_documents;
 
 // An untyped file: documents are recognised by their name's extension or their header.
 void WriteDocument(const std::string& path, int count, const std::string& header = kHeader)

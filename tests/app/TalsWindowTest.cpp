@@ -26,31 +26,18 @@
 #include "platform/storage/entry_paths.h"
 #include "platform/testing/AppRunner.h"
 #include "platform/testing/FilePanelDriver.h"
+#include "tests/app/CursorDocuments.h"
 #include "tests/document/MakeItem.h"
 #include "tests/document/TempFolder.h"
 
 namespace {
 
-struct Cursor
-{
-    const char* name;
-    const unsigned char* block;
-};
-
-const Cursor kCursors[] = {{"Wheel0", Spinwheel0},     {"Wheel45", Spinwheel45},
-                           {"Wheel90", Spinwheel90},   {"Wheel135", Spinwheel135},
-                           {"Cross", HotSpotCursor}, {"Pencil", PencilCursor}};
+using namespace cursor_documents;
 
 // A document file of the first count cursors of kCursors, typed as a document.
 void WriteDocument(const std::string& path, int count)
 {
-    std::string bytes("1.0.0\0\0\0\0\0", 10);
-    for (int i = 0; i < count; i++) {
-        unsigned char record[CursorListItem::kRecordSize];
-        make_item(kCursors[i].name, kCursors[i].block)->FillRecord(record);
-        bytes.append(reinterpret_cast<const char*>(record), sizeof(record));
-    }
-    TempFolder::WriteFile(path, bytes);
+    TempFolder::WriteFile(path, kHeader + Records(0, count));
     BNode node(path.c_str());
     BNodeInfo(&node).SetType("text/x-tals");
 }
