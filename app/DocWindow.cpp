@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 #include "app/DocApp.h"
 #include "foundation/LibFiles.h"
 #include "kit/MainMenuBar.h"
@@ -269,10 +271,17 @@ void DocWindow::NodeAction(BMessage* message)
         ino_t(node) != fWatchedNode.node)
         return;
     switch (opcode) {
-    case B_ENTRY_REMOVED:
+    case B_ENTRY_REMOVED: {
+        // A late word about a node whose number a new file of ours has taken since is not
+        // about the file the window shows, which is still there.
+        struct stat st;
+        if (fFile.GetStat(&st) == B_OK && st.st_nlink > 0 && st.st_ino == fWatchedNode.node &&
+            st.st_dev == fWatchedNode.device)
+            return;
         fWatching = false;
         PostMessage(B_QUIT_REQUESTED);
         break;
+    }
     case B_ENTRY_MOVED: {
         int64 directory = 0;
         const char* name = nullptr;

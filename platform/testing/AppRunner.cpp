@@ -49,8 +49,13 @@ AppRunner::~AppRunner()
         Inject(release);
     }
     if (fThread.joinable()) {
-        if (!fEnded && fApp != nullptr && fApp->Lock())
-            fApp->Quit();
+        {
+            // The application may be quitting by itself meanwhile: it is deleted only under
+            // this lock, so it is still there when it is told to quit.
+            std::lock_guard<std::mutex> guard(fEndLock);
+            if (!fEnded && fApp != nullptr && fApp->Lock())
+                fApp->Quit();
+        }
         fThread.join();
     }
     DisplayServer::Shutdown();
@@ -73,8 +78,9 @@ void AppRunner::Start(const std::function<BApplication*()>& make,
         }
         made.notify_one();
         app->Run();
-        delete app;
+        std::lock_guard<std::mutex> guard(fEndLock);
         fEnded = true;
+        delete app;
     });
     std::unique_lock<std::mutex> guard(lock);
     made.wait(guard, [&] { return ready; });

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +114,8 @@ private:
     BApplication* fApp;
     std::thread fThread;
     std::atomic<bool> fEnded;
+    // Held while the application is deleted at the end of its loop.
+    std::mutex fEndLock;
     uint32 fButtons;
     int32 fPressedWindow;
 };
