@@ -177,7 +177,9 @@ status_t SafeSave::Commit()
 
     // Some file systems cannot sync a folder (EINVAL); the rename is then as durable as it gets.
     status_t status = B_OK;
-    if (fsync(fFolder) != 0 && errno != EINVAL)
+    if (fFault.step == SaveFault::kSyncFolder)
+        status = Fail("syncing the folder", status_from_errno(fFault.error));
+    else if (fsync(fFolder) != 0 && errno != EINVAL)
         status = Fail("syncing the folder", status_from_errno(errno));
     Abort();
     return status;

@@ -16,7 +16,9 @@ struct SaveFault
         kFlush,
         kSync,
         kClose,
-        kRename
+        kRename,
+        // After the rename: the new content is in place, only its name is not yet durable.
+        kSyncFolder
     };
 
     Step step = kNone;

@@ -340,6 +340,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"Rename", SaveFault::kRename, 1, 3}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.what); });
 
+// The folder cannot be synced after the new document took the old one's place: the document is
+// saved (and clean), and the user hears that its name may not be durable yet.
+TEST_F(DocumentFileCycleTest, AFolderThatCannotBeSyncedStillSavesAndSaysSo)
+{
+    const std::string path = folder.Join("synced.tals");
+    WriteDocument(path, 2);
+    TalsWindow* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    Add(window, kCursors[2]);
+    ASSERT_TRUE(runner.WaitIdle());
+
+    SaveFault fault;
+    fault.step = SaveFault::kSyncFolder;
+    fault.error = EIO;
+    SaveFault::Set(fault);
+    window->PostMessage(DocWindow::kSaveCommand);
+    BAlert* alert = runner.WaitForAlert();
+    SaveFault::Clear();
+    ASSERT_NE(alert, nullptr);
+    const std::string text = Dismiss();
+    EXPECT_EQ(text, "'" + path + "' was saved, but syncing the folder failed: Input/output error.");
+    EXPECT_TRUE(TempFolder::ReadFile(path) == kHeader + Records(0, 3));
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return !Enabled(window, DocWindow::kSaveCommand); }));
+    EXPECT_TRUE(Enabled(window, TalsWindow::kGenerate));
+    EXPECT_EQ(Listing(folder.Path()), std::vector<std::string>{"synced.tals"});
+}
+
 // A disk that takes no more: the file size limit stops the writes as a full disk does.
 TEST_F(DocumentFileCycleTest, AFullDiskKeepsTheOldDocument)
 {

@@ -169,6 +169,37 @@ TEST(SafeSave, EachFailingStepLeavesTheOldFile)
     }
 }
 
+// A folder that cannot be synced after the rename fails the save, but the new content is in
+// place by then, and the save says so.
+TEST(SafeSave, AFolderSyncFailureComesAfterTheNewContentIsInPlace)
+{
+    TempFolder tmp;
+    const std::string path = tmp / "doc.tals";
+    write_file(path, kOld);
+    SaveFault fault;
+    fault.step = SaveFault::kSyncFolder;
+    fault.error = EIO;
+    FaultGuard guard(fault);
+    SafeSave save;
+    ASSERT_EQ(save.Begin(path.c_str()), B_OK);
+    EXPECT_FALSE(save.Replaced());
+    write_both(save);
+    EXPECT_EQ(save.Commit(), status_from_errno(EIO));
+    EXPECT_STREQ(save.ErrorText(), "syncing the folder failed: Input/output error");
+    EXPECT_TRUE(save.Replaced());
+    EXPECT_NE(read_file(path), kOld);
+    EXPECT_EQ(list_folder(tmp.Path()), std::vector<std::string>{"doc.tals"});
+
+    // A step that fails before the rename leaves the target as it was, and says so too.
+    fault.step = SaveFault::kRename;
+    SaveFault::Set(fault);
+    SafeSave refused;
+    ASSERT_EQ(refused.Begin(path.c_str()), B_OK);
+    write_both(refused);
+    EXPECT_NE(refused.Commit(), B_OK);
+    EXPECT_FALSE(refused.Replaced());
+}
+
 TEST(SafeSave, FileTooLargeFailsTheSave)
 {
     TempFolder tmp;
