@@ -53,8 +53,8 @@ AppRunner::~AppRunner()
             // The application may be quitting by itself meanwhile: it is deleted only under
             // this lock, so it is still there when it is told to quit.
             std::lock_guard<std::mutex> guard(fEndLock);
-            if (!fEnded && fApp != nullptr && fApp->Lock())
-                fApp->Quit();
+            if (!fEnded && fApp != nullptr && fApp.load()->Lock())
+                fApp.load()->Quit();
         }
         fThread.join();
     }
@@ -81,11 +81,15 @@ void AppRunner::Start(const std::function<BApplication*()>& make,
         std::lock_guard<std::mutex> guard(fEndLock);
         fEnded = true;
         delete app;
+        fApp = nullptr;
     });
     std::unique_lock<std::mutex> guard(lock);
     made.wait(guard, [&] { return ready; });
     guard.unlock();
-    WaitFor([this] { return fApp->Thread() >= 0 || fEnded; });
+    WaitFor([this] {
+        std::lock_guard<std::mutex> guard(fEndLock);
+        return fApp == nullptr || fApp.load()->Thread() >= 0;
+    });
     WaitIdle();
 }
 
@@ -125,9 +129,10 @@ bool AppRunner::WaitFor(const std::function<bool()>& condition, bigtime_t timeou
 
 BWindow* AppRunner::FindWindow(const char* title) const
 {
+    std::lock_guard<std::mutex> guard(fEndLock);
     if (fApp == nullptr)
         return nullptr;
-    for (int32 i = 0; BWindow* window = fApp->WindowAt(i); i++) {
+    for (int32 i = 0; BWindow* window = fApp.load()->WindowAt(i); i++) {
         if (std::string(window->Title()) == title)
             return window;
     }
@@ -136,7 +141,8 @@ BWindow* AppRunner::FindWindow(const char* title) const
 
 int32 AppRunner::CountWindows() const
 {
-    return fApp != nullptr ? fApp->CountWindows() : 0;
+    std::lock_guard<std::mutex> guard(fEndLock);
+    return fApp != nullptr ? fApp.load()->CountWindows() : 0;
 }
 
 BView* AppRunner::FindView(BWindow* window, const char* name) const
@@ -342,9 +348,10 @@ void AppRunner::ClearPointerHistory()
 
 BAlert* AppRunner::ShownAlert() const
 {
+    std::lock_guard<std::mutex> guard(fEndLock);
     if (fApp == nullptr)
         return nullptr;
-    for (int32 i = 0; BWindow* window = fApp->WindowAt(i); i++) {
+    for (int32 i = 0; BWindow* window = fApp.load()->WindowAt(i); i++) {
         BAlert* alert = dynamic_cast<BAlert*>(window);
         if (alert != nullptr && NativeState(alert).shown)
             return alert;

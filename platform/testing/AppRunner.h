@@ -39,6 +39,7 @@ public:
     // given launch arguments, and waits until it is idle.
     void Start(const std::function<BApplication*()>& make,
                const std::vector<std::string>& arguments = std::vector<std::string>());
+    // Null once the application has ended.
     BApplication* App() const { return fApp; }
     // Whether the application's loop has ended (it quit).
     bool Ended() const;
@@ -111,11 +112,12 @@ private:
     void Inject(DisplayEvent event);
 
     HeadlessBackend* fScreen;
-    BApplication* fApp;
+    std::atomic<BApplication*> fApp;
     std::thread fThread;
     std::atomic<bool> fEnded;
-    // Held while the application is deleted at the end of its loop.
-    std::mutex fEndLock;
+    // Held while the application is deleted at the end of its loop (fApp is null afterwards),
+    // and by the look-ups that go through it.
+    mutable std::mutex fEndLock;
     uint32 fButtons;
     int32 fPressedWindow;
 };
