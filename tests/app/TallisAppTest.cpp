@@ -8,7 +8,10 @@
 #include "app/TallisApp.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BMessage.h"
+#include "platform/storage/BAppFileInfo.h"
+#include "platform/storage/BFile.h"
 #include "platform/storage/BMimeType.h"
+#include "platform/storage/fd_path.h"
 #include "platform/storage/entry_paths.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -166,6 +169,19 @@ TEST(TallisAppTest, TheApplicationOpensDocumentsOfItsType)
     char signature[B_MIME_TYPE_LENGTH] = "";
     ASSERT_EQ(BMimeType("text/x-tals").GetPreferredApp(signature, B_OPEN), B_OK);
     EXPECT_STREQ(signature, "application/x-vnd.Plumbrook.TALS");
+
+    // The version is stamped into the running executable's record at every start.
+    BFile program(executable_path().c_str(), B_READ_ONLY);
+    BAppFileInfo info(&program);
+    version_info version;
+    ASSERT_EQ(info.GetVersionInfo(&version, B_APP_VERSION_KIND), B_OK);
+    EXPECT_EQ(version.major, 1u);
+    EXPECT_EQ(version.middle, 1u);
+    EXPECT_EQ(version.minor, 1u);
+    EXPECT_EQ(version.variety, uint32(B_VERSION_FINAL));
+    EXPECT_EQ(version.internal, 0u);
+    EXPECT_STREQ(version.short_info, "Creates BeOS Cursors");
+    EXPECT_NE(std::string(version.long_info).find("1.1.1"), std::string::npos) << version.long_info;
 }
 
 } // namespace
