@@ -285,6 +285,18 @@ TEST(DocumentCycleEndToEnd, OpenGenerateNewSaveAndQuitWithKeys)
                              std::to_string(secondRowY), "sleep", "0.1", "mouseup", "1"}));
     const std::string reordered = kVersionHeader + DocumentBytes().substr(10 + 99, 99) +
                                   DocumentBytes().substr(10, 99) + DocumentBytes().substr(10 + 198);
+
+    // Closing the changed document asks first, in an alert that carries the program's name on
+    // the desktop; Cancel (Shift+Tab from the default Save, then space) keeps it open, unsaved.
+    ASSERT_EQ(0, PressIn(server, documentWindow, "ctrl+w"));
+    ShownWindow question;
+    ASSERT_TRUE(WaitForWindow(server, "Tallis", question));
+    ASSERT_EQ(0, server.Run({"xdotool", "windowactivate", "--sync", std::to_string(question.xid)}));
+    ASSERT_EQ(0, server.Run({"xdotool", "key", "--delay", "30", "shift+Tab", "space"}));
+    EXPECT_TRUE(WaitFor([&] { return IsGone(server, "Tallis"); }, kDeadline));
+    EXPECT_FALSE(IsGone(server, "my-cursors.tals"));
+    EXPECT_EQ(DocumentBytes(), TempFolder::ReadFile(document));
+
     ASSERT_EQ(0, PressIn(server, documentWindow, "ctrl+s"));
     EXPECT_TRUE(WaitFor([&] { return TempFolder::ReadFile(document) == reordered; }, kDeadline));
 

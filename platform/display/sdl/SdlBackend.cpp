@@ -7,9 +7,11 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "platform/display/KeyCodes.h"
@@ -177,6 +179,19 @@ void KeepContentAt(SDL_Window* window)
     hints->win_gravity = StaticGravity;
     XSetWMNormalHints(display, info.info.x11.window, hints);
     XFree(hints);
+}
+
+// The title a window shows on the desktop. A window without one (an alert, say) would get
+// the window manager's stand-in ("Unnamed Window" and the like), so it shows the program's
+// name instead, as "Tallis" for the executable tallis.
+std::string DesktopTitle(const std::string& title)
+{
+    if (!title.empty())
+        return title;
+    std::string name = program_invocation_short_name;
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+        name[0] = char(name[0] - 'a' + 'A');
+    return name;
 }
 
 } // namespace
@@ -567,7 +582,7 @@ bool SdlBackend::CreateWindow(int32 id, const NativeWindowSetup& setup)
     if (setup.modal)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     SDL_Window* window =
-        SDL_CreateWindow(setup.title.c_str(), setup.x, setup.y, std::max(setup.width, int32(1)),
+        SDL_CreateWindow(DesktopTitle(setup.title).c_str(), setup.x, setup.y, std::max(setup.width, int32(1)),
                          std::max(setup.height, int32(1)), flags);
     if (window == nullptr)
         return false;
@@ -618,7 +633,7 @@ void SdlBackend::ResizeWindow(int32 id, int32 width, int32 height)
 void SdlBackend::SetTitle(int32 id, const std::string& title)
 {
     if (SDL_Window* window = fState->WindowFor(id))
-        SDL_SetWindowTitle(window, title.c_str());
+        SDL_SetWindowTitle(window, DesktopTitle(title).c_str());
 }
 
 void SdlBackend::SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 maxWidth,
