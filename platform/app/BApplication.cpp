@@ -365,7 +365,7 @@ void BApplication::RemoveWindow(BWindow* window)
     gWindows.erase(std::remove(gWindows.begin(), gWindows.end(), window), gWindows.end());
 }
 
-bool BApplication::LockListedWindow(BWindow* window)
+bool BApplication::LockListedWindow(BWindow* window, bool wait)
 {
     // A window leaves the list, holding its own lock, before it quits. So a window found in the
     // list and locked without waiting, both under the list lock, is alive and stays so; a busy
@@ -378,6 +378,8 @@ bool BApplication::LockListedWindow(BWindow* window)
             if (window->LockWithTimeout(0) == B_OK)
                 return true;
         }
+        if (!wait)
+            return false;
         snooze(1000);
     }
 }

@@ -67,13 +67,15 @@ public:
 
 private:
     friend class BWindow;
+    friend class AppRunner;
 
     static void AddWindow(BWindow* window);
     static void RemoveWindow(BWindow* window);
     static std::vector<BWindow*> Windows();
     // Locks the window if it is still in the list and has not begun to quit; false when it has
-    // gone. The list lock is never held while waiting for the window.
-    static bool LockListedWindow(BWindow* window);
+    // gone (or, without wait, when it is locked elsewhere). The list lock is never held while
+    // waiting for the window.
+    static bool LockListedWindow(BWindow* window, bool wait = true);
     void QuitWindows();
     void Init(const char* signature);
     // Takes the one-instance socket, or hands the launch to the instance that holds it.

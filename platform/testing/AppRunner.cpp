@@ -359,6 +359,26 @@ BAlert* AppRunner::ShownAlert() const
     return nullptr;
 }
 
+std::string AppRunner::ShownAlertText() const
+{
+    std::lock_guard<std::mutex> guard(fEndLock);
+    if (fApp == nullptr)
+        return "";
+    // A window is looked at only while it is locked, so one that closes meanwhile is never
+    // touched; one locked elsewhere (a window waiting for its alert's answer) is passed over.
+    for (BWindow* window : BApplication::Windows()) {
+        if (!BApplication::LockListedWindow(window, false))
+            continue;
+        BAlert* alert = dynamic_cast<BAlert*>(window);
+        const bool shown = alert != nullptr && NativeState(alert).shown;
+        const std::string text = shown ? alert->Text() : "";
+        window->Unlock();
+        if (shown)
+            return text;
+    }
+    return "";
+}
+
 BAlert* AppRunner::WaitForAlert(bigtime_t timeout) const
 {
     BAlert* alert = nullptr;

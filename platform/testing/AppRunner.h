@@ -55,6 +55,9 @@ public:
     // The alert on the screen, or null; WaitForAlert waits until one is shown.
     BAlert* ShownAlert() const;
     BAlert* WaitForAlert(bigtime_t timeout = 20000000) const;
+    // The text of the alert on the screen, read under its lock, or "" when none shows; safe
+    // while an alert is closing.
+    std::string ShownAlertText() const;
     int32 CountWindows() const;
     // The view of the window with the name (the window is locked to look), or null.
     BView* FindView(BWindow* window, const char* name) const;
