@@ -161,9 +161,10 @@ void DocApp::DraggedFile(const entry_ref& ref)
     BNodeInfo info(&node);
     if (info.GetType(type) != B_OK || !fOpenFilter.Filter(nullptr, nullptr, nullptr, type))
         return;
+    // The empty window may have begun to close since it was found; then a new one is opened.
     if (DocWindow* empty = FirstEmptyWindow()) {
-        empty->Load(ref);
-        return;
+        if (empty->Load(ref) != B_NOT_ALLOWED)
+            return;
     }
     OpenWindow(ref);
 }

@@ -241,6 +241,11 @@ bool DocWindow::SavePanelClosed(const BMessage* message)
 status_t DocWindow::Load(const entry_ref& ref)
 {
     Lock();
+    // A window that has agreed to close would take the document with it.
+    if (fClosing) {
+        Unlock();
+        return B_NOT_ALLOWED;
+    }
     BEntry file;
     file.SetTo(&ref, false);
     SetFile(file);
@@ -334,14 +339,33 @@ bool DocWindow::QuitRequested()
 
 std::string DocWindow::FilePath() const
 {
-    std::lock_guard<std::mutex> guard(fFileLock);
-    return fFilePath;
+    // The path as the file's folder stands now (it may have been renamed since the file was
+    // set); the one it had then once the folder is gone.
+    entry_ref ref;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> guard(fFileLock);
+        ref = fFileRef;
+        path = fFilePath;
+    }
+    std::string current;
+    if (ref.name != nullptr && get_path_for_ref(&ref, &current) == B_OK)
+        return current;
+    return path;
 }
 
 bool DocWindow::IsSame(const BPath& path) const
 {
-    std::lock_guard<std::mutex> guard(fFileLock);
-    return !fFilePath.empty() && path.Path() != nullptr && fFilePath == path.Path();
+    // Compared with the path that the file has now: a folder above it may have been renamed
+    // by another program, which no news of the file itself tells.
+    entry_ref ref;
+    {
+        std::lock_guard<std::mutex> guard(fFileLock);
+        ref = fFileRef;
+    }
+    std::string current;
+    return ref.name != nullptr && path.Path() != nullptr &&
+           get_path_for_ref(&ref, &current) == B_OK && current == path.Path();
 }
 
 bool DocWindow::IsSame(const entry_ref& ref) const

@@ -185,6 +185,38 @@ TEST(DocAppTest, ADroppedDocumentFillsAnEmptyWindowElseOpensANewOne)
     EXPECT_TRUE(WaitForDocuments(runner, 2));
 }
 
+// A window that has agreed to close takes no document: one handed to it between the question
+// whether it is empty and the load would go when the window does.
+TEST(DocAppTest, AClosingWindowLoadsNoDocument)
+{
+    ScratchFolder folder;
+    const std::string a = WriteDocument(folder.Join("a.tals"), 1);
+    AppRunner runner;
+    runner.Start(MakeApp);
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+
+    // The application is held busy, so the window's word that it closes waits in its queue.
+    ASSERT_TRUE(be_app->Lock());
+    window->PostMessage(B_QUIT_REQUESTED);
+    const bool closing = AppRunner::WaitFor([&] {
+        if (!window->Lock())
+            return false;
+        const bool result = window->IsClosing();
+        window->Unlock();
+        return result;
+    });
+    entry_ref ref;
+    const status_t loaded =
+        closing && get_ref_for_path(a.c_str(), &ref) == B_OK ? window->Load(ref) : B_ERROR;
+    const std::string title = closing ? TitleOf(window) : "";
+    be_app->Unlock();
+    ASSERT_TRUE(closing);
+    EXPECT_EQ(loaded, B_NOT_ALLOWED);
+    EXPECT_EQ(title, "Untitled 1");
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return runner.Ended(); }));
+}
+
 TEST(DocAppTest, QuitWithCleanWindowsEndsTheApplication)
 {
     AppRunner runner;

@@ -513,13 +513,32 @@ TEST_F(DocWindowTest, SaveAsWhileItsPanelShowsKeepsOnePanel)
     EXPECT_EQ(driver.WaitForPanel(B_SAVE_PANEL), panel);
 }
 
-TEST_F(DocWindowTest, AnOpenDocumentReachedThroughALinkedFolderIsNotReplacedEither)
+// The open document is reached by another path than the one it was opened by: through a linked
+// folder, or after another program renamed its folder (which no news of the file itself tells).
+enum class OtherPath { LinkedFolder, RenamedFolder };
+
+class OtherPathTest : public DocWindowTest, public ::testing::WithParamInterface<OtherPath>
 {
-    const std::string other = WriteDocument(folder.Join("Other.tals"), 2);
-    ASSERT_EQ(symlink(folder.Path().c_str(), folder.Join("link").c_str()), 0);
+};
+
+TEST_P(OtherPathTest, AnOpenDocumentReachedByAnotherPathIsNotReplacedEither)
+{
+    const bool renamed = GetParam() == OtherPath::RenamedFolder;
+    const std::string first = folder.Join("First");
+    ASSERT_EQ(mkdir(first.c_str(), 0755), 0);
+    const std::string other = WriteDocument(first + "/Other.tals", 2);
+    std::string reached = folder.Join("link");
+    if (renamed) {
+        reached = folder.Join("Moved");
+    } else {
+        ASSERT_EQ(symlink(first.c_str(), reached.c_str()), 0);
+    }
     Launch({other});
     TalsWindow* open = WaitForDocument(runner, "Other.tals");
     ASSERT_NE(open, nullptr);
+    if (renamed) {
+        ASSERT_EQ(rename(first.c_str(), reached.c_str()), 0);
+    }
     runner.Shortcut(open, 'N');
     TalsWindow* window = WaitForDocument(runner, "Untitled 2");
     ASSERT_NE(window, nullptr);
@@ -527,7 +546,7 @@ TEST_F(DocWindowTest, AnOpenDocumentReachedThroughALinkedFolderIsNotReplacedEith
     window->PostMessage(DocWindow::kSaveAsCommand);
     BWindow* panel = driver.WaitForPanel(B_SAVE_PANEL);
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(driver.GoTo(panel, folder.Join("link").c_str()));
+    ASSERT_TRUE(driver.GoTo(panel, reached.c_str()));
     ASSERT_TRUE(driver.Save(panel, "Other.tals"));
     ConfirmReplace("Other.tals");
     BAlert* refused = WaitForAlertText(runner, kReplaceOpen);
@@ -535,8 +554,23 @@ TEST_F(DocWindowTest, AnOpenDocumentReachedThroughALinkedFolderIsNotReplacedEith
     ASSERT_TRUE(ClickAlertButton(runner, refused, 0));
     ASSERT_TRUE(runner.WaitIdle());
     EXPECT_EQ(TitleOf(window), "Untitled 2");
-    EXPECT_EQ(ReadBytes(other), DocumentBytes(2));
+    EXPECT_EQ(ReadBytes(reached + "/Other.tals"), DocumentBytes(2));
+
+    // A new file where the renamed folder was is no open document: it may be replaced.
+    if (renamed) {
+        ASSERT_EQ(mkdir(first.c_str(), 0755), 0);
+        WriteDocument(first + "/Other.tals", 1);
+        ASSERT_TRUE(driver.GoTo(panel, first.c_str()));
+        ASSERT_TRUE(driver.Save(panel, "Other.tals"));
+        ConfirmReplace("Other.tals");
+        EXPECT_TRUE(AppRunner::WaitFor([&] { return TitleOf(window) == "Other.tals"; }));
+        EXPECT_EQ(ReadBytes(first + "/Other.tals"), DocumentBytes(0));
+        EXPECT_EQ(ReadBytes(reached + "/Other.tals"), DocumentBytes(2));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, OtherPathTest,
+                         ::testing::Values(OtherPath::LinkedFolder, OtherPath::RenamedFolder));
 
 // Two windows that each choose the other's file at once are both refused; neither waits for the
 // other, though each is busy with its own save when it brings the other forward.
