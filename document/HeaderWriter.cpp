@@ -20,8 +20,10 @@ LibString HeaderWriter::OutputPath(const char* documentPath)
 }
 
 status_t HeaderWriter::Write(const char* documentPath, const BList& cursors, const char* outputPath,
-                             LibString* error)
+                             LibString* error, bool* replaced)
 {
+    if (replaced != nullptr)
+        *replaced = false;
     const int32 count = cursors.CountItems();
     LibString output = outputPath != nullptr ? LibString(outputPath, 0) : OutputPath(documentPath);
 
@@ -59,8 +61,13 @@ status_t HeaderWriter::Write(const char* documentPath, const BList& cursors, con
     fputs("#endif\n", file);
 
     status = save.Commit();
-    if (status != B_OK)
+    if (status != B_OK && !save.Replaced())
         return failed(status);
     LibSetFileType(output.String(), "text/x-source-code", "application/x-mw-BeIDE");
+    if (status != B_OK) {
+        if (replaced != nullptr)
+            *replaced = true;
+        return failed(status);
+    }
     return B_OK;
 }

@@ -15,7 +15,9 @@ public:
 
     // Writes the header of the cursors (CursorListItem pointers) into outputPath, or next to
     // the document when it is null. The old header is replaced only by a complete new one:
-    // on failure it stays as it was and error (when given) says what went wrong.
+    // on failure it stays as it was and error (when given) says what went wrong. A failure
+    // after the new header took the old one's place (its folder could not be synced) sets
+    // replaced (when given) to true: the header is written and typed, only not yet durable.
     static status_t Write(const char* documentPath, const BList& cursors, const char* outputPath,
-                          LibString* error);
+                          LibString* error, bool* replaced = nullptr);
 };

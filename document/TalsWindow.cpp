@@ -325,9 +325,13 @@ void TalsWindow::GenerateFiles()
     for (int32 i = 0; i < fList->CountItems(); i++)
         cursors.AddItem(fList->ItemAt(i));
     LibString error;
-    if (HeaderWriter::Write(path.Path(), cursors, nullptr, &error) != B_OK) {
+    bool replaced = false;
+    if (HeaderWriter::Write(path.Path(), cursors, nullptr, &error, &replaced) != B_OK) {
         const LibString header = HeaderWriter::OutputPath(path.Path());
-        LibError("Unable to write '%s': %s", header.String(), error.String());
+        if (replaced)
+            LibError("'%s' was written, but %s.", header.String(), error.String());
+        else
+            LibError("Unable to write '%s': %s", header.String(), error.String());
     }
 }
 

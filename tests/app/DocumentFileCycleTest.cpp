@@ -34,6 +34,7 @@
 #include "platform/interface/BMenuItem.h"
 #include "platform/storage/BFile.h"
 #include "platform/storage/BNode.h"
+#include "platform/storage/BNodeInfo.h"
 #include "platform/storage/SaveFault.h"
 #include "platform/storage/entry_paths.h"
 #include "platform/support/BList.h"
@@ -419,8 +420,8 @@ TEST_F(DocumentFileCycleTest, ASaveIntoAFolderThatIsGoneReportsAndKeepsTheDocume
     runner.Click(runner.FindView(question, "button2"), BPoint(5, 5));
     // The error may come in an alert at the question's old address: it is told by its text.
     const bool told = AppRunner::WaitFor([&] {
-        BAlert* shown = runner.ShownAlert();
-        return shown != nullptr && shown->Text() != asked;
+        const std::string shown = runner.ShownAlertText();
+        return !shown.empty() && shown != asked;
     });
     EXPECT_TRUE(told) << "no error was shown";
     if (told) {
@@ -604,6 +605,34 @@ TEST_F(DocumentFileCycleTest, AGenerateThatCannotWriteTellsTheUserAndLeavesNoFil
     EXPECT_TRUE(Listing(header).empty());
     EXPECT_FALSE(window->IsDirty());
     EXPECT_TRUE(Enabled(window, TalsWindow::kGenerate));
+}
+
+// A header that took the old one's place but whose folder could not be synced is written, and
+// typed as a source file; the user is told only that it may not be durable yet.
+TEST_F(DocumentFileCycleTest, AGenerateWhoseFolderCannotBeSyncedIsWrittenAndSaysSo)
+{
+    const std::string path = folder.Join("synced.tals");
+    WriteDocument(path, 2);
+    const std::string header = path + ".h";
+    TalsWindow* window = Open(path);
+    ASSERT_NE(window, nullptr);
+
+    SaveFault fault;
+    fault.step = SaveFault::kSyncFolder;
+    fault.error = EIO;
+    SaveFault::Set(fault);
+    runner.Shortcut(window, 'G');
+    BAlert* alert = runner.WaitForAlert();
+    SaveFault::Clear();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(Dismiss(),
+              "'" + header + "' was written, but syncing the folder failed: Input/output error.");
+    EXPECT_NE(TempFolder::ReadFile(header).find("#endif\n"), std::string::npos);
+    BNode node(header.c_str());
+    char type[B_MIME_TYPE_LENGTH] = "";
+    ASSERT_EQ(BNodeInfo(&node).GetType(type), B_OK);
+    EXPECT_STREQ(type, "text/x-source-code");
+    EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"synced.tals", "synced.tals.h"}));
 }
 
 } // namespace
