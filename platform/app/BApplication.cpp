@@ -365,7 +365,7 @@ void BApplication::RemoveWindow(BWindow* window)
     gWindows.erase(std::remove(gWindows.begin(), gWindows.end(), window), gWindows.end());
 }
 
-bool BApplication::LockListedWindow(BWindow* window, bool wait)
+bool BApplication::LockListedWindow(BWindow* window)
 {
     // A window leaves the list, holding its own lock, before it quits. So a window found in the
     // list and locked without waiting, both under the list lock, is alive and stays so; a busy
@@ -378,9 +378,16 @@ bool BApplication::LockListedWindow(BWindow* window, bool wait)
             if (window->LockWithTimeout(0) == B_OK)
                 return true;
         }
-        if (!wait)
-            return false;
         snooze(1000);
+    }
+}
+
+void BApplication::VisitWindows(const std::function<bool(BWindow*)>& visit)
+{
+    std::lock_guard<std::mutex> guard(gWindowsLock);
+    for (BWindow* window : gWindows) {
+        if (!visit(window))
+            return;
     }
 }
 

@@ -2,6 +2,7 @@
 // its launch arguments and its pointer.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,10 +73,12 @@ private:
     static void AddWindow(BWindow* window);
     static void RemoveWindow(BWindow* window);
     static std::vector<BWindow*> Windows();
+    // Calls visit for each listed window under the list lock, until it returns false: no window
+    // leaves the list, so none is deleted, meanwhile. visit must not wait for a window's lock.
+    static void VisitWindows(const std::function<bool(BWindow*)>& visit);
     // Locks the window if it is still in the list and has not begun to quit; false when it has
-    // gone (or, without wait, when it is locked elsewhere). The list lock is never held while
-    // waiting for the window.
-    static bool LockListedWindow(BWindow* window, bool wait = true);
+    // gone. The list lock is never held while waiting for the window.
+    static bool LockListedWindow(BWindow* window);
     void QuitWindows();
     void Init(const char* signature);
     // Takes the one-instance socket, or hands the launch to the instance that holds it.

@@ -348,35 +348,34 @@ void AppRunner::ClearPointerHistory()
 
 BAlert* AppRunner::ShownAlert() const
 {
+    // The walk stays under the window list's lock, so no window it looks at is deleted
+    // meanwhile; a window is cast only once it shows, when it is whole.
     std::lock_guard<std::mutex> guard(fEndLock);
+    BAlert* found = nullptr;
     if (fApp == nullptr)
-        return nullptr;
-    for (int32 i = 0; BWindow* window = fApp.load()->WindowAt(i); i++) {
-        BAlert* alert = dynamic_cast<BAlert*>(window);
-        if (alert != nullptr && NativeState(alert).shown)
-            return alert;
-    }
-    return nullptr;
+        return found;
+    BApplication::VisitWindows([&](BWindow* window) {
+        if (NativeState(window).shown)
+            found = dynamic_cast<BAlert*>(window);
+        return found == nullptr;
+    });
+    return found;
 }
 
 std::string AppRunner::ShownAlertText() const
 {
+    // An alert's text is set when it is made and never changes.
     std::lock_guard<std::mutex> guard(fEndLock);
+    std::string text;
     if (fApp == nullptr)
-        return "";
-    // A window is looked at only while it is locked, so one that closes meanwhile is never
-    // touched; one locked elsewhere (a window waiting for its alert's answer) is passed over.
-    for (BWindow* window : BApplication::Windows()) {
-        if (!BApplication::LockListedWindow(window, false))
-            continue;
-        BAlert* alert = dynamic_cast<BAlert*>(window);
-        const bool shown = alert != nullptr && NativeState(alert).shown;
-        const std::string text = shown ? alert->Text() : "";
-        window->Unlock();
-        if (shown)
-            return text;
-    }
-    return "";
+        return text;
+    BApplication::VisitWindows([&](BWindow* window) {
+        BAlert* alert = NativeState(window).shown ? dynamic_cast<BAlert*>(window) : nullptr;
+        if (alert != nullptr)
+            text = alert->Text();
+        return alert == nullptr;
+    });
+    return text;
 }
 
 BAlert* AppRunner::WaitForAlert(bigtime_t timeout) const
