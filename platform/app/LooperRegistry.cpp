@@ -54,6 +54,16 @@ status_t LooperRegistry::Post(int32 looperToken, BMessage* message, int32 handle
     return found->second->Enqueue(message, handlerToken);
 }
 
+bool LooperRegistry::IsIdle(const BLooper* looper)
+{
+    std::lock_guard<std::mutex> guard(table().fLock);
+    for (const auto& entry : table().fLoopers) {
+        if (entry.second == looper)
+            return entry.second->IsIdle();
+    }
+    return true;
+}
+
 bool LooperRegistry::AllIdle()
 {
     std::lock_guard<std::mutex> guard(table().fLock);

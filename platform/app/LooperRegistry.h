@@ -21,4 +21,6 @@ public:
     // test harness waits for this. A looper that was never run (a window never shown) keeps its
     // messages for later and counts as idle.
     static bool AllIdle();
+    // Whether the looper has an empty queue and is not dispatching (true once it has gone).
+    static bool IsIdle(const BLooper* looper);
 };

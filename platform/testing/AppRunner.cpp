@@ -1,6 +1,7 @@
 // The harness of GUI tests: an application on the in-memory screen, and a user's input.
 #include "platform/testing/AppRunner.h"
 
+#include <algorithm>
 #include <cctype>
 #include <condition_variable>
 #include <cstdlib>
@@ -29,7 +30,8 @@ int32 Round(float value)
 } // namespace
 
 AppRunner::AppRunner(int32 screenWidth, int32 screenHeight)
-    : fScreen(nullptr), fApp(nullptr), fEnded(false), fButtons(0), fPressedWindow(0)
+    : fScreen(nullptr), fApp(nullptr), fEnded(false), fButtons(0), fPressedWindow(0), fLastWhen(0), fLastPress(0),
+      fSecondPress(false)
 {
     DisplayServer::Shutdown();
     HeadlessBackend* screen = new HeadlessBackend(screenWidth, screenHeight);
@@ -116,6 +118,11 @@ bool AppRunner::WaitIdle(bigtime_t timeout)
         timeout);
 }
 
+bool AppRunner::WaitLooperIdle(const BLooper* looper, bigtime_t timeout)
+{
+    return WaitFor([&] { return LooperRegistry::IsIdle(looper); }, timeout);
+}
+
 bool AppRunner::WaitFor(const std::function<bool()>& condition, bigtime_t timeout)
 {
     const bigtime_t deadline = system_time() + timeout;
@@ -127,16 +134,51 @@ bool AppRunner::WaitFor(const std::function<bool()>& condition, bigtime_t timeou
     return true;
 }
 
+void AppRunner::VisitWindows(const std::function<bool(BWindow*)>& visit)
+{
+    BApplication::VisitWindows(visit);
+}
+
+std::vector<BWindow*> AppRunner::ListedWindows()
+{
+    return BApplication::Windows();
+}
+
+bool AppRunner::LockIfListed(BWindow* window, bigtime_t timeout)
+{
+    const bigtime_t deadline = system_time() + timeout;
+    for (;;) {
+        // Found in the list and locked without waiting, both under the list's lock: the window
+        // is alive, and stays so while it is locked.
+        bool listed = false;
+        bool locked = false;
+        BApplication::VisitWindows([&](BWindow* each) {
+            if (each != window)
+                return true;
+            listed = true;
+            locked = window->LockWithTimeout(0) == B_OK;
+            return false;
+        });
+        if (locked || !listed || system_time() >= deadline)
+            return locked;
+        snooze(1000);
+    }
+}
+
 BWindow* AppRunner::FindWindow(const char* title) const
 {
+    // Titles are read without the windows' locks: a window that waits for an alert's answer
+    // keeps its lock for as long as the alert shows.
     std::lock_guard<std::mutex> guard(fEndLock);
+    BWindow* found = nullptr;
     if (fApp == nullptr)
-        return nullptr;
-    for (int32 i = 0; BWindow* window = fApp.load()->WindowAt(i); i++) {
+        return found;
+    BApplication::VisitWindows([&](BWindow* window) {
         if (std::string(window->Title()) == title)
-            return window;
-    }
-    return nullptr;
+            found = window;
+        return found == nullptr;
+    });
+    return found;
 }
 
 int32 AppRunner::CountWindows() const
@@ -171,7 +213,19 @@ int32 AppRunner::NativeId(BWindow* window) const
 
 void AppRunner::Inject(DisplayEvent event)
 {
-    event.when = system_time();
+    // Presses are told apart by their times: the double-click interval is half a second.
+    const bigtime_t kApart = 600000;
+    const bigtime_t kTogether = 100000;
+    bigtime_t when = std::max(system_time(), fLastWhen + 1);
+    if (event.type == DisplayEventType::MouseDown) {
+        // The second press of a double click comes soon after the first in this clock even
+        // when the test was held up between them.
+        when = fSecondPress ? fLastPress + kTogether : std::max(when, fLastPress + kApart);
+        fSecondPress = false;
+        fLastPress = when;
+    }
+    fLastWhen = std::max(fLastWhen, when);
+    event.when = when;
     fScreen->Inject(event);
 }
 
@@ -251,6 +305,7 @@ void AppRunner::Click(BWindow* window, BPoint where, uint32 modifiers)
 void AppRunner::DoubleClick(BWindow* window, BPoint where)
 {
     Click(window, where);
+    fSecondPress = true;
     Click(window, where);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/support/BPoint.h"
 
 class BAlert;
+class BLooper;
 class BApplication;
 class BView;
 class BWindow;
@@ -47,16 +48,29 @@ public:
     // Waits until every looper and the display have nothing left to do; false when that did not
     // happen within the timeout.
     bool WaitIdle(bigtime_t timeout = 20000000);
+    // Waits until the one looper has nothing left to do (or has gone), whatever the others do.
+    static bool WaitLooperIdle(const BLooper* looper, bigtime_t timeout = 20000000);
     // Waits until the condition holds (checked between short pauses); false at the timeout.
     static bool WaitFor(const std::function<bool()>& condition, bigtime_t timeout = 20000000);
+
+    // Windows come and go in their own threads while a test looks at them. Every look-up below
+    // walks the window list under its lock, so no window is deleted while it is looked at; a
+    // pointer that a look-up returns is the test's to use only while it knows the window stays.
+    // Calls visit for each window, oldest first, until it returns false. visit runs under the
+    // list's lock: it must not lock a window (or wait for anything a window's thread does).
+    static void VisitWindows(const std::function<bool(BWindow*)>& visit);
+    // The windows now, oldest first; use them through LockIfListed, since any may go meanwhile.
+    static std::vector<BWindow*> ListedWindows();
+    // Locks the window if it is still one of the application's windows, waiting up to the
+    // timeout while it is locked elsewhere; false when it has gone or stayed locked.
+    static bool LockIfListed(BWindow* window, bigtime_t timeout = 2000000);
 
     // The first window with the title, or null.
     BWindow* FindWindow(const char* title) const;
     // The alert on the screen, or null; WaitForAlert waits until one is shown.
     BAlert* ShownAlert() const;
     BAlert* WaitForAlert(bigtime_t timeout = 20000000) const;
-    // The text of the alert on the screen, read under its lock, or "" when none shows; safe
-    // while an alert is closing.
+    // The text of the alert on the screen, or "" when none shows; safe while an alert closes.
     std::string ShownAlertText() const;
     int32 CountWindows() const;
     // The view of the window with the name (the window is locked to look), or null.
@@ -75,6 +89,9 @@ public:
     void Wheel(BWindow* window, float notches);
     // Files dropped together from the file manager at a point of the window.
     void Drop(BWindow* window, BPoint where, const std::vector<std::string>& paths);
+    // Input carries times of the runner's own clock, which never goes back and runs ahead of the
+    // real one where it must: every press is a new click (however quickly presses follow each
+    // other), and the two of DoubleClick are a double click (however slowly the test runs).
     void Click(BWindow* window, BPoint where, uint32 modifiers = 0);
     void DoubleClick(BWindow* window, BPoint where);
     // Presses at from, moves in steps to to, and releases there.
@@ -123,4 +140,9 @@ private:
     mutable std::mutex fEndLock;
     uint32 fButtons;
     int32 fPressedWindow;
+    // The runner's input clock: the time of the last event and of the last press, and whether
+    // the next press completes a double click.
+    bigtime_t fLastWhen;
+    bigtime_t fLastPress;
+    bool fSecondPress;
 };

@@ -13,12 +13,14 @@ FilePanelWindow* ShowingPanel(file_panel_mode mode)
 {
     if (be_app == nullptr)
         return nullptr;
-    for (int32 i = 0; i < be_app->CountWindows(); i++) {
-        FilePanelWindow* panel = dynamic_cast<FilePanelWindow*>(be_app->WindowAt(i));
-        if (panel == nullptr || !panel->Lock())
+    // Each window is looked at only while it is locked and still listed, so a panel that is
+    // deleted meanwhile is never touched.
+    for (BWindow* window : AppRunner::ListedWindows()) {
+        if (!AppRunner::LockIfListed(window))
             continue;
-        const bool found = panel->Mode() == mode && panel->IsShowing();
-        panel->Unlock();
+        FilePanelWindow* panel = dynamic_cast<FilePanelWindow*>(window);
+        const bool found = panel != nullptr && panel->Mode() == mode && panel->IsShowing();
+        window->Unlock();
         if (found)
             return panel;
     }
