@@ -143,11 +143,15 @@ inline TalsWindow* DocumentAt(const AppRunner& runner, long id)
 }
 
 // The title, read under the window's lock. A window that stays locked (its thread waits for
-// an alert's answer) reads as "<busy>" rather than holding the test up.
+// an alert's answer) reads as "<busy>" rather than holding the test up, and one that has gone
+// as "<gone>".
 inline std::string TitleOf(BWindow* window)
 {
-    if (window == nullptr || window->LockWithTimeout(2000000) != B_OK)
-        return "<busy>";
+    if (window == nullptr || !AppRunner::LockIfListed(window)) {
+        bool listed = false;
+        AppRunner::VisitWindows([&](BWindow* each) { return !(listed = each == window); });
+        return listed ? "<busy>" : "<gone>";
+    }
     const std::string title = window->Title();
     window->Unlock();
     return title;
@@ -186,15 +190,10 @@ inline TalsWindow* WaitForDocument(AppRunner& runner, const std::string& title)
 // so it may name a window that has gone.
 inline bool IsListed(const AppRunner& runner, const BWindow* window)
 {
-    BApplication* app = runner.App();
-    for (int32 i = 0; app != nullptr; i++) {
-        BWindow* each = app->WindowAt(i);
-        if (each == nullptr)
-            return false;
-        if (each == window)
-            return true;
-    }
-    return false;
+    bool listed = false;
+    if (runner.App() != nullptr)
+        AppRunner::VisitWindows([&](BWindow* each) { return !(listed = each == window); });
+    return listed;
 }
 
 // Waits until the window has quit.
@@ -207,9 +206,10 @@ inline bool WaitUntilGone(const AppRunner& runner, const BWindow* window)
 inline int32 CountWindowsTitled(const AppRunner& runner, const std::string& title)
 {
     int32 count = 0;
-    BApplication* app = runner.App();
-    for (int32 i = 0; app != nullptr && app->WindowAt(i) != nullptr; i++) {
-        if (title == TitleOf(app->WindowAt(i)))
+    if (runner.App() == nullptr)
+        return count;
+    for (BWindow* window : AppRunner::ListedWindows()) {
+        if (title == TitleOf(window))
             count++;
     }
     return count;
@@ -302,21 +302,38 @@ inline bool ClickAlertButton(AppRunner& runner, BAlert* alert, int index)
     return AppRunner::WaitFor([&] { return runner.ShownAlert() != alert; });
 }
 
+// Ends a test's documents without questions: alerts still shown (by a test that stopped
+// midway) are answered with their first button, and every document is marked unchanged, so that
+// the application quits without asking.
+inline void ThrowAwayDocuments(AppRunner& runner)
+{
+    for (int i = 0; i < 3 && runner.ShownAlert() != nullptr; i++) {
+        BAlert* alert = runner.ShownAlert();
+        runner.Click(runner.FindView(alert, "button0"), BPoint(5, 5));
+        AppRunner::WaitFor([&] { return runner.ShownAlert() != alert; });
+    }
+    for (BWindow* window : AppRunner::ListedWindows()) {
+        if (!AppRunner::LockIfListed(window, 5000000))
+            continue;
+        if (DocWindow* document = dynamic_cast<DocWindow*>(window))
+            document->Dirty(false);
+        window->Unlock();
+    }
+}
+
 // The panel windows of the mode, shown or hidden (only shown ones when showingOnly).
 inline int32 CountPanels(const AppRunner& runner, file_panel_mode mode, bool showingOnly)
 {
     int32 count = 0;
-    BApplication* app = runner.App();
-    for (int32 i = 0; app != nullptr; i++) {
-        BWindow* window = app->WindowAt(i);
-        if (window == nullptr)
-            break;
-        FilePanelWindow* panel = dynamic_cast<FilePanelWindow*>(window);
-        if (panel == nullptr || !panel->Lock())
+    if (runner.App() == nullptr)
+        return count;
+    for (BWindow* window : AppRunner::ListedWindows()) {
+        if (!AppRunner::LockIfListed(window))
             continue;
-        if (panel->Mode() == mode && (!showingOnly || panel->IsShowing()))
+        FilePanelWindow* panel = dynamic_cast<FilePanelWindow*>(window);
+        if (panel != nullptr && panel->Mode() == mode && (!showingOnly || panel->IsShowing()))
             count++;
-        panel->Unlock();
+        window->Unlock();
     }
     return count;
 }

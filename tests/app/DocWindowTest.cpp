@@ -35,6 +35,9 @@ std::string CloseQuestion(const std::string& title)
 class DocWindowTest : public ::testing::Test
 {
 protected:
+    // A test that stopped midway may leave a question open; the runner then quits without one.
+    void TearDown() override { ThrowAwayDocuments(runner); }
+
     void Launch(const std::vector<std::string>& arguments = std::vector<std::string>())
     {
         runner.Start([] { return new TallisApp; }, arguments);
@@ -327,7 +330,8 @@ TEST_F(DocWindowTest, SavingOverAnotherOpenDocumentIsRefused)
     BAlert* refused = WaitForAlertText(runner, kReplaceOpen);
     ASSERT_NE(refused, nullptr);
     EXPECT_EQ(refused->AlertType(), B_STOP_ALERT);
-    EXPECT_TRUE(InFrontOf(runner, open, window));
+    // The other window's raise and the alert reach the screen from two threads.
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return InFrontOf(runner, open, window); }));
     ASSERT_TRUE(ClickAlertButton(runner, refused, 0));
 
     EXPECT_EQ(driver.WaitForPanel(B_SAVE_PANEL), panel);
@@ -621,11 +625,18 @@ TEST_F(DocWindowTest, ASecondCloseRequestNeitherAsksAgainNorUndoesTheAnswer)
     AddCursor(window, "Kept");
     ASSERT_TRUE(runner.WaitIdle());
 
+    // The application is held busy, so the window stays until it has taken both requests.
+    ASSERT_TRUE(be_app->Lock());
     window->PostMessage(B_QUIT_REQUESTED);
     window->PostMessage(B_QUIT_REQUESTED);
     BAlert* ask = WaitForAlertText(runner, CloseQuestion("Untitled 1"));
-    ASSERT_NE(ask, nullptr);
-    ASSERT_TRUE(ClickAlertButton(runner, ask, 0));
+    const bool answered = ask != nullptr && ClickAlertButton(runner, ask, 0);
+    const bool taken = answered && AppRunner::WaitLooperIdle(window);
+    const std::string shown = runner.ShownAlertText();
+    be_app->Unlock();
+    ASSERT_TRUE(answered);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(shown, "");
     EXPECT_TRUE(WaitUntilGone(runner, window));
     EXPECT_EQ(runner.ShownAlert(), nullptr);
     EXPECT_EQ(CountDocuments(runner), 1);

@@ -34,11 +34,11 @@
 #include "platform/interface/BMenuItem.h"
 #include "platform/storage/BFile.h"
 #include "platform/storage/BNode.h"
-#include "platform/storage/BNodeInfo.h"
 #include "platform/storage/SaveFault.h"
 #include "platform/storage/entry_paths.h"
 #include "platform/support/BList.h"
 #include "platform/testing/AppRunner.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/app/CursorDocuments.h"
 #include "tests/document/MakeItem.h"
 #include "tests/document/TempFolder.h"
@@ -95,17 +95,7 @@ protected:
     void TearDown() override
     {
         SaveFault::Clear();
-        for (int i = 0; i < 3 && runner.ShownAlert() != nullptr; i++) {
-            BAlert* alert = runner.ShownAlert();
-            runner.Click(runner.FindView(alert, "button0"), BPoint(5, 5));
-            AppRunner::WaitFor([&] { return runner.ShownAlert() != alert; });
-        }
-        for (TalsWindow* window : fWindows) {
-            if (window->LockWithTimeout(5000000) == B_OK) {
-                window->Dirty(false);
-                window->Unlock();
-            }
-        }
+        app_test::ThrowAwayDocuments(runner);
     }
 
     TalsWindow* Open(const std::string& path)
@@ -118,8 +108,6 @@ protected:
     {
         BWindow* found = nullptr;
         AppRunner::WaitFor([&] { return (found = runner.FindWindow(title)) != nullptr; });
-        if (found != nullptr)
-            fWindows.push_back(static_cast<TalsWindow*>(found));
         return static_cast<TalsWindow*>(found);
     }
 
@@ -127,6 +115,18 @@ protected:
     {
         auto item = make_item(cursor.name, cursor.block);
         window->AddItem(cursor.name, item->Image(), item->Mask());
+    }
+
+    // Renames the document from outside and waits until its window's title follows. The node
+    // monitor's news come in order, so every news before the renaming has been taken by then:
+    // true means the window stayed through them.
+    bool StaysAfterRenaming(TalsWindow* window, const std::string& path)
+    {
+        const std::string moved = path + ".moved";
+        if (rename(path.c_str(), moved.c_str()) != 0)
+            return false;
+        const std::string title = moved.substr(moved.rfind('/') + 1);
+        return AppRunner::WaitFor([&] { return app_test::TitleOf(window) == title; });
     }
 
     void Save(TalsWindow* window)
@@ -182,7 +182,7 @@ protected:
         EXPECT_TRUE(TempFolder::ReadFile(path) == old) << "the old document was changed";
         const std::string leaf = path.substr(path.rfind('/') + 1);
         EXPECT_EQ(Listing(path.substr(0, path.rfind('/'))), std::vector<std::string>{leaf});
-        EXPECT_TRUE(window->IsDirty());
+        EXPECT_TRUE(app_test::IsDirty(window));
         EXPECT_TRUE(Enabled(window, DocWindow::kSaveCommand));
         EXPECT_FALSE(Enabled(window, TalsWindow::kGenerate));
         EXPECT_EQ(Title(window), leaf);
@@ -192,7 +192,6 @@ protected:
     // open would close it under the runner's own quitting.
     TempFolder folder;
     AppRunner runner;
-    std::vector<TalsWindow*> fWindows;
 };
 
 struct SaveCase
@@ -223,14 +222,14 @@ TEST_P(SavedBytesTest, ASaveWritesTheHeaderAndTheRecordsInListOrder)
     for (int i = 0; i < each.added; i++)
         Add(window, kCursors[(each.before - each.removed + i) % kKinds]);
     ASSERT_TRUE(runner.WaitIdle());
-    ASSERT_TRUE(window->IsDirty());
+    ASSERT_TRUE(app_test::IsDirty(window));
     Save(window);
 
     const int count = each.before - each.removed + each.added;
     const std::string saved = TempFolder::ReadFile(path);
     EXPECT_EQ(saved.size(), size_t(10 + 99 * count));
     EXPECT_TRUE(saved == kHeader + Records(0, count));
-    EXPECT_FALSE(window->IsDirty());
+    EXPECT_FALSE(app_test::IsDirty(window));
     EXPECT_TRUE(Enabled(window, TalsWindow::kGenerate));
     EXPECT_TRUE(StoredType(path, "text/x-tals"));
     EXPECT_EQ(Listing(folder.Path()), std::vector<std::string>{"doc.tals"});
@@ -274,7 +273,7 @@ TEST_F(DocumentFileCycleTest, AnotherVersionHeaderReadsTheSameCursors)
     }
     window->Unlock();
     EXPECT_TRUE(Enabled(window, TalsWindow::kAnimate));
-    EXPECT_FALSE(window->IsDirty());
+    EXPECT_FALSE(app_test::IsDirty(window));
 
     // The next save writes the current header.
     Add(window, kCursors[3]);
@@ -327,7 +326,7 @@ TEST_P(FailedSaveTest, NothingIsLostAndTheUserIsTold)
     Save(window);
     EXPECT_EQ(runner.ShownAlert(), nullptr);
     EXPECT_TRUE(TempFolder::ReadFile(path) == kHeader + Records(0, each.cursors + 1));
-    EXPECT_FALSE(window->IsDirty());
+    EXPECT_FALSE(app_test::IsDirty(window));
     EXPECT_TRUE(Enabled(window, TalsWindow::kGenerate));
 }
 
@@ -430,7 +429,7 @@ TEST_F(DocumentFileCycleTest, ASaveIntoAFolderThatIsGoneReportsAndKeepsTheDocume
     }
     ASSERT_TRUE(runner.WaitIdle());
     EXPECT_NE(runner.FindWindow("gone.tals"), nullptr);
-    EXPECT_TRUE(window->IsDirty());
+    EXPECT_TRUE(app_test::IsDirty(window));
     EXPECT_TRUE(Enabled(window, DocWindow::kSaveCommand));
     EXPECT_EQ(Count(window), 3);
     EXPECT_NE(access(sub.c_str(), F_OK), 0);
@@ -483,7 +482,7 @@ TEST_F(DocumentFileCycleTest, AFifoOrAFolderIsNeverLoaded)
     EXPECT_TRUE(prompt) << "loading a FIFO waited for a writer";
     EXPECT_EQ(status, B_OK);
     EXPECT_EQ(count, 0);
-    EXPECT_FALSE(window->IsDirty());
+    EXPECT_FALSE(app_test::IsDirty(window));
 }
 
 std::atomic<AppRunner*> gRunner(nullptr);
@@ -571,10 +570,6 @@ TEST_F(DocumentFileCycleTest, GenerateWritesTheHeaderOfTheSavedDocument)
     }
     const std::string expected = folder.Join("expected.h");
     ASSERT_EQ(HeaderWriter::Write(path.c_str(), cursors, expected.c_str(), nullptr), B_OK);
-    // Writing beside the document is no news of the document: its window stays.
-    ASSERT_TRUE(runner.WaitIdle());
-    ASSERT_FALSE(runner.Ended());
-    ASSERT_EQ(runner.FindWindow("arrows.tals"), window);
     const std::string header = TempFolder::ReadFile(path + ".h");
     EXPECT_FALSE(header.empty());
     EXPECT_TRUE(header == TempFolder::ReadFile(expected)) << header;
@@ -584,7 +579,9 @@ TEST_F(DocumentFileCycleTest, GenerateWritesTheHeaderOfTheSavedDocument)
     EXPECT_EQ(Listing(folder.Path()),
               (std::vector<std::string>{"arrows.tals", "arrows.tals.h", "expected.h"}));
     EXPECT_TRUE(TempFolder::ReadFile(path) == kHeader + Records(0, 3));
-    EXPECT_FALSE(window->IsDirty());
+    EXPECT_FALSE(app_test::IsDirty(window));
+    // Writing beside the document is no news of the document: its window stays.
+    EXPECT_TRUE(StaysAfterRenaming(window, path));
 }
 
 // A folder where the header should go: the header cannot be written, the user is told, and
@@ -603,8 +600,9 @@ TEST_F(DocumentFileCycleTest, AGenerateThatCannotWriteTellsTheUserAndLeavesNoFil
     EXPECT_GT(text.size(), ("Unable to write '" + header + "': ").size());
     EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"blocked.tals", "blocked.tals.h"}));
     EXPECT_TRUE(Listing(header).empty());
-    EXPECT_FALSE(window->IsDirty());
+    EXPECT_FALSE(app_test::IsDirty(window));
     EXPECT_TRUE(Enabled(window, TalsWindow::kGenerate));
+    EXPECT_TRUE(StaysAfterRenaming(window, path));
 }
 
 // A header that took the old one's place but whose folder could not be synced is written, and
@@ -628,11 +626,9 @@ TEST_F(DocumentFileCycleTest, AGenerateWhoseFolderCannotBeSyncedIsWrittenAndSays
     EXPECT_EQ(Dismiss(),
               "'" + header + "' was written, but syncing the folder failed: Input/output error.");
     EXPECT_NE(TempFolder::ReadFile(header).find("#endif\n"), std::string::npos);
-    BNode node(header.c_str());
-    char type[B_MIME_TYPE_LENGTH] = "";
-    ASSERT_EQ(BNodeInfo(&node).GetType(type), B_OK);
-    EXPECT_STREQ(type, "text/x-source-code");
+    EXPECT_TRUE(StoredType(header, "text/x-source-code"));
     EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"synced.tals", "synced.tals.h"}));
+    EXPECT_TRUE(StaysAfterRenaming(window, path));
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "platform/storage/entry_paths.h"
 #include "platform/testing/AppRunner.h"
 #include "platform/testing/FilePanelDriver.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/app/CursorDocuments.h"
 #include "tests/document/MakeItem.h"
 #include "tests/document/TempFolder.h"
@@ -70,25 +71,13 @@ protected:
     // Quitting asks about unsaved changes; the documents of these tests are thrown away.
     void TearDown() override
     {
-        for (int i = 0; i < 3 && runner.ShownAlert() != nullptr; i++) {
-            BAlert* alert = runner.ShownAlert();
-            runner.Click(runner.FindView(alert, "button0"), BPoint(5, 5));
-            AppRunner::WaitFor([&] { return runner.ShownAlert() != alert; });
-        }
-        for (TalsWindow* window : fWindows) {
-            if (window->LockWithTimeout(5000000) == B_OK) {
-                window->Dirty(false);
-                window->Unlock();
-            }
-        }
+        app_test::ThrowAwayDocuments(runner);
     }
 
     TalsWindow* Window(const char* title)
     {
         BWindow* found = nullptr;
         AppRunner::WaitFor([&] { return (found = runner.FindWindow(title)) != nullptr; });
-        if (found != nullptr)
-            fWindows.push_back(static_cast<TalsWindow*>(found));
         return static_cast<TalsWindow*>(found);
     }
 
@@ -210,7 +199,6 @@ protected:
     // open would close it under the runner's own quitting.
     TempFolder folder;
     AppRunner runner;
-    std::vector<TalsWindow*> fWindows;
 };
 
 TEST_F(TalsWindowTest, TheBarAndTheFileMenuReadAsTheUserExpects)
@@ -346,7 +334,7 @@ TEST_P(TalsWindowLoadTest, ALoadOffersAnimateOnlyForTwoCursorsOrMore)
     TalsWindow* window = Window(leaf.c_str());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Offered(window), each.offered);
-    EXPECT_FALSE(window->IsDirty());
+    EXPECT_FALSE(app_test::IsDirty(window));
 
     window->Lock();
     CursorListView* list = window->List();
@@ -402,12 +390,12 @@ TEST_F(TalsWindowTest, TheDeleteQuestionCancelsOrDeletes)
     EXPECT_EQ(Names(window), (std::vector<std::string>{"Wheel0", "Wheel45", "Wheel90"}));
     EXPECT_EQ(Offered(window), before);
     EXPECT_EQ(Selection(window), 1);
-    EXPECT_FALSE(window->IsDirty());
+    EXPECT_FALSE(app_test::IsDirty(window));
 
     runner.Shortcut(window, 'D');
     EXPECT_EQ(Answer("Delete"), "Are you certain you want to delete this cursor?");
     EXPECT_EQ(Names(window), (std::vector<std::string>{"Wheel0", "Wheel90"}));
-    EXPECT_TRUE(window->IsDirty());
+    EXPECT_TRUE(app_test::IsDirty(window));
     EXPECT_EQ(Offered(window), "Save Animate...");
     EXPECT_EQ(Title(window), "three.tals");
 }
@@ -440,13 +428,13 @@ TEST_F(TalsWindowTest, DraggingTheSecondOfFourOntoTheFourthMovesItThere)
     TalsWindow* window = Window("four.tals");
     ASSERT_NE(window, nullptr);
     ClickRow(window, 1);
-    ASSERT_FALSE(window->IsDirty());
+    ASSERT_FALSE(app_test::IsDirty(window));
 
     runner.Drag(window, Row(window, 1), Row(window, 3));
     ASSERT_TRUE(runner.WaitIdle());
     EXPECT_EQ(Names(window),
               (std::vector<std::string>{"Wheel0", "Wheel90", "Wheel135", "Wheel45"}));
-    EXPECT_TRUE(window->IsDirty());
+    EXPECT_TRUE(app_test::IsDirty(window));
     EXPECT_EQ(Selection(window), 3);
     EXPECT_EQ(Offered(window), "Save Cut Copy Duplicate Edit... Delete Animate...");
 
