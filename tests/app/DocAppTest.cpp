@@ -320,21 +320,14 @@ TEST(DocAppTest, AboutTwiceMakesOneAboutBoxAndAClosedOneIsMadeAgain)
 
 // "About..." (or "System...") chosen just as that window closes reaches the application before
 // the window's own word that it closed: the window is gone by then, and must not be used.
-struct ClosingBoxCase
-{
-    const char* label;
-    uint32 command;
-    const char* title;
-};
-
-class ClosingBoxTest : public ::testing::TestWithParam<ClosingBoxCase>
+class ClosingBoxTest : public ::testing::TestWithParam<ExtraWindowCase>
 {
 };
 
 // A command queued before a box's closing word makes a new box rather than using the old one.
 TEST_P(ClosingBoxTest, TheCommandDoesNotUseTheClosedWindow)
 {
-    const ClosingBoxCase& box = GetParam();
+    const ExtraWindowCase& box = GetParam();
     AppRunner runner;
     runner.Start(MakeApp);
     TalsWindow* window = WaitForDocument(runner, "Untitled 1");
@@ -361,9 +354,9 @@ TEST_P(ClosingBoxTest, TheCommandDoesNotUseTheClosedWindow)
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, ClosingBoxTest,
-    ::testing::Values(ClosingBoxCase{"About", DocWindow::kAboutCommand, "About Tallis"},
-                      ClosingBoxCase{"System", DocWindow::kSystemCommand, "System"}),
-    [](const ::testing::TestParamInfo<ClosingBoxCase>& info) { return info.param.label; });
+    ::testing::Values(ExtraWindowCase{"About", DocWindow::kAboutCommand, "About Tallis"},
+                      ExtraWindowCase{"System", DocWindow::kSystemCommand, "System"}),
+    [](const ::testing::TestParamInfo<ExtraWindowCase>& info) { return info.param.label; });
 
 TEST(DocAppTest, ClosingAnUnknownDocumentClosesNothing)
 {
