@@ -102,9 +102,18 @@ status_t SafeSave::Begin(const char* path)
         return B_BAD_VALUE;
     }
 
+    // A file whose owner took its write permission away is not replaced behind that.
+    if (exists && faccessat(fFolder, fLeaf.c_str(), W_OK, AT_EACCESS) != 0)
+        return Fail("opening the file", status_from_errno(errno));
+
     int32 failingWrite = fFault.step == SaveFault::kWrite ? fFault.write : 0;
     status = CreateTemporary();
     if (status != B_OK && exists && folder_refuses(status)) {
+        // Nothing can be put beside the file, so it is rewritten where it is: what it holds
+        // now is kept to be written back if the save fails.
+        status = ReadOldContent();
+        if (status != B_OK)
+            return Fail("reading the file", status);
         fInPlace = true;
         status = fFile.Open(fFolder, fLeaf.c_str(), B_WRITE_ONLY | B_ERASE_FILE, failingWrite,
                             fFault.error);
@@ -129,6 +138,51 @@ status_t SafeSave::CreateTemporary()
             fTemporary = name;
     }
     return status;
+}
+
+status_t SafeSave::ReadOldContent()
+{
+    fOldContent.clear();
+    int fd = openat(fFolder, fLeaf.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return status_from_errno(errno);
+    char buffer[1 << 16];
+    status_t status = B_OK;
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            status = status_from_errno(errno);
+        if (got <= 0)
+            break;
+        fOldContent.append(buffer, size_t(got));
+    }
+    close(fd);
+    return status;
+}
+
+void SafeSave::PutBackOldContent()
+{
+    int fd = openat(fFolder, fLeaf.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    status_t status = fd < 0 ? status_from_errno(errno) : B_OK;
+    for (size_t done = 0; status == B_OK && done < fOldContent.size();) {
+        ssize_t count = write(fd, fOldContent.data() + done, fOldContent.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            status = count < 0 ? status_from_errno(errno) : B_IO_ERROR;
+        else
+            done += size_t(count);
+    }
+    if (status == B_OK && fsync(fd) != 0)
+        status = status_from_errno(errno);
+    if (fd >= 0 && close(fd) != 0 && status == B_OK && errno != EINTR)
+        status = status_from_errno(errno);
+    if (status != B_OK) {
+        fError += fError.empty() ? "" : "; ";
+        fError += std::string("putting the old content back failed: ") + status_text(status);
+    }
 }
 
 FILE* SafeSave::Stream()
@@ -216,6 +270,10 @@ status_t SafeSave::Fail(const char* step, status_t status)
 void SafeSave::Abort()
 {
     fFile.Discard();
+    if (fActive && fInPlace && !fReplaced)
+        PutBackOldContent();
+    fOldContent.clear();
+    fOldContent.shrink_to_fit();
     if (!fTemporary.empty() && fFolder >= 0)
         unlinkat(fFolder, fTemporary.c_str(), 0);
     fTemporary.clear();

@@ -11,9 +11,11 @@
 // Stream() (or both, in any order); Commit checks every step (flush, every write, sync, close),
 // gives the new file the old one's permission bits and extended attributes, renames it over the
 // target and syncs the folder. A symbolic link as target stays: the file it points to is
-// replaced. Where the folder cannot take a new file but the target can be written, the target
-// is rewritten in place, with the same checks (the old content is then lost on a failure).
-// Abort, or destroying the object before Commit, removes the new file.
+// replaced. A target that may not be written (its write permission is off) is refused, as an
+// in-place write would refuse it. Where the folder cannot take a new file but the target can be
+// written, the target is rewritten in place, with the same checks; its old content is read
+// first and written back should anything fail. Abort, or destroying the object before Commit,
+// removes the new file (or puts the old content back).
 class SafeSave
 {
 public:
@@ -44,6 +46,8 @@ public:
 private:
     status_t Fail(const char* step, status_t status);
     status_t CreateTemporary();
+    status_t ReadOldContent();
+    void PutBackOldContent();
     void CarryOver();
 
     SaveFile fFile;
@@ -52,6 +56,8 @@ private:
     std::string fLeaf;
     std::string fTemporary;
     std::string fError;
+    // The target's content before an in-place save.
+    std::string fOldContent;
     bool fActive;
     bool fInPlace;
     bool fReplaced;

@@ -303,6 +303,22 @@ TEST(SafeSave, ReadOnlyFolderIsWrittenInPlace)
             mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
             mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr))
             return kNoPrivateMounts;
+        // A save in place that fails at any step writes the old content back.
+        const SaveFault::Step steps[] = {SaveFault::kWrite, SaveFault::kFlush, SaveFault::kSync,
+                                         SaveFault::kClose};
+        for (SaveFault::Step step : steps) {
+            SaveFault fault;
+            fault.step = step;
+            fault.write = 2;
+            fault.error = ENOSPC;
+            FaultGuard guard(fault);
+            SafeSave failing;
+            if (failing.Begin(path.c_str()) != B_OK || !failing.InPlace())
+                return 13;
+            write_both(failing);
+            if (failing.Commit() == B_OK || read_file(path) != kOld)
+                return 14;
+        }
         SafeSave save;
         if (save.Begin(path.c_str()) != B_OK || !save.InPlace())
             return 10;
@@ -318,8 +334,52 @@ TEST(SafeSave, ReadOnlyFolderIsWrittenInPlace)
     });
     if (result == kNoPrivateMounts)
         GTEST_SKIP() << "this system allows no private mounts (user and mount namespaces)";
-    ASSERT_EQ(result, 0) << "10: not in place, 11: commit failed, 12: read-only not refused";
+    ASSERT_EQ(result, 0) << "10: not in place, 11: commit failed, 12: read-only not refused, "
+                            "13: a failing save not in place, 14: the old content not put back";
     EXPECT_EQ(read_file(path), "records;text;more records");
     EXPECT_EQ(read_file(locked), kOld);
     EXPECT_EQ(list_folder(folder), (std::vector<std::string>{"doc.tals", "locked.tals"}));
+}
+
+// A file whose write permission is off is not replaced, although its folder would let a new
+// file take its place; a writable one beside it is saved. Root passes every permission check,
+// so the saves run in a child process as an ordinary user.
+TEST(SafeSave, AFileThatMayNotBeWrittenIsRefused)
+{
+    TempFolder tmp;
+    const std::string folder = tmp / "folder";
+    ASSERT_EQ(chmod(tmp.Path().c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    const std::string locked = folder + "/locked.tals";
+    const std::string open = folder + "/open.tals";
+    write_file(locked, kOld);
+    write_file(open, kOld);
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0666), 0);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(10);
+        SafeSave refused;
+        if (refused.Begin(locked.c_str()) != B_PERMISSION_DENIED ||
+            strcmp(refused.ErrorText(), "opening the file failed: Permission denied") != 0)
+            _exit(11);
+        SafeSave save;
+        if (save.Begin(open.c_str()) != B_OK)
+            _exit(12);
+        write_both(save);
+        _exit(save.Commit() == B_OK ? 0 : 13);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0)
+        << "10: no ordinary user, 11: not refused, 12: the writable file refused, 13: its save failed";
+    EXPECT_EQ(read_file(locked), kOld);
+    EXPECT_EQ(read_file(open), "records;text;more records");
+    EXPECT_EQ(list_folder(folder), (std::vector<std::string>{"locked.tals", "open.tals"}));
 }
