@@ -226,8 +226,14 @@ status_t TalsWindow::LoadDoc()
         sLoadObserver(this);
 
     BList cursors;
-    if (file.InitCheck() == B_OK)
-        DocumentFile::Read(file, cursors);
+    const status_t read = file.InitCheck() == B_OK ? DocumentFile::Read(file, cursors) : B_OK;
+    // A document read only in part is not shown as if it were whole, where the next save
+    // would write the rest of it away.
+    if (read != B_OK) {
+        for (int32 i = 0; i < cursors.CountItems(); i++)
+            delete static_cast<CursorListItem*>(cursors.ItemAt(i));
+        cursors.MakeEmpty();
+    }
     for (int32 i = 0; i < cursors.CountItems(); i++)
         AppendItem(static_cast<CursorListItem*>(cursors.ItemAt(i)));
     file.Unset();
@@ -236,6 +242,8 @@ status_t TalsWindow::LoadDoc()
     if (fList->CountItems() > 1)
         MenuBar()->Enable(kAnimate);
     delete busy;
+    if (read != B_OK)
+        LibError("Unable to read '%s': %s", FilePath().c_str(), status_text(read));
     return B_OK;
 }
 

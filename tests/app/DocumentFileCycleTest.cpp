@@ -485,6 +485,26 @@ TEST_F(DocumentFileCycleTest, AFifoOrAFolderIsNeverLoaded)
     EXPECT_FALSE(app_test::IsDirty(window));
 }
 
+// A file that opens but fails as it is read (the kernel answers every read of this one with
+// EIO): the window stays empty and unchanged, rather than showing what came before the failure
+// as the whole document, and the user is told.
+TEST_F(DocumentFileCycleTest, AFileThatCannotBeReadLeavesTheWindowEmptyAndSaysSo)
+{
+    runner.Start([] { return new TallisApp; });
+    TalsWindow* window = Window("Untitled 1");
+    ASSERT_NE(window, nullptr);
+    const entry_ref failing = RefFor("/proc/self/mem");
+    ASSERT_NE(failing.name, nullptr);
+    std::thread loader([&] { window->Load(failing); });
+    const std::string text = Dismiss();
+    loader.join();
+    EXPECT_EQ(text, "Unable to read '/proc/" + std::to_string(getpid()) +
+                        "/mem': Input/output error");
+    EXPECT_EQ(Count(window), 0);
+    EXPECT_FALSE(app_test::IsDirty(window));
+    EXPECT_FALSE(Enabled(window, TalsWindow::kAnimate));
+}
+
 std::atomic<AppRunner*> gRunner(nullptr);
 std::atomic<int> gLoads(0);
 std::atomic<bool> gSawWheel(false);
