@@ -14,6 +14,8 @@
 #include "platform/app/AppDefs.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BMenu.h"
+#include "platform/storage/BEntry.h"
+#include "platform/storage/NodeMonitor.h"
 #include "platform/storage/entry_paths.h"
 #include "platform/testing/FilePanelDriver.h"
 #include "tests/app/AppTestSupport.h"
@@ -416,11 +418,15 @@ TEST_F(DocWindowTest, AfterSaveAsElsewhereTheFormerFileIsNoLongerFollowed)
     Launch({path});
     TalsWindow* window = WaitForDocument(runner, "First.tals");
     ASSERT_NE(window, nullptr);
+    node_ref former;
+    ASSERT_EQ(BEntry(path.c_str()).GetNodeRef(&former), B_OK);
     BWindow* panel = SaveAsPanel(window);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(driver.Save(panel, "Second.tals"));
     ASSERT_TRUE(AppRunner::WaitFor([&] { return TitleOf(window) == "Second.tals"; }));
     EXPECT_EQ(ReadBytes(folder.Join("Second.tals")), DocumentBytes(1));
+    // The window's watch on the former file has ended: there is none left to stop.
+    EXPECT_EQ(watch_node(&former, B_STOP_WATCHING, window), B_BAD_VALUE);
 
     // Neither a rename nor the removal of the former file concerns the window now.
     ASSERT_EQ(rename(path.c_str(), folder.Join("Elsewhere.tals").c_str()), 0);
@@ -509,12 +515,22 @@ TEST_F(DocWindowTest, SaveAsWhileItsPanelShowsKeepsOnePanel)
     Launch();
     TalsWindow* window = WaitForDocument(runner, "Untitled 1");
     ASSERT_NE(window, nullptr);
-    BWindow* panel = SaveAsPanel(window);
-    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(SaveAsPanel(window), nullptr);
+    runner.App()->PostMessage(DocWindow::kNewCommand);
+    TalsWindow* second = WaitForDocument(runner, "Untitled 2");
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(runner.WaitIdle());
+    BWindow* panel = driver.WaitForPanel(B_SAVE_PANEL);
+    ASSERT_TRUE(InFrontOf(runner, second, panel));
+
+    // The panel comes forward as the user left it: in the folder it was moved to.
     window->PostMessage(DocWindow::kSaveAsCommand);
     ASSERT_TRUE(runner.WaitIdle());
     EXPECT_EQ(CountPanels(runner, B_SAVE_PANEL, false), 1);
-    EXPECT_EQ(driver.WaitForPanel(B_SAVE_PANEL), panel);
+    panel = driver.WaitForPanel(B_SAVE_PANEL);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(PanelFolder(panel), folder.Path());
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return InFrontOf(runner, panel, second); }));
 }
 
 // The open document is reached by another path than the one it was opened by: through a linked
