@@ -161,6 +161,12 @@ void DocApp::DraggedFile(const entry_ref& ref)
     BNodeInfo info(&node);
     if (info.GetType(type) != B_OK || !fOpenFilter.Filter(nullptr, nullptr, nullptr, type))
         return;
+    // A document that is open already comes forward rather than into a second window, where
+    // the two would save over each other.
+    if (DocWindow* open = FileAlreadyOpen(ref)) {
+        LibPopWindow(open);
+        return;
+    }
     // The empty window may have begun to close since it was found; then a new one is opened.
     if (DocWindow* empty = FirstEmptyWindow()) {
         if (empty->Load(ref) != B_NOT_ALLOWED)
@@ -182,8 +188,9 @@ bool DocApp::IsEmptyLocked(DocWindow* window)
 {
     if (!window->Lock())
         return false;
-    // A window about to close would take the file with it.
-    const bool empty = !window->IsClosing() && window->IsEmpty();
+    // A window about to close would take the file with it; an empty document with changes
+    // (its last cursor deleted) is not given up for another without a word.
+    const bool empty = !window->IsClosing() && !window->IsDirty() && window->IsEmpty();
     window->Unlock();
     return empty;
 }
@@ -199,8 +206,9 @@ DocWindow* DocApp::WindowAt(const long& id)
 
 DocWindow* DocApp::FileAlreadyOpen(const entry_ref& ref)
 {
+    // A window that is closing has let its file go.
     for (DocWindow* window : Documents()) {
-        if (window->IsSame(ref))
+        if (!window->IsClosing() && window->IsSame(ref))
             return window;
     }
     return nullptr;
@@ -212,7 +220,7 @@ DocWindow* DocApp::FileAlreadyOpen(const BPath& path, const long& id, BMessenger
     // never waits for a window's lock.
     std::lock_guard<std::mutex> guard(fWindowsLock);
     for (DocWindow* window = fWindows.First(); window != nullptr; window = fWindows.Next()) {
-        if (window->DocumentId() != id && window->IsSame(path)) {
+        if (window->DocumentId() != id && !window->IsClosing() && window->IsSame(path)) {
             if (messenger != nullptr)
                 *messenger = BMessenger(window);
             return window;

@@ -3,6 +3,7 @@
 // with the save panel, the question on closing, and the watch on the file's name.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -70,8 +71,9 @@ public:
 
     long DocumentId() const { return fDocumentId; }
     bool IsDirty() const { return fDirty; }
-    // Whether the window has agreed to close and waits for the application to quit it.
-    bool IsClosing() const { return fClosing; }
+    // Whether the window has agreed to close and waits for the application to quit it; read
+    // by the application without the window's lock.
+    bool IsClosing() const { return fClosing.load(); }
     MainMenuBar* MenuBar() const { return fMenuBar; }
 
 protected:
@@ -97,7 +99,7 @@ private:
     // recognised and dropped.
     int32 fSavePanelSerial;
 
-    bool fClosing;
+    std::atomic<bool> fClosing;
     bool fWatching;
     node_ref fWatchedNode;
 

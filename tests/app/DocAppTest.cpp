@@ -185,6 +185,70 @@ TEST(DocAppTest, ADroppedDocumentFillsAnEmptyWindowElseOpensANewOne)
     EXPECT_TRUE(WaitForDocuments(runner, 2));
 }
 
+// A document that is open already comes forward when it is opened again, even with an empty
+// window at hand; once its window is closing, it opens anew. An empty document with changes
+// of its own is not replaced either.
+TEST(DocAppTest, AnOpenDocumentComesForwardUntilItsWindowCloses)
+{
+    ScratchFolder folder;
+    const std::string a = WriteDocument(folder.Join("a.tals"), 1);
+    const std::string b = WriteDocument(folder.Join("b.tals"), 1);
+    const std::string c = WriteDocument(folder.Join("c.tals"), 2);
+    AppRunner runner;
+    runner.Start(MakeApp, {a});
+    TalsWindow* first = WaitForDocument(runner, "a.tals");
+    ASSERT_NE(first, nullptr);
+    runner.App()->PostMessage(DocWindow::kNewCommand);
+    TalsWindow* empty = WaitForDocument(runner, "Untitled 2");
+    ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_TRUE(InFrontOf(runner, empty, first));
+
+    runner.Drop(empty, BPoint(100, 100), {a});
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return InFrontOf(runner, first, empty); }));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(TitleOf(empty), "Untitled 2");
+    EXPECT_EQ(CountDocuments(runner), 2);
+
+    // b.tals loses its only cursor, unsaved: opening c.tals does not take its window.
+    runner.Drop(empty, BPoint(100, 100), {b});
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return TitleOf(empty) == "b.tals"; }));
+    empty->RemoveItem(0, false);
+    ASSERT_TRUE(runner.WaitIdle());
+    runner.Drop(empty, BPoint(100, 100), {c});
+    TalsWindow* third = WaitForDocument(runner, "c.tals");
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third, empty);
+    EXPECT_EQ(TitleOf(empty), "b.tals");
+    EXPECT_TRUE(IsDirty(empty));
+
+    // The application is held busy, so the closing window's word waits in its queue.
+    const long firstId = first->DocumentId();
+    ASSERT_TRUE(be_app->Lock());
+    first->PostMessage(B_QUIT_REQUESTED);
+    const bool closing = AppRunner::WaitFor([&] {
+        if (!first->Lock())
+            return false;
+        const bool result = first->IsClosing();
+        first->Unlock();
+        return result;
+    });
+    BMessage refs(B_REFS_RECEIVED);
+    entry_ref ref;
+    get_ref_for_path(a.c_str(), &ref);
+    refs.AddRef("refs", &ref);
+    runner.App()->PostMessage(&refs);
+    be_app->Unlock();
+    ASSERT_TRUE(closing);
+    // The window is known by its document id: a new window may take the old one's memory.
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return DocumentAt(runner, firstId) == nullptr; }));
+    TalsWindow* again = WaitForDocument(runner, "a.tals");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->DocumentId(), firstId);
+    EXPECT_EQ(CountCursors(again), 1);
+    EXPECT_TRUE(WaitForDocuments(runner, 3));
+}
+
 // A window that has agreed to close takes no document: one handed to it between the question
 // whether it is empty and the load would go when the window does.
 TEST(DocAppTest, AClosingWindowLoadsNoDocument)
@@ -450,6 +514,7 @@ TEST(DocAppTest, TheOpenPanelOpensIntoTheEmptyWindowThenNewOnesAndBringsAnOpenFi
 
 TEST(DocAppTest, OpenWhileThePanelShowsKeepsOnePanel)
 {
+    ScratchFolder folder;
     AppRunner runner;
     runner.Start(MakeApp);
     TalsWindow* window = WaitForDocument(runner, "Untitled 1");
@@ -459,10 +524,21 @@ TEST(DocAppTest, OpenWhileThePanelShowsKeepsOnePanel)
     runner.Shortcut(window, 'O');
     BWindow* panel = driver.WaitForPanel(B_OPEN_PANEL);
     ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(driver.GoTo(panel, folder.Path().c_str()));
+    runner.App()->PostMessage(DocWindow::kNewCommand);
+    TalsWindow* second = WaitForDocument(runner, "Untitled 2");
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_TRUE(InFrontOf(runner, second, panel));
+
+    // The panel comes forward as the user left it: in the folder it was moved to.
     runner.Shortcut(window, 'O');
     ASSERT_TRUE(runner.WaitIdle());
     EXPECT_EQ(CountPanels(runner, B_OPEN_PANEL, false), 1);
-    EXPECT_EQ(driver.WaitForPanel(B_OPEN_PANEL), panel);
+    panel = driver.WaitForPanel(B_OPEN_PANEL);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(PanelFolder(panel), folder.Path());
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return InFrontOf(runner, panel, second); }));
 
     // A cancelled panel is replaced by the next Open..., never kept beside it.
     driver.Cancel(panel);
