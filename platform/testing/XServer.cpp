@@ -536,6 +536,17 @@ bool XServer::GetCursorImage(CursorImage& image)
     return true;
 }
 
+bool XServer::Photograph(int x, int y, int w, int h, const char* name)
+{
+    const char* folder = std::getenv("TALLIS_SCREENSHOT_DIR");
+    if (folder == nullptr || folder[0] == '\0')
+        return true;
+    const std::string crop = std::to_string(w + 12) + "x" + std::to_string(h + 40) + "+" +
+                             std::to_string(x - 6) + "+" + std::to_string(y - 34);
+    return Run({"import", "-window", "root", "-crop", crop, "+repage",
+                std::string(folder) + "/" + name}) == 0;
+}
+
 int XServer::Run(const std::vector<std::string>& argv)
 {
     if (argv.empty())

@@ -125,19 +125,6 @@ bool Exists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
-// Writes what the screen shows of the window, with the window manager's frame, into the folder
-// that TALLIS_SCREENSHOT_DIR names, when it names one.
-void Photograph(XServer& server, int x, int y, int w, int h, const char* name)
-{
-    const char* folder = std::getenv("TALLIS_SCREENSHOT_DIR");
-    if (folder == nullptr)
-        return;
-    const std::string crop = std::to_string(w + 12) + "x" + std::to_string(h + 40) + "+" +
-                             std::to_string(x - 6) + "+" + std::to_string(y - 34);
-    EXPECT_EQ(0, server.Run({"import", "-window", "root", "-crop", crop, "+repage",
-                             std::string(folder) + "/" + name}));
-}
-
 // Ends the program when the test stops before the program has ended by itself.
 class ProgramGuard
 {
@@ -221,8 +208,8 @@ TEST(DocumentCycleEndToEnd, OpenGenerateNewSaveAndQuitWithKeys)
     ASSERT_TRUE(WaitFor([&] { return Exists(header); }, kDeadline)) << header;
     EXPECT_EQ(ExpectedHeader(), TempFolder::ReadFile(header));
     // The window read its document before it took the key, so its cursors are drawn by now.
-    Photograph(server, documentWindow.x, documentWindow.y, documentWindow.w, documentWindow.h,
-               "document-window.png");
+    EXPECT_TRUE(server.Photograph(documentWindow.x, documentWindow.y, documentWindow.w,
+                                  documentWindow.h, "document-window.png"));
 
     // New opens the second untitled window: the first number went to the launch's window.
     ASSERT_EQ(0, PressIn(server, documentWindow, "ctrl+n"));
@@ -245,7 +232,7 @@ TEST(DocumentCycleEndToEnd, OpenGenerateNewSaveAndQuitWithKeys)
     ASSERT_TRUE(WaitForWindow(server, "Save", panel));
     EXPECT_TRUE(WaitFor([&] { return IsGone(server, "File"); }, kDeadline));
     ASSERT_EQ(0, server.Run({"xdotool", "windowactivate", "--sync", std::to_string(panel.xid)}));
-    Photograph(server, panel.x, panel.y, panel.w, panel.h, "save-panel-desktop.png");
+    EXPECT_TRUE(server.Photograph(panel.x, panel.y, panel.w, panel.h, "save-panel-desktop.png"));
     ASSERT_EQ(0, server.Run({"xdotool", "type", "--delay", "30", "Second.tals"}));
     ASSERT_EQ(0, server.Run({"xdotool", "key", "Return"}));
 
@@ -265,8 +252,8 @@ TEST(DocumentCycleEndToEnd, OpenGenerateNewSaveAndQuitWithKeys)
     const int rowX = documentWindow.x + 50;
     const int firstRowY = documentWindow.y + kFirstRowTop + 8;
     const int secondRowY = firstRowY + 17;
-    ASSERT_EQ(0, server.Run({"xdotool", "windowactivate", "--sync",
-                             std::to_string(documentWindow.xid)}));
+    ASSERT_EQ(
+        0, server.Run({"xdotool", "windowactivate", "--sync", std::to_string(documentWindow.xid)}));
     ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(rowX),
                              std::to_string(firstRowY), "click", "1"}));
     // The selected row's band turns grey (a row's band is white otherwise).

@@ -13,21 +13,6 @@
 #include "tests/document/TempFolder.h"
 #include "tests/platform/kernel/WaitFor.h"
 
-namespace {
-
-// Writes what the screen shows of the window, with the window manager's frame, into the folder
-// that TALLIS_SCREENSHOT_DIR names, when it names one.
-void Photograph(XServer& server, int x, int y, int w, int h, const char* name)
-{
-    const char* folder = std::getenv("TALLIS_SCREENSHOT_DIR");
-    if (folder == nullptr)
-        return;
-    const std::string crop = std::to_string(w + 12) + "x" + std::to_string(h + 40) + "+" +
-                             std::to_string(x - 6) + "+" + std::to_string(y - 34);
-    EXPECT_EQ(0, server.Run({"import", "-window", "root", "-crop", crop, "+repage",
-                             std::string(folder) + "/" + name}));
-}
-
 TEST(ShowcaseEndToEnd, EveryControlShowsOnARealDisplay)
 {
     XServer server;
@@ -55,7 +40,7 @@ TEST(ShowcaseEndToEnd, EveryControlShowsOnARealDisplay)
     EXPECT_TRUE(WaitFor([&] { return server.RootPixel(ringX, ringY, rgb) && rgb == 0x0060c8; }))
         << std::hex << rgb;
 
-    Photograph(server, x, y, w, h, "controls.png");
+    EXPECT_TRUE(server.Photograph(x, y, w, h, "controls.png"));
 
     // A click on "File" opens its menu, a window of its own under the title.
     ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(x + 45), std::to_string(y + 9),
@@ -68,7 +53,7 @@ TEST(ShowcaseEndToEnd, EveryControlShowsOnARealDisplay)
     ASSERT_EQ(
         0, server.Run({"xdotool", "mousemove", std::to_string(mx + 30), std::to_string(my + 8)}));
 
-    Photograph(server, x, y, w, h, "controls-menu.png");
+    EXPECT_TRUE(server.Photograph(x, y, w, h, "controls-menu.png"));
     ASSERT_EQ(0, server.Run({"xdotool", "key", "Escape"}));
     EXPECT_TRUE(WaitFor([&] { return !server.FindWindow("File", menuXid, mx, my, mw, mh); }));
 
@@ -89,7 +74,7 @@ TEST(ShowcaseEndToEnd, EveryControlShowsOnARealDisplay)
     }
     ASSERT_TRUE(asked);
     EXPECT_GE(aw, 310);
-    Photograph(server, ax, ay, aw, ah, "alert.png");
+    EXPECT_TRUE(server.Photograph(ax, ay, aw, ah, "alert.png"));
     // The window manager's close box answers as Escape does.
     ASSERT_TRUE(server.CloseWindow(alertXid));
     EXPECT_TRUE(WaitFor([&] { return !server.FindWindow("Clear", alertXid, ax, ay, aw, ah); }));
@@ -99,7 +84,7 @@ TEST(ShowcaseEndToEnd, EveryControlShowsOnARealDisplay)
     unsigned long panelXid = 0;
     int px = 0, py = 0, pw = 0, ph = 0;
     ASSERT_TRUE(server.WaitForWindow("Open", 20, panelXid, px, py, pw, ph));
-    Photograph(server, px, py, pw, ph, "open-panel-desktop.png");
+    EXPECT_TRUE(server.Photograph(px, py, pw, ph, "open-panel-desktop.png"));
     // Typing a name's first letters selects it; Enter opens it and the panel goes.
     ASSERT_EQ(0, server.Run({"xdotool", "type", "--delay", "30", "arr"}));
     ASSERT_EQ(0, server.Run({"xdotool", "key", "Return"}));
@@ -112,5 +97,3 @@ TEST(ShowcaseEndToEnd, EveryControlShowsOnARealDisplay)
     int status = 0;
     EXPECT_TRUE(XServer::WaitForExit(program, 20, status));
 }
-
-} // namespace
