@@ -8,11 +8,9 @@
 #include "platform/interface/BView.h"
 #include "platform/interface/ControlLook.h"
 
-LibAboutWindow::LibAboutWindow(BApplication* application, const char* name,
-                               const char* releaseDate)
-    : LibWindow(BRect(0, 0, 239, 79), (std::string("About ") + name).c_str(),
-                B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
-                B_CURRENT_WORKSPACE),
+LibAboutWindow::LibAboutWindow(BApplication* application, const char* name, const char* releaseDate)
+    : LibWindow(BRect(0, 0, 239, 79), (std::string("About ") + name).c_str(), B_TITLED_WINDOW_LOOK,
+                B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
       fApplication(application)
 {
     BView* panel = new BView(Bounds(), "about", B_FOLLOW_ALL, B_WILL_DRAW);

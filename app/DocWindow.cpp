@@ -188,9 +188,8 @@ void DocWindow::SaveAs()
     BMessenger target(this);
     BMessage reply(kSavePanelCommand);
     reply.AddInt32("panel", ++fSavePanelSerial);
-    fSavePanel = new BFilePanel(B_SAVE_PANEL, &target,
-                                folder.name != nullptr ? &folder : nullptr, B_FILE_NODE, false,
-                                &reply, nullptr, false, true);
+    fSavePanel = new BFilePanel(B_SAVE_PANEL, &target, folder.name != nullptr ? &folder : nullptr,
+                                B_FILE_NODE, false, &reply, nullptr, false, true);
     LibString name;
     SaveFileName(name);
     fSavePanel->SetSaveText(name.String());
@@ -316,8 +315,8 @@ bool DocWindow::QuitRequested()
         char text[512];
         snprintf(text, sizeof(text), "Do you want to save changes to '%s' before closing?",
                  Title());
-        BAlert* alert = new BAlert("", text, "Don't Save", "Cancel", "Save", B_WIDTH_AS_USUAL,
-                                   B_WARNING_ALERT);
+        BAlert* alert =
+            new BAlert("", text, "Don't Save", "Cancel", "Save", B_WIDTH_AS_USUAL, B_WARNING_ALERT);
         switch (alert->Go()) {
         case 0:
             break;

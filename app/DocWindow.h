@@ -39,8 +39,8 @@ public:
         kSystemCommand = 'SSYS',
     };
 
-    DocWindow(BRect frame, const char* title, const long& id, window_look look,
-              window_feel feel, unsigned long flags, unsigned long workspaces);
+    DocWindow(BRect frame, const char* title, const long& id, window_look look, window_feel feel,
+              unsigned long flags, unsigned long workspaces);
     ~DocWindow() override;
 
     void MessageReceived(BMessage* message) override;

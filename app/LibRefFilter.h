@@ -14,8 +14,7 @@ public:
 
     // True when the type is one of the accepted ones, compared exactly; the other arguments
     // are not looked at and may be null.
-    bool Filter(const entry_ref* ref, BNode* node, struct stat* st,
-                const char* mimeType) override;
+    bool Filter(const entry_ref* ref, BNode* node, struct stat* st, const char* mimeType) override;
     void AddType(const char* type);
 
 private:

@@ -278,9 +278,8 @@ void TalsWindow::RemoveItem(const long& index, bool ask)
     Lock();
     bool remove = true;
     if (ask) {
-        BAlert* alert = new BAlert("", "Are you certain you want to delete this cursor?",
-                                   "Cancel", "Delete", nullptr, B_WIDTH_AS_USUAL,
-                                   B_WARNING_ALERT);
+        BAlert* alert = new BAlert("", "Are you certain you want to delete this cursor?", "Cancel",
+                                   "Delete", nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
         remove = alert->Go() == 1;
     }
     if (remove) {

@@ -30,8 +30,8 @@ int32 Round(float value)
 } // namespace
 
 AppRunner::AppRunner(int32 screenWidth, int32 screenHeight)
-    : fScreen(nullptr), fApp(nullptr), fEnded(false), fButtons(0), fPressedWindow(0), fLastWhen(0), fLastPress(0),
-      fSecondPress(false)
+    : fScreen(nullptr), fApp(nullptr), fEnded(false), fButtons(0), fPressedWindow(0), fLastWhen(0),
+      fLastPress(0), fSecondPress(false)
 {
     DisplayServer::Shutdown();
     HeadlessBackend* screen = new HeadlessBackend(screenWidth, screenHeight);

@@ -84,8 +84,8 @@ bool FilePanelDriver::Open(BWindow* window, const char* name) const
     if (!frame.IsValid())
         return false;
     fRunner.WaitIdle();
-    fRunner.DoubleClick(window, fRunner.InWindow(list, BPoint(frame.left + 30,
-                                                              frame.top + frame.Height() / 2)));
+    fRunner.DoubleClick(
+        window, fRunner.InWindow(list, BPoint(frame.left + 30, frame.top + frame.Height() / 2)));
     fRunner.WaitIdle();
     return true;
 }

@@ -272,8 +272,8 @@ inline void AddCursor(TalsWindow* window, const std::string& name)
 {
     const std::string record = CursorRecord(name);
     if (window != nullptr && window->Lock()) {
-        window->AppendItem(new CursorListItem(
-            reinterpret_cast<const unsigned char*>(record.data()), record.size()));
+        window->AppendItem(new CursorListItem(reinterpret_cast<const unsigned char*>(record.data()),
+                                              record.size()));
         window->Dirty(true);
         window->Unlock();
     }

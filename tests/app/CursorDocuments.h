@@ -14,8 +14,8 @@ struct Cursor
     const unsigned char* block;
 };
 
-const Cursor kCursors[] = {{"Wheel0", Spinwheel0},     {"Wheel45", Spinwheel45},
-                           {"Wheel90", Spinwheel90},   {"Wheel135", Spinwheel135},
+const Cursor kCursors[] = {{"Wheel0", Spinwheel0},   {"Wheel45", Spinwheel45},
+                           {"Wheel90", Spinwheel90}, {"Wheel135", Spinwheel135},
                            {"Cross", HotSpotCursor}, {"Pencil", PencilCursor}};
 const int kKinds = int(sizeof(kCursors) / sizeof(kCursors[0]));
 

@@ -72,18 +72,22 @@ TEST_P(LaunchTest, OneWindowPerDocumentWithTheUntitledWindowReused)
 
 INSTANTIATE_TEST_SUITE_P(
     Launches, LaunchTest,
-    ::testing::Values(
-        LaunchCase{"NoDocument", {}, {{"Untitled 1", 0}}},
-        LaunchCase{"OneDocument", {{"a.tals", 2}}, {{"a.tals", 2}}},
-        // The references are opened last first: the last fills the untitled window.
-        LaunchCase{"ThreeDocuments",
-                   {{"a.tals", 1}, {"b.tals", 2}, {"c.tals", 3}},
-                   {{"c.tals", 3}, {"b.tals", 2}, {"a.tals", 1}}}),
+    ::testing::Values(LaunchCase{"NoDocument", {}, {{"Untitled 1", 0}}},
+                      LaunchCase{"OneDocument", {{"a.tals", 2}}, {{"a.tals", 2}}},
+                      // The references are opened last first: the last fills the untitled window.
+                      LaunchCase{"ThreeDocuments",
+                                 {{"a.tals", 1}, {"b.tals", 2}, {"c.tals", 3}},
+                                 {{"c.tals", 3}, {"b.tals", 2}, {"a.tals", 1}}}),
     [](const ::testing::TestParamInfo<LaunchCase>& info) { return info.param.label; });
 
 // Entries that are not documents of ours: none is ever loaded, whether given at launch or
 // dropped on the empty window, and none may hold the application up.
-enum class Entry { OtherType, Folder, Fifo };
+enum class Entry
+{
+    OtherType,
+    Folder,
+    Fifo
+};
 
 struct RefusedCase
 {
@@ -127,8 +131,8 @@ TEST_P(RefusedEntryTest, LeavesTheWindowUntitledAndEmpty)
     const std::string path = MakeEntry(folder, refused.entry);
     ASSERT_TRUE(Exists(path));
     AppRunner runner;
-    runner.Start(MakeApp, refused.dropped ? std::vector<std::string>()
-                                          : std::vector<std::string>(1, path));
+    runner.Start(MakeApp,
+                 refused.dropped ? std::vector<std::string>() : std::vector<std::string>(1, path));
     TalsWindow* window = WaitForDocument(runner, "Untitled 1");
     ASSERT_NE(window, nullptr);
     if (refused.dropped)

@@ -73,8 +73,7 @@ protected:
         if (rename(folder.Join(from).c_str(), folder.Join(to).c_str()) != 0)
             return false;
         const std::string leaf = to.substr(to.rfind('/') + 1);
-        return AppRunner::WaitFor([&] { return TitleOf(window) == leaf; }) &&
-               runner.WaitIdle();
+        return AppRunner::WaitFor([&] { return TitleOf(window) == leaf; }) && runner.WaitIdle();
     }
 
     ScratchFolder folder;
@@ -96,9 +95,9 @@ TEST_F(DocWindowTest, TheFileMenuOffersItsItemsWithSaveOnlyForChanges)
     ASSERT_NE(window, nullptr);
 
     const std::vector<MenuEntry> expected = {
-        {"New", DocWindow::kNewCommand, 'N'},       {"Open...", DocWindow::kOpenCommand, 'O'},
-        {"Close", DocWindow::kCloseCommand, 'W'},   {"", 0, 0},
-        {"Save", DocWindow::kSaveCommand, 'S'},     {"Save As...", DocWindow::kSaveAsCommand, 0},
+        {"New", DocWindow::kNewCommand, 'N'},     {"Open...", DocWindow::kOpenCommand, 'O'},
+        {"Close", DocWindow::kCloseCommand, 'W'}, {"", 0, 0},
+        {"Save", DocWindow::kSaveCommand, 'S'},   {"Save As...", DocWindow::kSaveAsCommand, 0},
         {"Generate", TalsWindow::kGenerate, 'G'},
     };
     ASSERT_TRUE(window->Lock());
@@ -152,10 +151,10 @@ TEST_F(DocWindowTest, SaveOnAnUntitledDocumentAsksForANameAndWritesOnlyThen)
 
     ASSERT_TRUE(driver.Save(panel, "Pointers.tals"));
     ASSERT_TRUE(AppRunner::WaitFor([&] { return TitleOf(window) == "Pointers.tals"; }));
-    const std::string expected = std::string(reinterpret_cast<const char*>(
-                                                 DocumentFile::kVersionHeader),
-                                             DocumentFile::kHeaderSize) +
-                                 CursorRecord("Arrow") + CursorRecord("Hand");
+    const std::string expected =
+        std::string(reinterpret_cast<const char*>(DocumentFile::kVersionHeader),
+                    DocumentFile::kHeaderSize) +
+        CursorRecord("Arrow") + CursorRecord("Hand");
     const std::optional<std::string> written = ReadBytes(folder.Join("Pointers.tals"));
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->size(), 10u + 2 * 99u);
@@ -242,8 +241,8 @@ TEST_P(CloseQuestionTest, TheAnswerDecides)
     }
     EXPECT_EQ(CountPanels(runner, B_SAVE_PANEL, true), close.panelShown ? 1 : 0);
     if (close.titled) {
-        const std::string expected = close.written ? DocumentBytes(1) + CursorRecord("Added")
-                                                   : before;
+        const std::string expected =
+            close.written ? DocumentBytes(1) + CursorRecord("Added") : before;
         EXPECT_EQ(ReadBytes(path), expected);
     } else {
         EXPECT_FALSE(Exists(path));
@@ -251,13 +250,14 @@ TEST_P(CloseQuestionTest, TheAnswerDecides)
     EXPECT_FALSE(runner.Ended());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, CloseQuestionTest,
-    ::testing::Values(CloseCase{"DontSave", true, 0, true, false, false},
-                      CloseCase{"Cancel", true, 1, false, false, false},
-                      CloseCase{"SaveTitled", true, 2, true, true, false},
-                      CloseCase{"SaveUntitled", false, 2, false, false, true}),
-    [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestionTest,
+                         ::testing::Values(CloseCase{"DontSave", true, 0, true, false, false},
+                                           CloseCase{"Cancel", true, 1, false, false, false},
+                                           CloseCase{"SaveTitled", true, 2, true, true, false},
+                                           CloseCase{"SaveUntitled", false, 2, false, false, true}),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) {
+                             return info.param.label;
+                         });
 
 TEST_F(DocWindowTest, ACleanWindowClosesWithoutAQuestion)
 {
@@ -350,7 +350,11 @@ TEST_F(DocWindowTest, SavingOverAnotherOpenDocumentIsRefused)
 
 // Our own saves write a new file and rename it over the old one. Neither may read as the file's
 // removal: the window stays, and still follows its file.
-enum class OwnSave { Save, SaveAsOverItself };
+enum class OwnSave
+{
+    Save,
+    SaveAsOverItself
+};
 
 class OwnSaveTest : public DocWindowTest, public ::testing::WithParamInterface<OwnSave>
 {
@@ -535,7 +539,11 @@ TEST_F(DocWindowTest, SaveAsWhileItsPanelShowsKeepsOnePanel)
 
 // The open document is reached by another path than the one it was opened by: through a linked
 // folder, or after another program renamed its folder (which no news of the file itself tells).
-enum class OtherPath { LinkedFolder, RenamedFolder };
+enum class OtherPath
+{
+    LinkedFolder,
+    RenamedFolder
+};
 
 class OtherPathTest : public DocWindowTest, public ::testing::WithParamInterface<OtherPath>
 {

@@ -246,12 +246,14 @@ TEST_P(SavedBytesTest, ASaveWritesTheHeaderAndTheRecordsInListOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Documents, SavedBytesTest,
-    ::testing::Values(SaveCase{"EmptyIsTenBytes", 2, 2, 0}, SaveCase{"ThreeAre307Bytes", 0, 0, 3},
-                      SaveCase{"TwoOverFiveAre208Bytes", 5, 3, 0},
-                      SaveCase{"TwoMoreAfterFour", 4, 0, 2}),
-    [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Documents, SavedBytesTest,
+                         ::testing::Values(SaveCase{"EmptyIsTenBytes", 2, 2, 0},
+                                           SaveCase{"ThreeAre307Bytes", 0, 0, 3},
+                                           SaveCase{"TwoOverFiveAre208Bytes", 5, 3, 0},
+                                           SaveCase{"TwoMoreAfterFour", 4, 0, 2}),
+                         [](const ::testing::TestParamInfo<SaveCase>& info) {
+                             return std::string(info.param.what);
+                         });
 
 TEST_F(DocumentFileCycleTest, AnotherVersionHeaderReadsTheSameCursors)
 {
@@ -330,15 +332,16 @@ TEST_P(FailedSaveTest, NothingIsLostAndTheUserIsTold)
     EXPECT_TRUE(Enabled(window, TalsWindow::kGenerate));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, FailedSaveTest,
-    ::testing::Values(FaultCase{"FirstWrite", SaveFault::kWrite, 1, 3},
-                      FaultCase{"LaterWrite", SaveFault::kWrite, 2, 1100},
-                      FaultCase{"Flush", SaveFault::kFlush, 1, 3},
-                      FaultCase{"Sync", SaveFault::kSync, 1, 3},
-                      FaultCase{"Close", SaveFault::kClose, 1, 3},
-                      FaultCase{"Rename", SaveFault::kRename, 1, 3}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Steps, FailedSaveTest,
+                         ::testing::Values(FaultCase{"FirstWrite", SaveFault::kWrite, 1, 3},
+                                           FaultCase{"LaterWrite", SaveFault::kWrite, 2, 1100},
+                                           FaultCase{"Flush", SaveFault::kFlush, 1, 3},
+                                           FaultCase{"Sync", SaveFault::kSync, 1, 3},
+                                           FaultCase{"Close", SaveFault::kClose, 1, 3},
+                                           FaultCase{"Rename", SaveFault::kRename, 1, 3}),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                             return std::string(info.param.what);
+                         });
 
 // The folder cannot be synced after the new document took the old one's place: the document is
 // saved (and clean), and the user hears that its name may not be durable yet.
@@ -498,8 +501,8 @@ TEST_F(DocumentFileCycleTest, AFileThatCannotBeReadLeavesTheWindowEmptyAndSaysSo
     std::thread loader([&] { window->Load(failing); });
     const std::string text = Dismiss();
     loader.join();
-    EXPECT_EQ(text, "Unable to read '/proc/" + std::to_string(getpid()) +
-                        "/mem': Input/output error");
+    EXPECT_EQ(text,
+              "Unable to read '/proc/" + std::to_string(getpid()) + "/mem': Input/output error");
     EXPECT_EQ(Count(window), 0);
     EXPECT_FALSE(app_test::IsDirty(window));
     EXPECT_FALSE(Enabled(window, TalsWindow::kAnimate));

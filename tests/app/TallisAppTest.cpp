@@ -11,8 +11,8 @@
 #include "platform/storage/BAppFileInfo.h"
 #include "platform/storage/BFile.h"
 #include "platform/storage/BMimeType.h"
-#include "platform/storage/fd_path.h"
 #include "platform/storage/entry_paths.h"
+#include "platform/storage/fd_path.h"
 #include "tests/app/AppTestSupport.h"
 
 using namespace app_test;

@@ -50,9 +50,9 @@ struct Command
 };
 
 // The items whose state follows the document, in the order the rows below name them.
-const Command kFollowing[] = {{'SAVE', "Save"},       {1000, "Generate"}, {2001, "Cut"},
-                              {2002, "Copy"},         {2003, "Paste"},    {2004, "Duplicate"},
-                              {3000, "Edit..."},      {3002, "Delete"},   {3004, "Animate..."}};
+const Command kFollowing[] = {{'SAVE', "Save"},  {1000, "Generate"}, {2001, "Cut"},
+                              {2002, "Copy"},    {2003, "Paste"},    {2004, "Duplicate"},
+                              {3000, "Edit..."}, {3002, "Delete"},   {3004, "Animate..."}};
 // The items that are always offered.
 const Command kAlways[] = {{'NEWD', "New"},
                            {'OPEN', "Open..."},
@@ -69,10 +69,7 @@ protected:
     }
 
     // Quitting asks about unsaved changes; the documents of these tests are thrown away.
-    void TearDown() override
-    {
-        app_test::ThrowAwayDocuments(runner);
-    }
+    void TearDown() override { app_test::ThrowAwayDocuments(runner); }
 
     TalsWindow* Window(const char* title)
     {
@@ -222,7 +219,7 @@ TEST_F(TalsWindowTest, TheBarAndTheFileMenuReadAsTheUserExpects)
         labels.push_back(dynamic_cast<BSeparatorItem*>(item) != nullptr ? "--" : item->Label());
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"New", "Open...", "Close", "--", "Save",
-                                                 "Save As...", "Generate"}));
+                                                "Save As...", "Generate"}));
     BMenuItem* generate = file->ItemAt(file->CountItems() - 1);
     EXPECT_EQ(generate->Shortcut(), 'G');
     ASSERT_NE(generate->Message(), nullptr);
@@ -257,8 +254,7 @@ TEST_F(TalsWindowTest, EveryStepOffersExactlyTheItemsThatMakeSense)
         {"construction", [] {}, ""},
         {"a first cursor", [&] { Add(window, kCursors[0]); }, "Save"},
         {"a second cursor", [&] { Add(window, kCursors[1]); }, "Save Animate..."},
-        {"selecting a cursor", [&] { ClickRow(window, 1); },
-         "Save " + selected + " Animate..."},
+        {"selecting a cursor", [&] { ClickRow(window, 1); }, "Save " + selected + " Animate..."},
         {"taking the selection away", [&] { Deselect(window); }, "Save Animate..."},
         {"a third cursor", [&] { Add(window, kCursors[2]); }, "Save Animate..."},
         {"deleting one of three",

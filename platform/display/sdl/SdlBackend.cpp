@@ -582,8 +582,8 @@ bool SdlBackend::CreateWindow(int32 id, const NativeWindowSetup& setup)
     if (setup.modal)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     SDL_Window* window =
-        SDL_CreateWindow(DesktopTitle(setup.title).c_str(), setup.x, setup.y, std::max(setup.width, int32(1)),
-                         std::max(setup.height, int32(1)), flags);
+        SDL_CreateWindow(DesktopTitle(setup.title).c_str(), setup.x, setup.y,
+                         std::max(setup.width, int32(1)), std::max(setup.height, int32(1)), flags);
     if (window == nullptr)
         return false;
     KeepContentAt(window);

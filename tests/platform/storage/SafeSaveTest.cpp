@@ -377,8 +377,8 @@ TEST(SafeSave, AFileThatMayNotBeWrittenIsRefused)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0)
-        << "10: no ordinary user, 11: not refused, 12: the writable file refused, 13: its save failed";
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "10: no ordinary user, 11: not refused, 12: the writable "
+                                         "file refused, 13: its save failed";
     EXPECT_EQ(read_file(locked), kOld);
     EXPECT_EQ(read_file(open), "records;text;more records");
     EXPECT_EQ(list_folder(folder), (std::vector<std::string>{"locked.tals", "open.tals"}));
