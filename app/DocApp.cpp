@@ -197,7 +197,10 @@ bool DocApp::IsEmptyLocked(DocWindow* window)
 
 DocWindow* DocApp::WindowAt(const long& id)
 {
-    for (DocWindow* window : Documents()) {
+    // Under the list's lock, so that a window read here cannot be unlinked and deleted
+    // meanwhile, whichever thread asks.
+    std::lock_guard<std::mutex> guard(fWindowsLock);
+    for (DocWindow* window = fWindows.First(); window != nullptr; window = fWindows.Next()) {
         if (window->DocumentId() == id)
             return window;
     }
