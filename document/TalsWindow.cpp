@@ -186,17 +186,16 @@ bool TalsWindow::SaveDoc()
 
     // The new document goes into a new file that replaces the old one only once it is
     // complete, so a failure anywhere leaves the old document as it was.
+    // The save keeps the first failed write, which Commit then reports (after putting back
+    // what a save in place changed), so every failure is told the same way.
     SafeSave save;
     status_t status = save.Begin(path.Path());
-    if (status == B_OK)
-        status = DocumentFile::Write(save.File(), cursors);
-    if (status == B_OK)
+    if (status == B_OK) {
+        DocumentFile::Write(save.File(), cursors);
         status = save.Commit();
+    }
     if (status != B_OK && !save.Replaced()) {
-        const LibString reason =
-            save.ErrorText()[0] != '\0' ? save.ErrorText() : status_text(status);
-        save.Abort();
-        LibError("Unable to save '%s': %s", path.Path(), reason.String());
+        LibError("Unable to save '%s': %s", path.Path(), save.ErrorText());
         return false;
     }
     LibSetFileType(path.Path(), TALLIS_DOC_MIME_TYPE, nullptr);

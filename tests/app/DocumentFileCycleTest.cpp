@@ -290,6 +290,8 @@ struct FaultCase
     int32 write;
     // A document large enough to be written in more than one write.
     int cursors;
+    // The step that the message names.
+    const char* reason;
 };
 
 class FailedSaveTest : public DocumentFileCycleTest, public ::testing::WithParamInterface<FaultCase>
@@ -320,9 +322,7 @@ TEST_P(FailedSaveTest, NothingIsLostAndTheUserIsTold)
     SaveFault::Clear();
     ASSERT_NE(alert, nullptr);
     const std::string text = Dismiss();
-    const std::string opening = "Unable to save '" + path + "': ";
-    EXPECT_EQ(text.compare(0, opening.size(), opening), 0) << text;
-    EXPECT_GT(text.size(), opening.size()) << "no reason given";
+    EXPECT_EQ(text, "Unable to save '" + path + "': " + each.reason + ": Input/output error");
     ExpectNothingLost(window, path, old);
 
     Save(window);
@@ -332,16 +332,15 @@ TEST_P(FailedSaveTest, NothingIsLostAndTheUserIsTold)
     EXPECT_TRUE(Enabled(window, TalsWindow::kGenerate));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, FailedSaveTest,
-                         ::testing::Values(FaultCase{"FirstWrite", SaveFault::kWrite, 1, 3},
-                                           FaultCase{"LaterWrite", SaveFault::kWrite, 2, 1100},
-                                           FaultCase{"Flush", SaveFault::kFlush, 1, 3},
-                                           FaultCase{"Sync", SaveFault::kSync, 1, 3},
-                                           FaultCase{"Close", SaveFault::kClose, 1, 3},
-                                           FaultCase{"Rename", SaveFault::kRename, 1, 3}),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) {
-                             return std::string(info.param.what);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailedSaveTest,
+    ::testing::Values(FaultCase{"FirstWrite", SaveFault::kWrite, 1, 3, "writing failed"},
+                      FaultCase{"LaterWrite", SaveFault::kWrite, 2, 1100, "writing failed"},
+                      FaultCase{"Flush", SaveFault::kFlush, 1, 3, "flushing failed"},
+                      FaultCase{"Sync", SaveFault::kSync, 1, 3, "syncing failed"},
+                      FaultCase{"Close", SaveFault::kClose, 1, 3, "closing failed"},
+                      FaultCase{"Rename", SaveFault::kRename, 1, 3, "renaming failed"}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.what); });
 
 // The folder cannot be synced after the new document took the old one's place: the document is
 // saved (and clean), and the user hears that its name may not be durable yet.
