@@ -70,6 +70,9 @@ void DocApp::MessageReceived(BMessage* message)
             fSysWindow = nullptr;
         break;
     case DocWindow::kNewCommand:
+    // The program started again with no document (from the desktop's menu, say): the user
+    // wants to work, so a new document comes up in front.
+    case B_SILENT_RELAUNCH:
         NewWindow(true);
         break;
     case DocWindow::kOpenCommand:

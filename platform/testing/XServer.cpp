@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -217,6 +218,8 @@ struct XServer::Connection
     }
 
     bool Find(Window window, const std::string& title, Window& found);
+    // The mapped windows with the title at or below window, at most most of them.
+    void Collect(Window window, const std::string& title, std::vector<Window>& found, size_t most);
     bool IsTitled(Window window, const std::string& title);
     bool WaitUntilManaging(bigtime_t deadline);
 };
@@ -264,25 +267,32 @@ bool XServer::Connection::IsTitled(Window window, const std::string& title)
 
 bool XServer::Connection::Find(Window window, const std::string& title, Window& found)
 {
+    std::vector<Window> windows;
+    Collect(window, title, windows, 1);
+    if (windows.empty())
+        return false;
+    found = windows.front();
+    return true;
+}
+
+void XServer::Connection::Collect(Window window, const std::string& title,
+                                  std::vector<Window>& found, size_t most)
+{
     if (IsTitled(window, title)) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display, window, &attributes) != 0 &&
-            attributes.map_state == IsViewable) {
-            found = window;
-            return true;
-        }
+            attributes.map_state == IsViewable)
+            found.push_back(window);
     }
     Window rootOut = None, parent = None;
     Window* children = nullptr;
     unsigned int count = 0;
     if (XQueryTree(display, window, &rootOut, &parent, &children, &count) == 0)
-        return false;
-    bool result = false;
-    for (unsigned int i = 0; i < count && !result; i++)
-        result = Find(children[i], title, found);
+        return;
+    for (unsigned int i = 0; i < count && found.size() < most; i++)
+        Collect(children[i], title, found, most);
     if (children != nullptr)
         XFree(children);
-    return result;
 }
 
 XServer::XServer(int width, int height, bool windowManager)
@@ -647,6 +657,15 @@ bool XServer::FindWindow(const std::string& title, unsigned long& xid, int& x, i
     w = attributes.width;
     h = attributes.height;
     return true;
+}
+
+int XServer::CountWindows(const std::string& title)
+{
+    if (!fConnection)
+        return 0;
+    std::vector<Window> windows;
+    fConnection->Collect(fConnection->root, title, windows, SIZE_MAX);
+    return int(windows.size());
 }
 
 bool XServer::WaitForWindow(const std::string& title, double deadlineSeconds, unsigned long& xid,

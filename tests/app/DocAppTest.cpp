@@ -285,6 +285,20 @@ TEST(DocAppTest, AClosingWindowLoadsNoDocument)
     EXPECT_TRUE(AppRunner::WaitFor([&] { return runner.Ended(); }));
 }
 
+// The program started again with nothing to open: a new untitled window comes up in front.
+TEST(DocAppTest, StartedAgainWithNothingToOpenItOffersANewDocument)
+{
+    AppRunner runner;
+    runner.Start(MakeApp);
+    TalsWindow* first = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(first, nullptr);
+    runner.App()->PostMessage(B_SILENT_RELAUNCH);
+    TalsWindow* second = WaitForDocument(runner, "Untitled 2");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return InFrontOf(runner, second, first); }));
+    EXPECT_EQ(CountDocuments(runner), 2);
+}
+
 TEST(DocAppTest, QuitWithCleanWindowsEndsTheApplication)
 {
     AppRunner runner;

@@ -2,9 +2,10 @@
 // document handed over at launch opens in its window, Ctrl+G writes its header next to it, Ctrl+N
 // opens a second window, Save As reached through the menus from the keyboard saves that one
 // through the save panel into the home folder, a cursor dragged to another place is saved with
-// Ctrl+S, and Ctrl+Q ends the program cleanly. With
-// TALLIS_SCREENSHOT_DIR set, the document window and the save panel are photographed for the
-// documentation (document-window.png, save-panel-desktop.png).
+// Ctrl+S after the close question was cancelled, starting the program again hands over to the
+// running one, and Ctrl+Q ends the program cleanly. With TALLIS_SCREENSHOT_DIR set, the document
+// window and the save panel are photographed for the documentation (document-window.png,
+// save-panel-desktop.png).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -286,6 +287,22 @@ TEST(DocumentCycleEndToEnd, OpenGenerateNewSaveAndQuitWithKeys)
 
     ASSERT_EQ(0, PressIn(server, documentWindow, "ctrl+s"));
     EXPECT_TRUE(WaitFor([&] { return TempFolder::ReadFile(document) == reordered; }, kDeadline));
+
+    // Started again, the program hands over to the running one and ends at once: with the
+    // open document, no second window of it opens; with nothing to open, a new untitled window
+    // comes up (messages reach the instance in order, so the first was taken by then).
+    for (const std::vector<std::string>& launch :
+         {std::vector<std::string>{TALLIS_PROGRAM, document},
+          std::vector<std::string>{TALLIS_PROGRAM}}) {
+        const pid_t again = server.Launch(launch, {"HOME=" + home.Path()});
+        ASSERT_GT(again, 0);
+        int handedOver = 0;
+        ASSERT_TRUE(XServer::WaitForExit(again, 30, handedOver));
+        EXPECT_TRUE(WIFEXITED(handedOver) && WEXITSTATUS(handedOver) == 0) << handedOver;
+    }
+    ShownWindow third;
+    ASSERT_TRUE(WaitForWindow(server, "Untitled 3", third));
+    EXPECT_EQ(1, server.CountWindows("my-cursors.tals"));
 
     // Every document is saved, so Quit closes them all without a question and the program ends
     // on its own with success.
