@@ -196,6 +196,17 @@ inline bool IsListed(const AppRunner& runner, const BWindow* window)
     return listed;
 }
 
+// Whether a window with the display's id for it is still listed. Ids are never given twice,
+// while a new window may take the memory of one that has gone.
+inline bool IsListedWithId(const AppRunner& runner, int32 id)
+{
+    bool listed = false;
+    if (runner.App() != nullptr)
+        AppRunner::VisitWindows(
+            [&](BWindow* each) { return !(listed = runner.NativeId(each) == id); });
+    return listed;
+}
+
 // Waits until the window has quit.
 inline bool WaitUntilGone(const AppRunner& runner, const BWindow* window)
 {
@@ -298,8 +309,11 @@ inline bool ClickAlertButton(AppRunner& runner, BAlert* alert, int index)
     BView* button = runner.FindView(alert, ("button" + std::to_string(index)).c_str());
     if (button == nullptr)
         return false;
+    // Known by its id: with two alerts up the shown one may be the other, and a later alert
+    // may take this one's memory.
+    const int32 id = runner.NativeId(alert);
     runner.Click(button, BPoint(10, 10));
-    return AppRunner::WaitFor([&] { return runner.ShownAlert() != alert; });
+    return AppRunner::WaitFor([&] { return !IsListedWithId(runner, id); });
 }
 
 // Ends a test's documents without questions: alerts still shown (by a test that stopped
@@ -309,8 +323,9 @@ inline void ThrowAwayDocuments(AppRunner& runner)
 {
     for (int i = 0; i < 3 && runner.ShownAlert() != nullptr; i++) {
         BAlert* alert = runner.ShownAlert();
+        const int32 id = runner.NativeId(alert);
         runner.Click(runner.FindView(alert, "button0"), BPoint(5, 5));
-        AppRunner::WaitFor([&] { return runner.ShownAlert() != alert; });
+        AppRunner::WaitFor([&] { return !IsListedWithId(runner, id); });
     }
     for (BWindow* window : AppRunner::ListedWindows()) {
         if (!AppRunner::LockIfListed(window, 5000000))

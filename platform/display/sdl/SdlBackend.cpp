@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -159,6 +160,26 @@ void store_pixel(Uint8* at, int bytes, Uint32 value)
         std::memcpy(at, &value, 4);
         break;
     }
+}
+
+XErrorHandler gOtherXErrorHandler = nullptr;
+
+// SDL ends a wait for events by sending an event to one of its windows, from the waking
+// thread's own connection; when that window is being destroyed just then, the server answers
+// with BadWindow, for which Xlib's default handler would end the program. The event's target has
+// gone, so nothing is lost: that error is ignored, and every other goes on as before.
+int IgnoreEventsToGoneWindows(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent)
+        return 0;
+    return gOtherXErrorHandler != nullptr ? gOtherXErrorHandler(display, error) : 0;
+}
+
+void HandleXErrors()
+{
+    const XErrorHandler other = XSetErrorHandler(IgnoreEventsToGoneWindows);
+    if (other != IgnoreEventsToGoneWindows)
+        gOtherXErrorHandler = other;
 }
 
 // A window's frame names where its content goes; the window manager puts its title bar and
@@ -505,6 +526,8 @@ status_t SdlBackend::Open(std::string& error)
         SDL_Quit();
         return B_ERROR;
     }
+    if (driver != nullptr && strcmp(driver, "x11") == 0)
+        HandleXErrors();
     const Uint32 wakeType = SDL_RegisterEvents(1);
     if (wakeType == Uint32(-1)) {
         error = SDL_GetError();

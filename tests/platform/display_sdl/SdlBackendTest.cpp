@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -363,6 +365,47 @@ TEST_F(SdlBackendTest, TurnsClicksAndKeysIntoEvents)
             EXPECT_EQ(test.downs[i].command, (keys[i].modifiers & B_COMMAND_KEY) != 0);
         }
     }
+}
+
+// An event sent to a window that has just gone (as SDL's wake-up can be, while the window is
+// being destroyed) costs the program nothing, where Xlib's default answer would end it; every
+// other error still reaches the handler that was there before.
+static int gErrorsPassedOn = 0;
+
+static int count_x_error(Display*, XErrorEvent*)
+{
+    gErrorsPassedOn++;
+    return 0;
+}
+
+TEST_F(SdlBackendTest, OnlyAnEventSentToAGoneWindowIsForgiven)
+{
+    fBackend->Close();
+    const XErrorHandler before = XSetErrorHandler(count_x_error);
+    std::string error;
+    ASSERT_EQ(B_OK, fBackend->Open(error)) << error;
+
+    Display* display = XOpenDisplay(sServer->DisplayName().c_str());
+    ASSERT_NE(display, nullptr);
+    const Window gone =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = gone;
+    event.xclient.format = 32;
+    gErrorsPassedOn = 0;
+    XSendEvent(display, gone, False, NoEventMask, &event);
+    XSync(display, False);
+    EXPECT_EQ(gErrorsPassedOn, 0);
+    XMapWindow(display, gone);
+    XSync(display, False);
+    EXPECT_EQ(gErrorsPassedOn, 1);
+    XCloseDisplay(display);
+
+    fBackend->Close();
+    XSetErrorHandler(before);
+    ASSERT_EQ(B_OK, fBackend->Open(error)) << error;
 }
 
 TEST_F(SdlBackendTest, WakeFromAnotherThreadEndsAWait)
