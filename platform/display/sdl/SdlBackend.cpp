@@ -166,8 +166,9 @@ XErrorHandler gOtherXErrorHandler = nullptr;
 
 // SDL ends a wait for events by sending an event to one of its windows, from the waking
 // thread's own connection; when that window is being destroyed just then, the server answers
-// with BadWindow, for which Xlib's default handler would end the program. The event's target has
-// gone, so nothing is lost: that error is ignored, and every other goes on as before.
+// with BadWindow, for which Xlib's default handler would end the program (often only as SDL
+// closes that connection at the end, when the answer is read). The event's target has gone, so
+// nothing is lost: that error is ignored, and every other goes on as before.
 int IgnoreEventsToGoneWindows(Display* display, XErrorEvent* error)
 {
     if (error->error_code == BadWindow && error->request_code == X_SendEvent)
@@ -511,6 +512,9 @@ status_t SdlBackend::Open(std::string& error)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 
+    // Before SDL starts: it keeps the handler it finds and puts it back as it quits, when its
+    // connections are closed and the last errors they hold are read.
+    HandleXErrors();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return B_ERROR;
@@ -526,8 +530,6 @@ status_t SdlBackend::Open(std::string& error)
         SDL_Quit();
         return B_ERROR;
     }
-    if (driver != nullptr && strcmp(driver, "x11") == 0)
-        HandleXErrors();
     const Uint32 wakeType = SDL_RegisterEvents(1);
     if (wakeType == Uint32(-1)) {
         error = SDL_GetError();

@@ -378,32 +378,43 @@ static int count_x_error(Display*, XErrorEvent*)
     return 0;
 }
 
+// Sends an event to a window that has gone, or maps it, on a connection of its own; gives how
+// many errors reached the counting handler.
+static int ErrorsPassedOnFor(const std::string& displayName, bool send)
+{
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (display == nullptr)
+        return -1;
+    const Window gone =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    gErrorsPassedOn = 0;
+    if (send) {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = gone;
+        event.xclient.format = 32;
+        XSendEvent(display, gone, False, NoEventMask, &event);
+    } else {
+        XMapWindow(display, gone);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    return gErrorsPassedOn;
+}
+
 TEST_F(SdlBackendTest, OnlyAnEventSentToAGoneWindowIsForgiven)
 {
     fBackend->Close();
     const XErrorHandler before = XSetErrorHandler(count_x_error);
     std::string error;
     ASSERT_EQ(B_OK, fBackend->Open(error)) << error;
-
-    Display* display = XOpenDisplay(sServer->DisplayName().c_str());
-    ASSERT_NE(display, nullptr);
-    const Window gone =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
-    XDestroyWindow(display, gone);
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = gone;
-    event.xclient.format = 32;
-    gErrorsPassedOn = 0;
-    XSendEvent(display, gone, False, NoEventMask, &event);
-    XSync(display, False);
-    EXPECT_EQ(gErrorsPassedOn, 0);
-    XMapWindow(display, gone);
-    XSync(display, False);
-    EXPECT_EQ(gErrorsPassedOn, 1);
-    XCloseDisplay(display);
-
+    EXPECT_EQ(ErrorsPassedOnFor(sServer->DisplayName(), true), 0);
+    EXPECT_EQ(ErrorsPassedOnFor(sServer->DisplayName(), false), 1);
+    // Also once SDL has quit and put back the handler it found, since the answers to its last
+    // requests are read as it closes its connections.
     fBackend->Close();
+    EXPECT_EQ(ErrorsPassedOnFor(sServer->DisplayName(), true), 0);
     XSetErrorHandler(before);
     ASSERT_EQ(B_OK, fBackend->Open(error)) << error;
 }
