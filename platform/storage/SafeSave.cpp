@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <new>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,7 +61,7 @@ bool folder_refuses(status_t status)
 
 } // namespace
 
-SafeSave::SafeSave() : fFolder(-1), fActive(false), fInPlace(false), fReplaced(false) {}
+SafeSave::SafeSave() : fFolder(-1), fOldFd(-1), fActive(false), fInPlace(false), fReplaced(false) {}
 
 SafeSave::~SafeSave()
 {
@@ -142,32 +143,35 @@ status_t SafeSave::CreateTemporary()
 
 status_t SafeSave::ReadOldContent()
 {
+    // The descriptor stays open for putting the content back, so that it goes into the very
+    // file it came from, whatever happens to the name meanwhile.
     fOldContent.clear();
-    int fd = openat(fFolder, fLeaf.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
+    fOldFd = openat(fFolder, fLeaf.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fOldFd < 0)
         return status_from_errno(errno);
     char buffer[1 << 16];
-    status_t status = B_OK;
     for (;;) {
-        ssize_t got = read(fd, buffer, sizeof(buffer));
+        ssize_t got = read(fOldFd, buffer, sizeof(buffer));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            status = status_from_errno(errno);
-        if (got <= 0)
-            break;
-        fOldContent.append(buffer, size_t(got));
+            return status_from_errno(errno);
+        if (got == 0)
+            return B_OK;
+        try {
+            fOldContent.append(buffer, size_t(got));
+        } catch (const std::bad_alloc&) {
+            return B_NO_MEMORY;
+        }
     }
-    close(fd);
-    return status;
 }
 
 void SafeSave::PutBackOldContent()
 {
-    int fd = openat(fFolder, fLeaf.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
-    status_t status = fd < 0 ? status_from_errno(errno) : B_OK;
+    status_t status = ftruncate(fOldFd, 0) == 0 ? B_OK : status_from_errno(errno);
     for (size_t done = 0; status == B_OK && done < fOldContent.size();) {
-        ssize_t count = write(fd, fOldContent.data() + done, fOldContent.size() - done);
+        ssize_t count =
+            pwrite(fOldFd, fOldContent.data() + done, fOldContent.size() - done, off_t(done));
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -175,9 +179,7 @@ void SafeSave::PutBackOldContent()
         else
             done += size_t(count);
     }
-    if (status == B_OK && fsync(fd) != 0)
-        status = status_from_errno(errno);
-    if (fd >= 0 && close(fd) != 0 && status == B_OK && errno != EINTR)
+    if (status == B_OK && fsync(fOldFd) != 0)
         status = status_from_errno(errno);
     if (status != B_OK) {
         fError += fError.empty() ? "" : "; ";
@@ -272,6 +274,9 @@ void SafeSave::Abort()
     fFile.Discard();
     if (fActive && fInPlace && !fReplaced)
         PutBackOldContent();
+    if (fOldFd >= 0)
+        close(fOldFd);
+    fOldFd = -1;
     fOldContent.clear();
     fOldContent.shrink_to_fit();
     if (!fTemporary.empty() && fFolder >= 0)

@@ -37,6 +37,8 @@ public:
 
     // "writing failed: No space left on device"; "" when nothing failed.
     const char* ErrorText() const { return fError.c_str(); }
+    // The first failed write into the new file, B_OK while every write went through.
+    status_t WriteStatus() const { return fFile.WriteStatus(); }
     // Whether the last save rewrote its target in place.
     bool InPlace() const { return fInPlace; }
     // Whether the new content took the target's place, which a failure to sync the folder
@@ -56,8 +58,10 @@ private:
     std::string fLeaf;
     std::string fTemporary;
     std::string fError;
-    // The target's content before an in-place save.
+    // The target's content before an in-place save, and a descriptor of the target to put it
+    // back through.
     std::string fOldContent;
+    int fOldFd;
     bool fActive;
     bool fInPlace;
     bool fReplaced;

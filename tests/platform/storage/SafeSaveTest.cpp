@@ -377,6 +377,8 @@ TEST(SafeSave, AFileThatMayNotBeWrittenIsRefused)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 10)
+        GTEST_SKIP() << "no ordinary user to run as (uid 65534 is not mapped here)";
     ASSERT_EQ(WEXITSTATUS(status), 0) << "10: no ordinary user, 11: not refused, 12: the writable "
                                          "file refused, 13: its save failed";
     EXPECT_EQ(read_file(locked), kOld);
