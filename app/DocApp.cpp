@@ -143,8 +143,12 @@ void DocApp::OpenWindow(const entry_ref& ref)
         return;
     }
     if (DocWindow* window = NewWindow(false)) {
-        window->Load(ref);
-        if (window->Lock()) {
+        // A window made for a document that could not be read (the user was told) has
+        // nothing to show: it closes unseen.
+        const status_t loaded = window->Load(ref);
+        if (loaded != B_OK && loaded != B_NO_INIT) {
+            window->PostMessage(B_QUIT_REQUESTED);
+        } else if (window->Lock()) {
             window->Show();
             window->Unlock();
         }
@@ -200,8 +204,8 @@ bool DocApp::IsEmptyLocked(DocWindow* window)
 
 DocWindow* DocApp::WindowAt(const long& id)
 {
-    // Under the list's lock, so that a window read here cannot be unlinked and deleted
-    // meanwhile, whichever thread asks.
+    // The walk is under the list's lock, so that no window read in it is unlinked and deleted
+    // meanwhile, whichever thread asks; the window returned is the caller's to keep safe.
     std::lock_guard<std::mutex> guard(fWindowsLock);
     for (DocWindow* window = fWindows.First(); window != nullptr; window = fWindows.Next()) {
         if (window->DocumentId() == id)

@@ -245,6 +245,8 @@ status_t DocWindow::Load(const entry_ref& ref)
         Unlock();
         return B_NOT_ALLOWED;
     }
+    const BEntry previous = fFile;
+    const std::string previousTitle = Title();
     BEntry file;
     file.SetTo(&ref, false);
     SetFile(file);
@@ -255,6 +257,12 @@ status_t DocWindow::Load(const entry_ref& ref)
             SetTitle(path.Leaf());
     }
     const status_t result = LoadDoc();
+    // A document that could not be read is not taken on: the window goes back to what it
+    // showed, so that no save ever writes the little it holds over that file.
+    if (result != B_OK && result != B_NO_INIT) {
+        SetFile(previous);
+        SetTitle(previousTitle.c_str());
+    }
     if (fFile.InitCheck() == B_OK)
         WatchFile();
     Unlock();

@@ -187,15 +187,18 @@ bool TalsWindow::SaveDoc()
     // The new document goes into a new file that replaces the old one only once it is
     // complete, so a failure anywhere leaves the old document as it was.
     // The save keeps the first failed write, which Commit then reports (after putting back
-    // what a save in place changed), so every failure is told the same way.
+    // what a save in place changed); any other failure of the writer ends the save here.
     SafeSave save;
     status_t status = save.Begin(path.Path());
     if (status == B_OK) {
-        DocumentFile::Write(save.File(), cursors);
-        status = save.Commit();
+        status = DocumentFile::Write(save.File(), cursors);
+        if (status == B_OK || save.WriteStatus() != B_OK)
+            status = save.Commit();
     }
     if (status != B_OK && !save.Replaced()) {
-        LibError("Unable to save '%s': %s", path.Path(), save.ErrorText());
+        save.Abort();
+        LibError("Unable to save '%s': %s", path.Path(),
+                 save.ErrorText()[0] != '\0' ? save.ErrorText() : status_text(status));
         return false;
     }
     LibSetFileType(path.Path(), TALLIS_DOC_MIME_TYPE, nullptr);
@@ -226,8 +229,8 @@ status_t TalsWindow::LoadDoc()
 
     BList cursors;
     const status_t read = file.InitCheck() == B_OK ? DocumentFile::Read(file, cursors) : B_OK;
-    // A document read only in part is not shown as if it were whole, where the next save
-    // would write the rest of it away.
+    // A document read only in part is not shown as if it were whole; the window then lets the
+    // file go (DocWindow::Load), so that no save writes over it.
     if (read != B_OK) {
         for (int32 i = 0; i < cursors.CountItems(); i++)
             delete static_cast<CursorListItem*>(cursors.ItemAt(i));
@@ -241,8 +244,10 @@ status_t TalsWindow::LoadDoc()
     if (fList->CountItems() > 1)
         MenuBar()->Enable(kAnimate);
     delete busy;
-    if (read != B_OK)
+    if (read != B_OK) {
         LibError("Unable to read '%s': %s", FilePath().c_str(), status_text(read));
+        return read;
+    }
     return B_OK;
 }
 

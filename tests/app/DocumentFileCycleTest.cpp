@@ -38,6 +38,7 @@
 #include "platform/storage/entry_paths.h"
 #include "platform/support/BList.h"
 #include "platform/testing/AppRunner.h"
+#include "platform/testing/FilePanelDriver.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/CursorDocuments.h"
 #include "tests/document/MakeItem.h"
@@ -488,23 +489,45 @@ TEST_F(DocumentFileCycleTest, AFifoOrAFolderIsNeverLoaded)
 }
 
 // A file that opens but fails as it is read (the kernel answers every read of this one with
-// EIO): the window stays empty and unchanged, rather than showing what came before the failure
-// as the whole document, and the user is told.
-TEST_F(DocumentFileCycleTest, AFileThatCannotBeReadLeavesTheWindowEmptyAndSaysSo)
+// EIO): the user is told, and the window goes back to what it was, so no save can write over
+// the file; a window made for it closes unseen.
+TEST_F(DocumentFileCycleTest, AFileThatCannotBeReadIsNotTakenOn)
 {
     runner.Start([] { return new TallisApp; });
     TalsWindow* window = Window("Untitled 1");
     ASSERT_NE(window, nullptr);
     const entry_ref failing = RefFor("/proc/self/mem");
     ASSERT_NE(failing.name, nullptr);
+    const std::string message =
+        "Unable to read '/proc/" + std::to_string(getpid()) + "/mem': Input/output error";
+
     std::thread loader([&] { window->Load(failing); });
     const std::string text = Dismiss();
     loader.join();
-    EXPECT_EQ(text,
-              "Unable to read '/proc/" + std::to_string(getpid()) + "/mem': Input/output error");
+    EXPECT_EQ(text, message);
+    EXPECT_EQ(Title(window), "Untitled 1");
     EXPECT_EQ(Count(window), 0);
     EXPECT_FALSE(app_test::IsDirty(window));
-    EXPECT_FALSE(Enabled(window, TalsWindow::kAnimate));
+    // Save asks for a name, as for any untitled document.
+    window->PostMessage(DocWindow::kSaveCommand);
+    BWindow* panel = FilePanelDriver(runner).WaitForPanel(B_SAVE_PANEL);
+    ASSERT_NE(panel, nullptr);
+    FilePanelDriver(runner).Cancel(panel);
+
+    // Opened into a window of its own, which then has nothing to show.
+    Add(window, kCursors[0]);
+    ASSERT_TRUE(runner.WaitIdle());
+    std::thread opener([&] {
+        runner.App()->Lock();
+        static_cast<DocApp*>(runner.App())->OpenWindow(failing);
+        runner.App()->Unlock();
+    });
+    EXPECT_EQ(Dismiss(), message);
+    opener.join();
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return app_test::CountDocuments(runner) == 1; }));
+    EXPECT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(Title(window), "Untitled 1");
+    EXPECT_EQ(Count(window), 1);
 }
 
 std::atomic<AppRunner*> gRunner(nullptr);
