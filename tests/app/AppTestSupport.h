@@ -139,7 +139,8 @@ inline bool WaitForDocuments(AppRunner& runner, int32 count)
 inline TalsWindow* DocumentAt(const AppRunner& runner, long id)
 {
     DocApp* app = Application(runner);
-    return app != nullptr ? dynamic_cast<TalsWindow*>(app->WindowAt(id)) : nullptr;
+    // Not dereferenced here: the window may go as soon as the list lets it go.
+    return app != nullptr ? static_cast<TalsWindow*>(app->WindowAt(id)) : nullptr;
 }
 
 // The title, read under the window's lock. A window that stays locked (its thread waits for
@@ -165,7 +166,7 @@ inline TalsWindow* FindDocument(const AppRunner& runner, const std::string& titl
     DocApp* app = Application(runner);
     const int32 count = app != nullptr ? app->CountDocuments() : 0;
     for (long id = 1, found = 0; app != nullptr && found < count && id < 1000; id++) {
-        TalsWindow* window = dynamic_cast<TalsWindow*>(app->WindowAt(id));
+        TalsWindow* window = static_cast<TalsWindow*>(app->WindowAt(id));
         if (window == nullptr)
             continue;
         found++;

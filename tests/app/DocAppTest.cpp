@@ -226,9 +226,15 @@ TEST(DocAppTest, AnOpenDocumentComesForwardUntilItsWindowCloses)
     EXPECT_EQ(TitleOf(empty), "b.tals");
     EXPECT_TRUE(IsDirty(empty));
 
-    // The application is held busy, so the closing window's word waits in its queue.
+    // The application is held busy, so the document reaches it while its window has agreed
+    // to close but its word that it closes still waits in the queue behind.
     const long firstId = first->DocumentId();
     ASSERT_TRUE(be_app->Lock());
+    BMessage refs(B_REFS_RECEIVED);
+    entry_ref ref;
+    get_ref_for_path(a.c_str(), &ref);
+    refs.AddRef("refs", &ref);
+    runner.App()->PostMessage(&refs);
     first->PostMessage(B_QUIT_REQUESTED);
     const bool closing = AppRunner::WaitFor([&] {
         if (!first->Lock())
@@ -237,11 +243,6 @@ TEST(DocAppTest, AnOpenDocumentComesForwardUntilItsWindowCloses)
         first->Unlock();
         return result;
     });
-    BMessage refs(B_REFS_RECEIVED);
-    entry_ref ref;
-    get_ref_for_path(a.c_str(), &ref);
-    refs.AddRef("refs", &ref);
-    runner.App()->PostMessage(&refs);
     be_app->Unlock();
     ASSERT_TRUE(closing);
     // The window is known by its document id: a new window may take the old one's memory.
