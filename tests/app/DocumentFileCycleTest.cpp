@@ -8,6 +8,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -159,6 +160,22 @@ protected:
         const int32 count = window->List()->CountItems();
         window->Unlock();
         return count;
+    }
+
+    // Runs the command while that step of every save fails with EIO, and gives the text of the
+    // alert that tells of it, dismissed ("(no alert)" when none came).
+    std::string TextOfFailing(SaveFault::Step step, int32 write,
+                              const std::function<void()>& command)
+    {
+        SaveFault fault;
+        fault.step = step;
+        fault.write = write;
+        fault.error = EIO;
+        SaveFault::Set(fault);
+        command();
+        BAlert* alert = runner.WaitForAlert();
+        SaveFault::Clear();
+        return alert != nullptr ? Dismiss() : "(no alert)";
     }
 
     // Waits for the alert, dismisses it with its first button and returns its text.
@@ -313,16 +330,8 @@ TEST_P(FailedSaveTest, NothingIsLostAndTheUserIsTold)
     Add(window, kCursors[each.cursors % kKinds]);
     ASSERT_TRUE(runner.WaitIdle());
 
-    SaveFault fault;
-    fault.step = each.step;
-    fault.write = each.write;
-    fault.error = EIO;
-    SaveFault::Set(fault);
-    window->PostMessage(DocWindow::kSaveCommand);
-    BAlert* alert = runner.WaitForAlert();
-    SaveFault::Clear();
-    ASSERT_NE(alert, nullptr);
-    const std::string text = Dismiss();
+    const std::string text =
+        TextOfFailing(each.step, each.write, [&] { window->PostMessage(DocWindow::kSaveCommand); });
     EXPECT_EQ(text, "Unable to save '" + path + "': " + each.reason + ": Input/output error");
     ExpectNothingLost(window, path, old);
 
@@ -354,15 +363,8 @@ TEST_F(DocumentFileCycleTest, AFolderThatCannotBeSyncedStillSavesAndSaysSo)
     Add(window, kCursors[2]);
     ASSERT_TRUE(runner.WaitIdle());
 
-    SaveFault fault;
-    fault.step = SaveFault::kSyncFolder;
-    fault.error = EIO;
-    SaveFault::Set(fault);
-    window->PostMessage(DocWindow::kSaveCommand);
-    BAlert* alert = runner.WaitForAlert();
-    SaveFault::Clear();
-    ASSERT_NE(alert, nullptr);
-    const std::string text = Dismiss();
+    const std::string text = TextOfFailing(SaveFault::kSyncFolder, 1,
+                                           [&] { window->PostMessage(DocWindow::kSaveCommand); });
     EXPECT_EQ(text, "'" + path + "' was saved, but syncing the folder failed: Input/output error.");
     EXPECT_TRUE(TempFolder::ReadFile(path) == kHeader + Records(0, 3));
     EXPECT_TRUE(AppRunner::WaitFor([&] { return !Enabled(window, DocWindow::kSaveCommand); }));
@@ -660,15 +662,7 @@ TEST_F(DocumentFileCycleTest, AGenerateWhoseFolderCannotBeSyncedIsWrittenAndSays
     TalsWindow* window = Open(path);
     ASSERT_NE(window, nullptr);
 
-    SaveFault fault;
-    fault.step = SaveFault::kSyncFolder;
-    fault.error = EIO;
-    SaveFault::Set(fault);
-    runner.Shortcut(window, 'G');
-    BAlert* alert = runner.WaitForAlert();
-    SaveFault::Clear();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(Dismiss(),
+    EXPECT_EQ(TextOfFailing(SaveFault::kSyncFolder, 1, [&] { runner.Shortcut(window, 'G'); }),
               "'" + header + "' was written, but syncing the folder failed: Input/output error.");
     EXPECT_NE(TempFolder::ReadFile(header).find("#endif\n"), std::string::npos);
     EXPECT_TRUE(StoredType(header, "text/x-source-code"));
