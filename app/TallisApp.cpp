@@ -3,9 +3,15 @@
 
 #include <cstdio>
 
+#include "document/CursorListItem.h"
+#include "document/CursorListView.h"
 #include "document/TalsWindow.h"
+#include "editor/CursorEditWin.h"
+#include "foundation/LibString.h"
 #include "foundation/LibFiles.h"
 #include "kit/LibWindow.h"
+#include "platform/app/AppDefs.h"
+#include "platform/interface/BAlert.h"
 #include "platform/interface/BScreen.h"
 #include "platform/storage/BAppFileInfo.h"
 #include "platform/storage/BMimeType.h"
@@ -36,9 +42,14 @@ void TallisApp::MessageReceived(BMessage* message)
             }
         }
         break;
-    case kPaste:
     case kEditRequest:
+        DisplayEdit(message);
+        break;
     case kEditClosed:
+        if (fEditWindow != nullptr)
+            SaveCursorImage();
+        break;
+    case kPaste:
         break;
     default:
         DocApp::MessageReceived(message);
@@ -48,7 +59,137 @@ void TallisApp::MessageReceived(BMessage* message)
 
 bool TallisApp::QuitRequested()
 {
+    if (fEditWindow != nullptr) {
+        BAlert* alert = new BAlert("", "Do you wish to save the current cursor", "Don't Save",
+                                   "Save", nullptr, B_WIDTH_AS_USUAL, B_STOP_ALERT);
+        if (alert->Go() == 1) {
+            // A name that a rule refuses keeps the program running: the user asked for the
+            // cursor to be kept, and it would go with the program.
+            if (!SaveCursorImage())
+                return false;
+        } else if (fEditWindow->Lock()) {
+            if (!fEditWindow->IsHidden())
+                fEditWindow->Hide();
+            fEditWindow->Unlock();
+        }
+    }
     return DocApp::QuitRequested();
+}
+
+void TallisApp::DisplayEdit(BMessage* message)
+{
+    int32 doc = -1;
+    int32 item = -1;
+    int64 serial = 0;
+    const char* name = "";
+    message->FindInt32("index", &doc);
+    message->FindInt32("item", &item);
+    message->FindInt64("serial", &serial);
+    message->FindString("name", &name);
+
+    if (fEditWindow == nullptr) {
+        CursorEditWin* editor = new CursorEditWin();
+        fEditWindow = editor;
+        editor->Run();
+        editor->OwningDoc(doc);
+        editor->ListItem(item);
+        editor->Name(name);
+        TalsWindow* window = static_cast<TalsWindow*>(WindowAt(doc));
+        if (item != -1 && window != nullptr && window->Lock()) {
+            // The cursor is found by its serial number, since the list may have changed
+            // between the request and now; the planes are copied under the window's lock.
+            const long index = serial != 0 ? window->IndexOf(uint64_t(serial)) : item;
+            const BitRegion* image = index >= 0 ? window->Image(index) : nullptr;
+            const BitRegion* mask = index >= 0 ? window->Mask(index) : nullptr;
+            if (image != nullptr && mask != nullptr) {
+                const BitRegion imageCopy(*image);
+                const BitRegion maskCopy(*mask);
+                window->Unlock();
+                editor->ListItem(index);
+                editor->EditedSerial(uint64_t(serial));
+                editor->Image(imageCopy);
+                editor->Mask(maskCopy);
+            } else {
+                window->Unlock();
+                // The cursor went before its edit began: it is drawn as a new one.
+                editor->ListItem(-1);
+            }
+        }
+    }
+
+    if (fEditWindow->Lock()) {
+        fEditWindow->Pop();
+        fEditWindow->Unlock();
+    }
+
+    const long owner = fEditWindow->OwningDoc();
+    if (owner != doc) {
+        if (DocWindow* window = WindowAt(owner)) {
+            LibString title;
+            if (window->Lock()) {
+                title = window->Title();
+                window->Unlock();
+            }
+            LibError("Document '%s' is currently editting a cursor.", title.String());
+        }
+    }
+}
+
+bool TallisApp::SaveCursorImage()
+{
+    CursorEditWin* editor = fEditWindow;
+    TalsWindow* window = static_cast<TalsWindow*>(WindowAt(editor->OwningDoc()));
+    if (window != nullptr) {
+        // What the edit window holds is copied under its lock, before any document is locked.
+        editor->Lock();
+        LibString name(editor->Name());
+        const BitRegion image(editor->Image());
+        const BitRegion mask(editor->Mask());
+        const uint64_t serial = editor->EditedSerial();
+        editor->Unlock();
+
+        name.StripSpaces(LibString::Leading);
+        name.StripSpaces(LibString::Trailing);
+        name.Replace(' ', '_');
+        name.RemoveRepeatingChar('_');
+        name.StripPunct();
+
+        // Only this thread quits document windows, so the window stays while it is used here.
+        bool refused = true;
+        if (name.String() == nullptr || name.String()[0] == '\0') {
+            LibError("Cursor name required.");
+        } else if (name == "B_HAND_CURSOR" || name == "B_I_BEAM_CURSOR") {
+            LibError("You may not name your cursor the same as a BeOS cursor.");
+        } else if (window->Lock()) {
+            // The edited cursor is the one with its serial number, wherever it is now; one
+            // that has gone meanwhile comes back as a new cursor, so nothing drawn is lost.
+            const long index = serial != 0 ? window->IndexOf(serial) : -1;
+            const bool duplicate = window->DuplicateName(name.String(), index);
+            if (!duplicate) {
+                if (index == -1)
+                    window->AddItem(name.String(), image, mask);
+                else
+                    window->ModifyItem(index, name.String(), image, mask);
+                refused = false;
+            }
+            window->Unlock();
+            if (duplicate) {
+                BAlert* alert = new BAlert("", "Cursor name already exists.  Please rename.", "OK",
+                                           nullptr, nullptr, B_WIDTH_AS_USUAL, B_STOP_ALERT);
+                alert->Go();
+            }
+        }
+        if (refused) {
+            editor->MakeNameFocus();
+            return false;
+        }
+    }
+
+    if (editor->Lock())
+        editor->Quit();
+    fEditWindow = nullptr;
+    SetCursor(B_HAND_CURSOR);
+    return true;
 }
 
 DocWindow* TallisApp::NewWindow(bool show)

@@ -26,6 +26,15 @@ public:
     DocWindow* NewWindow(bool show) override;
 
     const BMessage& CursorBuffer() const { return fCursorBuffer; }
+    // The one edit window, or null while no cursor is edited.
+    CursorEditWin* EditWindow() const { return fEditWindow; }
+
+    // Opens the edit window for the cursor that the request names (or a new cursor), or
+    // brings the open one forward.
+    void DisplayEdit(BMessage* message);
+    // Takes the edited cursor back into its document under the naming rules, then closes the
+    // edit window. False when a rule refused the name: the edit window stays open.
+    bool SaveCursorImage();
 
 private:
     CursorEditWin* fEditWindow;

@@ -2,6 +2,7 @@
 #include "document/CursorListItem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "model/ColorConstants.h"
@@ -41,13 +42,23 @@ struct CursorListItem::Planes
     BitRegion mask{kCellSize};
 };
 
+namespace {
+
+// Serial numbers start at 1 and are never given twice in a run of the program.
+std::atomic<uint64_t> sNextSerial{1};
+
+} // namespace
+
 CursorListItem::CursorListItem(const char* name)
-    : BStringItem(name, 0, true), fHasBlock(false), fPreviewCurrent(false)
+    : BStringItem(name, 0, true), fSerial(sNextSerial.fetch_add(1, std::memory_order_relaxed)),
+      fHasBlock(false), fPreviewCurrent(false)
 {
 }
 
 CursorListItem::CursorListItem(const unsigned char* record, size_t length)
-    : BStringItem(nullptr, 0, true), fHasBlock(false), fPreviewCurrent(false)
+    : BStringItem(nullptr, 0, true),
+      fSerial(sNextSerial.fetch_add(1, std::memory_order_relaxed)), fHasBlock(false),
+      fPreviewCurrent(false)
 {
     ReadRecord(record, length);
 }

@@ -2,6 +2,7 @@
 // image and mask planes and the small preview of its image.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -56,12 +57,17 @@ public:
     void Write(FILE* file) const;
     void Write(FILE* file, const char* arrayName) const;
 
+    // The cursor's own number, given once when the item is made and never again, so the
+    // cursor can be found however its list changes (a copy is another cursor).
+    uint64_t Serial() const { return fSerial; }
+
 private:
     struct Planes;
     Planes& Decoded() const;
 
     // While fHasBlock is set the block is the cursor and fPlanes, once made, its copy; after
     // a plane is assigned the planes are the cursor.
+    uint64_t fSerial;
     unsigned char fBlock[kBlockSize];
     bool fHasBlock;
     mutable bool fPreviewCurrent;

@@ -359,6 +359,7 @@ void TalsWindow::DisplayEdit(const long& index)
     } else if (CursorListItem* item = static_cast<CursorListItem*>(fList->ItemAt(int32(index)))) {
         request.AddString("name", item->Text());
         request.AddInt32("item", int32(index));
+        request.AddInt64("serial", int64(item->Serial()));
     }
     Unlock();
     if (be_app != nullptr)
@@ -401,6 +402,15 @@ bool TalsWindow::DuplicateName(const char* name, const long& except)
             return true;
     }
     return false;
+}
+
+long TalsWindow::IndexOf(const uint64_t& serial)
+{
+    for (int32 i = 0; i < fList->CountItems(); i++) {
+        if (static_cast<const CursorListItem*>(fList->ItemAt(i))->Serial() == serial)
+            return i;
+    }
+    return -1;
 }
 
 void TalsWindow::UpdateAnimateItem()

@@ -2,6 +2,8 @@
 // and saving the document, and generating its header.
 #pragma once
 
+#include <cstdint>
+
 #include "app/DocWindow.h"
 
 class AnimateCursor;
@@ -61,6 +63,8 @@ public:
     void ModifyItem(const long& index, const char* name, const BitRegion& image,
                     const BitRegion& mask);
     bool DuplicateName(const char* name, const long& except);
+    // The list index of the cursor with the serial number, or -1 when it is not in the list.
+    long IndexOf(const uint64_t& serial);
 
     // Moving cursors between documents.
     bool Copy(const long& index);

@@ -1,0 +1,113 @@
+// The cursor edit window.
+#include "editor/CursorEditWin.h"
+
+#include "editor/BitmapEditView.h"
+#include "editor/CursorEditView.h"
+#include "kit/LibEditEntry.h"
+#include "platform/app/BApplication.h"
+#include "platform/app/BMessage.h"
+#include "platform/interface/BCheckBox.h"
+
+CursorEditWin::CursorEditWin()
+    : LibWindow(LibRect(80, 80, 300, 310), "Edit Cursor", B_TITLED_WINDOW_LOOK,
+                B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE,
+                B_CURRENT_WORKSPACE),
+      fView(nullptr), fOwningDoc(-1), fListItem(-1), fEditedSerial(0)
+{
+    fView = new CursorEditView(Bounds());
+    AddChild(fView);
+}
+
+CursorEditWin::~CursorEditWin() {}
+
+void CursorEditWin::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case kTest:
+        fView->TestCursor();
+        break;
+    case kToggleSelection:
+        fView->ToggleSelection();
+        break;
+    case kHotSpot:
+        fView->EditHotSpot();
+        break;
+    case kCopyImage:
+        fView->CopyImageToMask();
+        break;
+    case kClearImage:
+        fView->ClearImage();
+        break;
+    case kClearMask:
+        fView->ClearMask();
+        break;
+    default:
+        LibWindow::MessageReceived(message);
+        break;
+    }
+}
+
+bool CursorEditWin::QuitRequested()
+{
+    Lock();
+    if (fView->TestBox()->Value() != 0) {
+        fView->TestBox()->SetValue(0);
+        fView->TestCursor();
+    }
+    Unlock();
+    if (be_app != nullptr)
+        be_app->PostMessage(kEditClosed);
+    return false;
+}
+
+void CursorEditWin::Image(const BitRegion& image)
+{
+    Lock();
+    *fView->ImageEditor() = image;
+    Unlock();
+}
+
+void CursorEditWin::Mask(const BitRegion& mask)
+{
+    Lock();
+    *fView->MaskEditor() = mask;
+    Unlock();
+}
+
+const BitRegion& CursorEditWin::Image()
+{
+    Lock();
+    const BitRegion& plane = fView->ImageEditor()->Plane();
+    Unlock();
+    return plane;
+}
+
+const BitRegion& CursorEditWin::Mask()
+{
+    Lock();
+    const BitRegion& plane = fView->MaskEditor()->Plane();
+    Unlock();
+    return plane;
+}
+
+void CursorEditWin::Name(const char* name)
+{
+    Lock();
+    fView->NameEntry()->SetText(name);
+    Unlock();
+}
+
+const char* CursorEditWin::Name()
+{
+    Lock();
+    const char* text = fView->NameEntry()->Text();
+    Unlock();
+    return text;
+}
+
+void CursorEditWin::MakeNameFocus()
+{
+    Lock();
+    fView->MakeNameFocus();
+    Unlock();
+}

@@ -1,0 +1,65 @@
+// The one window where a cursor is drawn: it holds the cursor's name and planes for the
+// application, remembers which cursor of which document it edits, and on closing asks the
+// application to take the cursor back instead of closing itself.
+#pragma once
+
+#include <cstdint>
+
+#include "kit/LibWindow.h"
+
+class BitRegion;
+class CursorEditView;
+
+class CursorEditWin : public LibWindow
+{
+public:
+    enum
+    {
+        kTest = 300,
+        kToggleSelection = 301,
+        kHotSpot = 302,
+        kCopyImage = 303,
+        kClearImage = 304,
+        kClearMask = 305,
+        // Posted to the application as the user closes the window.
+        kEditClosed = 3003,
+    };
+
+    // Built hidden, with empty white planes, for no document and no cursor.
+    CursorEditWin();
+    ~CursorEditWin() override;
+
+    void MessageReceived(BMessage* message) override;
+    // Ends a live test, asks the application to take the cursor back, and stays open: the
+    // application closes the window once it has the cursor.
+    bool QuitRequested() override;
+
+    // These lock the window around their work. The planes and the text returned belong to
+    // the window: callers copy them at once.
+    void Image(const BitRegion& image);
+    void Mask(const BitRegion& mask);
+    const BitRegion& Image();
+    const BitRegion& Mask();
+    void Name(const char* name);
+    const char* Name();
+    void MakeNameFocus();
+
+    // Which cursor is edited: the document id of its window, and its place in that window's
+    // list (-1 for a cursor that is not in the list yet). Set and read by the application.
+    void OwningDoc(const long& document) { fOwningDoc = document; }
+    long OwningDoc() const { return fOwningDoc; }
+    void ListItem(const long& item) { fListItem = item; }
+    long ListItem() const { return fListItem; }
+    // The edited cursor's own serial number (0 for a new cursor), by which the application
+    // finds it again wherever it has moved in its list meanwhile.
+    void EditedSerial(const uint64_t& serial) { fEditedSerial = serial; }
+    uint64_t EditedSerial() const { return fEditedSerial; }
+
+    CursorEditView* EditView() const { return fView; }
+
+private:
+    CursorEditView* fView;
+    long fOwningDoc;
+    long fListItem;
+    uint64_t fEditedSerial;
+};
