@@ -1,0 +1,492 @@
+// Handing a cursor to the edit window and taking it back: the proposed name, the ways to open
+// the editor, the naming rules with their messages, edits from two documents, a document that
+// closes or changes during an edit, and quitting with an edit open.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/TallisApp.h"
+#include "document/CursorListItem.h"
+#include "document/CursorListView.h"
+#include "document/TalsWindow.h"
+#include "editor/CursorEditView.h"
+#include "editor/CursorEditWin.h"
+#include "kit/LibEditEntry.h"
+#include "model/BitRegion.h"
+#include "model/ColorConstants.h"
+#include "model/CursorBlocks.h"
+#include "platform/app/AppDefs.h"
+#include "platform/display/KeyCodes.h"
+#include "platform/interface/BAlert.h"
+#include "platform/testing/AppRunner.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+using app_test::ScratchFolder;
+
+const char* const kRequired = "Cursor name required.";
+const char* const kPlatformName = "You may not name your cursor the same as a BeOS cursor.";
+const char* const kDuplicate = "Cursor name already exists.  Please rename.";
+
+std::array<uint8, 68> Block(const unsigned char* data)
+{
+    std::array<uint8, 68> block;
+    memcpy(block.data(), data, block.size());
+    return block;
+}
+
+class EditHandOverTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (runner.App() != nullptr)
+            app_test::ThrowAwayDocuments(runner);
+    }
+
+    // Starts the program with a document of the named cursors (each drawn as the spinning
+    // wheel) and returns its window.
+    TalsWindow* Launch(const std::vector<std::string>& names, const std::string& leaf = "A.tals")
+    {
+        const std::string path = WriteNamed(names, leaf);
+        runner.Start([] { return new TallisApp; }, {path});
+        return app_test::WaitForDocument(runner, leaf);
+    }
+
+    std::string WriteNamed(const std::vector<std::string>& names, const std::string& leaf)
+    {
+        std::string bytes = app_test::DocumentBytes(0);
+        for (const std::string& name : names)
+            bytes += app_test::CursorRecord(name);
+        app_test::WriteBytes(folder.Join(leaf), bytes);
+        return folder.Join(leaf);
+    }
+
+    TallisApp* App() const { return static_cast<TallisApp*>(runner.App()); }
+
+    // The edit window once it shows, with everything idle again.
+    CursorEditWin* WaitForEditor()
+    {
+        CursorEditWin* editor = nullptr;
+        AppRunner::WaitFor([&] {
+            editor = static_cast<CursorEditWin*>(runner.FindWindow("Edit Cursor"));
+            return editor != nullptr && app_test::TitleOf(editor) == "Edit Cursor" &&
+                   runner.NativeState(editor).shown;
+        });
+        runner.WaitIdle();
+        return editor;
+    }
+
+    bool EditorGone()
+    {
+        return AppRunner::WaitFor([&] { return runner.FindWindow("Edit Cursor") == nullptr; });
+    }
+
+    static std::vector<std::string> Names(TalsWindow* window)
+    {
+        std::vector<std::string> names;
+        window->Lock();
+        for (int32 i = 0; i < window->List()->CountItems(); i++)
+            names.push_back(static_cast<CursorListItem*>(window->List()->ItemAt(i))->Text());
+        window->Unlock();
+        return names;
+    }
+
+    static std::array<uint8, 68> CursorBlock(TalsWindow* window, int32 index)
+    {
+        std::array<uint8, 68> block{};
+        window->Lock();
+        static_cast<CursorListItem*>(window->List()->ItemAt(index))->GetCursor(block.data());
+        window->Unlock();
+        return block;
+    }
+
+    static std::string NameText(CursorEditWin* editor)
+    {
+        editor->Lock();
+        const std::string name = editor->Name();
+        editor->Unlock();
+        return name;
+    }
+
+    static bool NameFocused(CursorEditWin* editor)
+    {
+        editor->Lock();
+        const bool focused = editor->EditView()->NameEntry()->IsFocus();
+        editor->Unlock();
+        return focused;
+    }
+
+    // Replaces the name as the user would: a click into the entry, everything selected and
+    // typed over.
+    void TypeName(CursorEditWin* editor, const std::string& name)
+    {
+        runner.Click(runner.FindView(editor, "name"), BPoint(5, 5));
+        ASSERT_TRUE(runner.WaitIdle());
+        editor->Lock();
+        editor->EditView()->NameEntry()->SelectAll();
+        editor->Unlock();
+        if (name.empty())
+            runner.PressKey(editor, kKeyBackspace);
+        else
+            runner.Type(editor, name.c_str());
+        ASSERT_TRUE(runner.WaitIdle());
+        ASSERT_EQ(name, NameText(editor));
+    }
+
+    // Paints one cell of the image editor with a click.
+    void PaintImageCell(CursorEditWin* editor, int row, int column)
+    {
+        runner.Click(editor, BPoint(5 + 8 * float(column) + 4, 55 + 8 * float(row) + 4));
+        ASSERT_TRUE(runner.WaitIdle());
+    }
+
+    // The close box; what follows (the editor going, or an alert that holds the application)
+    // is for the caller to wait for.
+    void Close(CursorEditWin* editor) { runner.CloseBox(editor); }
+
+    // Answers the alert with the text by its only (or given) button, and waits until it has
+    // gone (not for the application to be idle: the answer may lead to another alert).
+    bool Answer(const std::string& text, int button = 0)
+    {
+        BAlert* alert = app_test::WaitForAlertText(runner, text);
+        return alert != nullptr && app_test::ClickAlertButton(runner, alert, button);
+    }
+
+    void SelectRow(TalsWindow* window, int32 index)
+    {
+        runner.Click(window, runner.InWindow(window->List(), BPoint(30, 17 * float(index) + 8)));
+        ASSERT_TRUE(runner.WaitIdle());
+        window->Lock();
+        const int32 selected = window->List()->CurrentSelection(0);
+        window->Unlock();
+        ASSERT_EQ(index, selected);
+    }
+
+    ScratchFolder folder;
+    AppRunner runner;
+};
+
+TEST_F(EditHandOverTest, CreateProposesTheNextNumberAndClosingAppendsTheCursor)
+{
+    TalsWindow* document = Launch({"Arrow", "Hand"});
+    runner.Shortcut(document, 'K');
+    CursorEditWin* editor = WaitForEditor();
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ("Cursor3", NameText(editor));
+    EXPECT_FALSE(app_test::IsDirty(document));
+
+    PaintImageCell(editor, 0, 0);
+    Close(editor);
+    ASSERT_TRUE(EditorGone());
+    EXPECT_EQ((std::vector<std::string>{"Arrow", "Hand", "Cursor3"}), Names(document));
+    EXPECT_EQ(0x80, CursorBlock(document, 2)[4]) << "the drawn cell came back";
+    EXPECT_TRUE(app_test::IsDirty(document));
+    EXPECT_EQ(std::optional<bool>(false), app_test::ItemEnabled(document, TalsWindow::kGenerate));
+    EXPECT_EQ(Block(B_HAND_CURSOR), runner.Pointer());
+    EXPECT_EQ("", runner.ShownAlertText());
+}
+
+TEST_F(EditHandOverTest, AProposedNameThatIsTakenMeetsTheDuplicateAlert)
+{
+    TalsWindow* document = Launch({"Cursor3", "Other"});
+    runner.Shortcut(document, 'K');
+    CursorEditWin* editor = WaitForEditor();
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ("Cursor3", NameText(editor));
+    Close(editor);
+    ASSERT_TRUE(Answer(kDuplicate));
+    EXPECT_NE(nullptr, WaitForEditor()) << "the edit stays open";
+    EXPECT_TRUE(NameFocused(editor));
+    EXPECT_EQ("Cursor3", NameText(editor)) << "what the user typed stays";
+    EXPECT_EQ(2u, Names(document).size());
+}
+
+TEST_F(EditHandOverTest, TypedNamesAreNormalisedAndCheckedByTheRules)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* stored;  // null when refused
+        const char* message; // the refusal
+    };
+    const Case cases[] = {
+        {"  my  cursor! ", "my_cursor", nullptr},
+        {"a - b", "a__b", nullptr},
+        {" B HAND CURSOR", nullptr, kPlatformName},
+        {"B_I_BEAM_CURSOR", nullptr, kPlatformName},
+        {" b hand cursor", "b_hand_cursor", nullptr},
+        {"...", nullptr, kRequired},
+        {"", nullptr, kRequired},
+        {"Taken", nullptr, kDuplicate},
+    };
+    TalsWindow* document = Launch({"Taken"});
+    std::vector<std::string> expected{"Taken"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("typed '") + c.typed + "'");
+        runner.Shortcut(document, 'K');
+        CursorEditWin* editor = WaitForEditor();
+        ASSERT_NE(nullptr, editor);
+        TypeName(editor, c.typed);
+        Close(editor);
+        if (c.stored != nullptr) {
+            ASSERT_TRUE(EditorGone());
+            expected.push_back(c.stored);
+            EXPECT_EQ("", runner.ShownAlertText());
+        } else {
+            ASSERT_TRUE(Answer(c.message));
+            EXPECT_TRUE(NameFocused(editor));
+            EXPECT_EQ(c.typed, NameText(editor)) << "the entry keeps what was typed";
+            // Only the first failing rule speaks: one message, and the edit is still open.
+            EXPECT_EQ("", runner.ShownAlertText());
+            TypeName(editor, std::string("Fixed") + std::to_string(expected.size()));
+            Close(editor);
+            ASSERT_TRUE(EditorGone());
+            expected.push_back(std::string("Fixed") + std::to_string(expected.size()));
+        }
+        EXPECT_EQ(expected, Names(document));
+    }
+}
+
+TEST_F(EditHandOverTest, EditingInPlaceKeepsTheCursorsPlaceAndItsOwnNameIsNoDuplicate)
+{
+    TalsWindow* document = Launch({"One", "Two", "Three"});
+    // A double click, Enter and Edit... all open the selected cursor.
+    runner.DoubleClick(document, runner.InWindow(document->List(), BPoint(30, 17 * 1 + 8)));
+    CursorEditWin* editor = WaitForEditor();
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ("Two", NameText(editor));
+    EXPECT_EQ(1, editor->ListItem());
+    EXPECT_EQ(editor, runner.FindWindow("Edit Cursor"));
+    const std::array<uint8, 68> before = CursorBlock(document, 1);
+    PaintImageCell(editor, 15, 15);
+    Close(editor);
+    ASSERT_TRUE(EditorGone());
+    EXPECT_EQ((std::vector<std::string>{"One", "Two", "Three"}), Names(document));
+    EXPECT_NE(before, CursorBlock(document, 1));
+    EXPECT_EQ(before[4 + 31] ^ 0x01, CursorBlock(document, 1)[4 + 31]) << "cell (15, 15)";
+
+    // Renaming it to another cursor's name is refused.
+    runner.PressKey(document, kKeyEnter);
+    editor = WaitForEditor();
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ("Two", NameText(editor));
+    TypeName(editor, "Three");
+    Close(editor);
+    ASSERT_TRUE(Answer(kDuplicate));
+    TypeName(editor, "Deux");
+    Close(editor);
+    ASSERT_TRUE(EditorGone());
+    EXPECT_EQ((std::vector<std::string>{"One", "Deux", "Three"}), Names(document));
+}
+
+TEST_F(EditHandOverTest, TheSameNameInAnotherDocumentIsAccepted)
+{
+    TalsWindow* first = Launch({"Shared"});
+    runner.Shortcut(first, 'N');
+    TalsWindow* second = app_test::WaitForDocument(runner, "Untitled 2");
+    ASSERT_NE(nullptr, second);
+    runner.Shortcut(second, 'K');
+    CursorEditWin* editor = WaitForEditor();
+    ASSERT_NE(nullptr, editor);
+    TypeName(editor, "Shared");
+    Close(editor);
+    ASSERT_TRUE(EditorGone());
+    EXPECT_EQ(std::vector<std::string>{"Shared"}, Names(second));
+    EXPECT_EQ(std::vector<std::string>{"Shared"}, Names(first));
+}
+
+TEST_F(EditHandOverTest, ASecondDocumentsRequestNamesTheDocumentThatEdits)
+{
+    TalsWindow* first = Launch({"One", "Two"});
+    runner.Shortcut(first, 'N');
+    TalsWindow* second = app_test::WaitForDocument(runner, "Untitled 2");
+    ASSERT_NE(nullptr, second);
+
+    SelectRow(first, 0);
+    runner.Shortcut(first, 'E');
+    CursorEditWin* editor = WaitForEditor();
+    ASSERT_NE(nullptr, editor);
+    PaintImageCell(editor, 3, 3);
+
+    runner.Shortcut(second, 'K');
+    ASSERT_TRUE(Answer("Document 'A.tals' is currently editting a cursor."));
+    EXPECT_EQ("One", NameText(editor)) << "the edit under way is untouched";
+    EXPECT_EQ(1, editor->OwningDoc());
+    EXPECT_TRUE(app_test::InFrontOf(runner, editor, second));
+
+    // Another cursor of the same document only brings the editor forward.
+    SelectRow(first, 1);
+    runner.Shortcut(first, 'E');
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ("", runner.ShownAlertText());
+    EXPECT_EQ("One", NameText(editor));
+    EXPECT_TRUE(app_test::InFrontOf(runner, editor, first));
+
+    Close(editor);
+    ASSERT_TRUE(EditorGone());
+    EXPECT_EQ((std::vector<std::string>{"One", "Two"}), Names(first));
+    EXPECT_TRUE(Names(second).empty());
+}
+
+TEST_F(EditHandOverTest, ClosingTheOwningDocumentDropsTheEditWithoutAWord)
+{
+    TalsWindow* first = Launch({"One"});
+    runner.Shortcut(first, 'N');
+    TalsWindow* second = app_test::WaitForDocument(runner, "Untitled 2");
+    ASSERT_NE(nullptr, second);
+    runner.Shortcut(first, 'K');
+    CursorEditWin* editor = WaitForEditor();
+    ASSERT_NE(nullptr, editor);
+    runner.Shortcut(first, 'W');
+    ASSERT_TRUE(app_test::WaitForDocuments(runner, 1));
+
+    Close(editor);
+    ASSERT_TRUE(EditorGone());
+    EXPECT_EQ("", runner.ShownAlertText());
+    EXPECT_TRUE(Names(second).empty());
+    EXPECT_FALSE(app_test::IsDirty(second));
+    EXPECT_EQ(Block(B_HAND_CURSOR), runner.Pointer());
+}
+
+TEST_F(EditHandOverTest, TheEditedCursorIsFoundWhereverItMovedAndComesBackNewIfItWent)
+{
+    TalsWindow* document = Launch({"One", "Two", "Three"});
+    SelectRow(document, 0);
+    runner.Shortcut(document, 'E');
+    CursorEditWin* editor = WaitForEditor();
+    ASSERT_NE(nullptr, editor);
+    PaintImageCell(editor, 0, 15);
+    // "One" moves to the end while it is edited.
+    document->Lock();
+    document->List()->ItemReordered(0, 2);
+    document->Unlock();
+    Close(editor);
+    ASSERT_TRUE(EditorGone());
+    EXPECT_EQ((std::vector<std::string>{"Two", "Three", "One"}), Names(document));
+    EXPECT_EQ(0x01, CursorBlock(document, 2)[5] & 0x01) << "the edit went to the moved cursor";
+    EXPECT_EQ(0x00, CursorBlock(document, 0)[5] & 0x01) << "not to the one now in its place";
+
+    // Edited, then deleted meanwhile: the drawing comes back as a new cursor at the end.
+    SelectRow(document, 0);
+    runner.Shortcut(document, 'E');
+    editor = WaitForEditor();
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ("Two", NameText(editor));
+    PaintImageCell(editor, 15, 0);
+    document->Lock();
+    document->RemoveItem(0, false);
+    document->Unlock();
+    Close(editor);
+    ASSERT_TRUE(EditorGone());
+    EXPECT_EQ((std::vector<std::string>{"Three", "One", "Two"}), Names(document));
+    EXPECT_EQ(0x80, CursorBlock(document, 2)[4 + 30] & 0x80);
+}
+
+TEST_F(EditHandOverTest, ARefusedHandOrIbeamLoadsThePlatformsCursor)
+{
+    struct Case
+    {
+        const char* name;
+        const unsigned char* block;
+    };
+    const Case cases[] = {{"HAND", B_HAND_CURSOR}, {"IBEAM", B_I_BEAM_CURSOR}, {"hand", nullptr}};
+    TalsWindow* document = Launch({"HAND", "IBEAM", "hand"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner.Shortcut(document, 'K');
+        CursorEditWin* editor = WaitForEditor();
+        ASSERT_NE(nullptr, editor);
+        PaintImageCell(editor, 7, 7);
+        TypeName(editor, c.name);
+        Close(editor);
+        ASSERT_TRUE(Answer(kDuplicate));
+        std::array<uint8, 68> shown{};
+        editor->Lock();
+        short offset = editor->Image().FillCursorHeader(shown.data());
+        offset = editor->Image().FillCursor(offset, shown.data());
+        editor->Mask().FillCursor(offset, shown.data());
+        const bool cellStays = editor->Image().GetColor(7, 7) == black_color;
+        editor->Unlock();
+        if (c.block != nullptr)
+            EXPECT_EQ(Block(c.block), shown);
+        else
+            EXPECT_TRUE(cellStays) << "any other name loads nothing";
+        TypeName(editor, std::string("Done") + c.name);
+        Close(editor);
+        ASSERT_TRUE(EditorGone());
+    }
+}
+
+TEST_F(EditHandOverTest, QuittingWithAnEditOpenAsksAboutTheCursor)
+{
+    TalsWindow* document = Launch({"One"});
+    runner.Shortcut(document, 'K');
+    CursorEditWin* editor = WaitForEditor();
+    ASSERT_NE(nullptr, editor);
+    PaintImageCell(editor, 2, 2);
+    TypeName(editor, "");
+
+    // "Save" with a name that the rules refuse: the message, and the program stays with the
+    // edit open, since quitting would throw away the cursor the user asked to keep.
+    runner.Shortcut(document, 'Q');
+    ASSERT_TRUE(Answer("Do you wish to save the current cursor", 1));
+    ASSERT_TRUE(Answer(kRequired));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_FALSE(runner.Ended());
+    EXPECT_EQ(1, app_test::CountDocuments(runner));
+    EXPECT_TRUE(NameFocused(editor));
+
+    // "Save" with a good name keeps the cursor; the document then asks about its changes.
+    TypeName(editor, "Kept");
+    runner.Shortcut(document, 'Q');
+    ASSERT_TRUE(Answer("Do you wish to save the current cursor", 1));
+    ASSERT_NE(nullptr, app_test::WaitForAlertText(
+                           runner, "Do you want to save changes to 'A.tals' before closing?"));
+    EXPECT_TRUE(EditorGone());
+    // Cancel keeps the program running (the window stays locked while it asks).
+    ASSERT_TRUE(Answer("Do you want to save changes to 'A.tals' before closing?", 1));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_FALSE(runner.Ended());
+    EXPECT_EQ((std::vector<std::string>{"One", "Kept"}), Names(document));
+}
+
+TEST_F(EditHandOverTest, DontSaveHidesTheEditWhichComesBackIfTheProgramStays)
+{
+    TalsWindow* document = Launch({"One"});
+    app_test::MakeDirty(document);
+    runner.Shortcut(document, 'K');
+    CursorEditWin* editor = WaitForEditor();
+    ASSERT_NE(nullptr, editor);
+    PaintImageCell(editor, 4, 4);
+    TypeName(editor, "Unsaved");
+
+    runner.Shortcut(document, 'Q');
+    ASSERT_TRUE(Answer("Do you wish to save the current cursor", 0));
+    // The dirty document asks; Cancel keeps the program, with the edit hidden.
+    ASSERT_TRUE(Answer("Do you want to save changes to 'A.tals' before closing?", 1));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_FALSE(runner.Ended());
+    EXPECT_FALSE(runner.NativeState(editor).shown);
+    EXPECT_EQ(std::vector<std::string>{"One"}, Names(document));
+
+    // The next request shows the same edit with its cursor.
+    runner.Shortcut(document, 'K');
+    EXPECT_EQ(editor, WaitForEditor());
+    EXPECT_EQ("Unsaved", NameText(editor));
+    editor->Lock();
+    EXPECT_TRUE(editor->Image().GetColor(4, 4) == black_color);
+    editor->Unlock();
+
+    // Don't Save with nothing else to ask: the program ends and the edit with it.
+    app_test::ThrowAwayDocuments(runner);
+    runner.Shortcut(document, 'Q');
+    ASSERT_TRUE(Answer("Do you wish to save the current cursor", 0));
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return runner.Ended(); }));
+}
+
+} // namespace
