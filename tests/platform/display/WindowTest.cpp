@@ -198,10 +198,22 @@ TEST_F(WindowTest, SizeLimitsHoldForResizes)
     RecordingWindow* fixed = MakeWindow(BRect(10, 10, 109, 89), "Fixed", B_NOT_RESIZABLE);
     RecordingWindow* limited = MakeWindow(BRect(10, 10, 109, 89), "Limited");
     ASSERT_TRUE(fixed->Lock());
-    fixed->ResizeTo(300, 300);
+    fixed->SetSizeLimits(0, 1000, 0, 1000);
     EXPECT_EQ(BRect(10, 10, 109, 89), fixed->Frame());
+    // The user may not resize it, the program may: the size it is given is then held.
+    fixed->ResizeTo(300, 250);
+    EXPECT_EQ(BRect(10, 10, 310, 260), fixed->Frame());
+    float minWidth = 0, maxWidth = 0, minHeight = 0, maxHeight = 0;
+    fixed->GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight);
+    EXPECT_EQ(300, minWidth);
+    EXPECT_EQ(300, maxWidth);
+    EXPECT_EQ(250, minHeight);
+    EXPECT_EQ(250, maxHeight);
     fixed->Unlock();
     EXPECT_FALSE(runner.NativeState(fixed).setup.resizable);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(301, runner.NativeState(fixed).setup.width);
+    EXPECT_EQ(251, runner.NativeState(fixed).setup.height);
 
     ASSERT_TRUE(limited->Lock());
     limited->SetSizeLimits(50, 150, 40, 120);
