@@ -3,17 +3,25 @@
 
 #include "kit/LibWindow.h"
 
-class BApplication;
+class AboutSysView;
+class BLooper;
 
-// As it closes it tells the application ('SYSQ'), so that the next command makes a new one.
+// As it closes it tells the target ('SYSQ'), so that the next command makes a new one with
+// fresh facts.
 class AboutSysWindow : public LibWindow
 {
 public:
-    explicit AboutSysWindow(BApplication* application);
+    enum
+    {
+        kClosed = 'SYSQ',
+    };
+
+    explicit AboutSysWindow(BLooper* target);
     ~AboutSysWindow() override;
 
     bool QuitRequested() override;
 
 private:
-    BApplication* fApplication;
+    BLooper* fTarget;
+    AboutSysView* fView;
 };

@@ -1,31 +1,41 @@
 // The about box.
 #include "about/LibAboutWindow.h"
 
-#include <string>
+#include "about/LibAboutView.h"
+#include "foundation/LibFiles.h"
+#include "foundation/LibString.h"
+#include "platform/app/BLooper.h"
 
-#include "platform/app/BApplication.h"
-#include "platform/interface/BStringView.h"
-#include "platform/interface/BView.h"
-#include "platform/interface/ControlLook.h"
-
-LibAboutWindow::LibAboutWindow(BApplication* application, const char* name, const char* releaseDate)
-    : LibWindow(BRect(0, 0, 239, 79), (std::string("About ") + name).c_str(), B_TITLED_WINDOW_LOOK,
-                B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
-      fApplication(application)
+LibAboutWindow::LibAboutWindow(BLooper* target, const char* appName, const char* releaseDate)
+    : LibWindow(LibRect(100, 50, 330, 175), "AboutWindow", B_TITLED_WINDOW_LOOK,
+                B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE,
+                B_CURRENT_WORKSPACE),
+      fAboutView(nullptr), fTarget(target)
 {
-    BView* panel = new BView(Bounds(), "about", B_FOLLOW_ALL, B_WILL_DRAW);
-    panel->SetViewColor(control_look::kPanel);
-    AddChild(panel);
-    panel->AddChild(new BStringView(BRect(20, 20, 220, 36), "name", name));
-    panel->AddChild(new BStringView(BRect(20, 44, 220, 60), "date", releaseDate));
-    SetPosition(Center, nullptr);
+    if (appName == nullptr)
+        appName = "";
+    if (releaseDate == nullptr)
+        releaseDate = "";
+    LibString text;
+    SetTitle(text.Formatted("%s %s", "About", appName));
+
+    Lock();
+    fAboutView = new LibAboutView(Bounds().OffsetToCopy(0, 0));
+    AddChild(fAboutView);
+    fAboutView->AppName(appName);
+    // Read from the executable each time, so a version stamped since shows.
+    const LibString version = LibGetAppVersion(nullptr);
+    fAboutView->Version(text.Formatted("Version: %s", version.String()));
+    fAboutView->Release(text.Formatted("%s: %s", "Released", releaseDate));
+    ResizeTo(fAboutView->WidestString() + 20, 175);
+    Unlock();
 }
 
 LibAboutWindow::~LibAboutWindow() {}
 
 bool LibAboutWindow::QuitRequested()
 {
-    if (fApplication != nullptr)
-        fApplication->PostMessage('ABTQ');
+    if (fTarget != nullptr)
+        fTarget->PostMessage(kClosed);
     return true;
 }

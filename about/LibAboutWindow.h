@@ -1,20 +1,28 @@
-// The about box: the application's name and release date in a small window.
+// The about box: the program's name, version and release date, the maker with its web address
+// (a link to follow), the rights notice and the support address.
 #pragma once
 
 #include "kit/LibWindow.h"
 
-class BApplication;
+class BLooper;
+class LibAboutView;
 
-// While it exists the application only brings it forward; as it closes it tells the
-// application ('ABTQ'), so that the next command makes a new one.
+// The box is as wide as its widest measured line and a margin. As it closes it tells the
+// target ('ABTQ'), so that the next command makes a new one.
 class LibAboutWindow : public LibWindow
 {
 public:
-    LibAboutWindow(BApplication* application, const char* name, const char* releaseDate);
+    enum
+    {
+        kClosed = 'ABTQ',
+    };
+
+    LibAboutWindow(BLooper* target, const char* appName, const char* releaseDate);
     ~LibAboutWindow() override;
 
     bool QuitRequested() override;
 
 private:
-    BApplication* fApplication;
+    LibAboutView* fAboutView;
+    BLooper* fTarget;
 };

@@ -6,6 +6,7 @@
 
 #include "about/AboutSysWindow.h"
 #include "about/LibAboutWindow.h"
+#include "about/LibHelp.h"
 #include "app/DocWindow.h"
 #include "foundation/LibFiles.h"
 #include "kit/LibWindow.h"
@@ -61,6 +62,9 @@ void DocApp::MessageReceived(BMessage* message)
     case kAboutClosed:
         if (!fAboutMessenger.IsValid())
             fAboutWindow = nullptr;
+        break;
+    case DocWindow::kHelpCommand:
+        LibHelp::Show(fAppName.String());
         break;
     case DocWindow::kSystemCommand:
         DisplaySysWindow();

@@ -3,14 +3,17 @@ set(TALLIS_APP_NAME "Tallis" CACHE STRING "Application name")
 set(TALLIS_APP_SIGNATURE "application/x-vnd.Plumbrook.TALS" CACHE STRING "Application signature")
 set(TALLIS_DOC_MIME_TYPE "text/x-tals" CACHE STRING "MIME type of documents")
 set(TALLIS_SUPPORT_ADDRESS "support@plumbrook.example" CACHE STRING
-    "The maker's support address, named in every generated header")
+    "The maker's support address, named in every generated header and in the about box")
 
 set(TALLIS_MAKER "Plumbrook Software" CACHE STRING "The program's maker")
-set(TALLIS_RIGHTS "Copyright 1998 Plumbrook Software. All rights reserved." CACHE STRING
-    "The maker's rights notice")
+set(TALLIS_WEB_ADDRESS "https://www.plumbrook.example/" CACHE STRING
+    "The maker's web address, shown and opened by the about box")
+set(TALLIS_COPYRIGHT "Copyright 1998 Plumbrook Software" CACHE STRING
+    "The maker's rights notice, one line of the about box")
 set(TALLIS_RELEASE_DATE "29 December 1998" CACHE STRING "The release date the about box shows")
 set(TALLIS_LONG_VERSION
-    "Tallis ${PROJECT_VERSION} by ${TALLIS_MAKER}. ${TALLIS_RIGHTS}" CACHE STRING
+    "Tallis ${PROJECT_VERSION} by ${TALLIS_MAKER}. ${TALLIS_COPYRIGHT}. All rights reserved."
+    CACHE STRING
     "The long version text stamped into the executable")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/TallisConfig.h.in

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <spawn.h>
 #include <string>
 #include <strings.h>
@@ -29,6 +30,10 @@ const char kOpener[] = "xdg-open";
 
 const BRoster gRoster;
 
+// Guards the opener that stands in for xdg-open; it is called with the lock released.
+std::mutex gOpenerLock;
+BRoster::AddressOpener gOpener;
+
 bool is_own_signature(const char* signature)
 {
     return be_app != nullptr && strcasecmp(signature, be_app->Signature()) == 0;
@@ -47,6 +52,14 @@ void reap_later(pid_t pid)
 
 status_t open_address(const std::string& address, team_id* team)
 {
+    BRoster::AddressOpener opener;
+    {
+        std::lock_guard<std::mutex> guard(gOpenerLock);
+        opener = gOpener;
+    }
+    if (opener)
+        return opener(address.c_str());
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -122,6 +135,12 @@ bool BRoster::IsOpenableAddress(const char* address)
             return false;
     }
     return false;
+}
+
+void BRoster::SetAddressOpener(const AddressOpener& opener)
+{
+    std::lock_guard<std::mutex> guard(gOpenerLock);
+    gOpener = opener;
 }
 
 status_t BRoster::Launch(const char* signature, BMessage* initialMessage, team_id* team) const

@@ -1,6 +1,8 @@
 // The roster: which applications run and how to start one, by signature.
 #pragma once
 
+#include <functional>
+
 #include "platform/app/Roster.h"
 #include "platform/support/SupportDefs.h"
 
@@ -17,6 +19,10 @@ class BMessage;
 class BRoster
 {
 public:
+    // What is handed each address that passes the rule above, in the place of xdg-open; it
+    // answers as a launch of the helper would (B_OK once it has taken the address).
+    typedef std::function<status_t(const char* address)> AddressOpener;
+
     BRoster();
     ~BRoster();
 
@@ -40,6 +46,9 @@ public:
 
     // Whether the address may be handed to the browser, by the rule above.
     static bool IsOpenableAddress(const char* address);
+    // Puts the opener in the place of xdg-open for every later launch of the browser, from any
+    // thread; an empty one brings xdg-open back. Tests see through it what would be opened.
+    static void SetAddressOpener(const AddressOpener& opener);
 };
 
 extern const BRoster* be_roster;

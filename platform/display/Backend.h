@@ -98,6 +98,9 @@ public:
 
     // The main screen's size in pixels.
     virtual void GetScreenSize(int32& width, int32& height) = 0;
+    // The bits of colour per pixel that the main screen shows: 24 for the usual X11 display
+    // (whose pixels take 32 bits), 16 or 15 for high colour, 8 for a palette.
+    virtual int32 GetScreenDepth() = 0;
 
     // Ids are chosen by the server, start at 1 and are never reused. Windows start hidden.
     virtual bool CreateWindow(int32 id, const NativeWindowSetup& setup) = 0;

@@ -126,8 +126,10 @@ void DisplayServer::Loop()
         fReady = true;
         fOpened = status == B_OK;
         fOpenError = error.empty() ? "no reason given" : error;
-        if (fOpened)
+        if (fOpened) {
             fBackend->GetScreenSize(fScreenWidth, fScreenHeight);
+            fScreenDepth = fBackend->GetScreenDepth();
+        }
     }
     fReadyCondition.notify_all();
     if (status != B_OK)
@@ -377,6 +379,12 @@ BRect DisplayServer::ScreenFrame() const
     return BRect(0, 0, float(fScreenWidth - 1), float(fScreenHeight - 1));
 }
 
+int32 DisplayServer::ScreenDepth() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fScreenDepth;
+}
+
 uint32 DisplayServer::Modifiers() const
 {
     std::lock_guard<std::mutex> guard(fLock);
@@ -425,14 +433,16 @@ bool DisplayServer::BlockedByModal(int32 id) const
 void DisplayServer::Dispatch(const DisplayEvent& event)
 {
     if (event.type == DisplayEventType::ScreenChanged) {
+        const int32 depth = fBackend->GetScreenDepth();
         {
             std::lock_guard<std::mutex> guard(fLock);
             fScreenWidth = event.width;
             fScreenHeight = event.height;
+            fScreenDepth = depth;
         }
         BMessage message(B_SCREEN_CHANGED);
         message.AddRect("frame", BRect(0, 0, float(event.width - 1), float(event.height - 1)));
-        message.AddInt32("mode", B_RGB32);
+        message.AddInt32("mode", int32(color_space_for_depth(depth)));
         for (auto& entry : fWindows)
             entry.second.link->Target().SendMessage(&message);
         return;

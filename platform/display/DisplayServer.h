@@ -73,6 +73,8 @@ public:
     std::string ClipboardText();
 
     BRect ScreenFrame() const;
+    // The colours the main screen shows, in bits per pixel (Backend::GetScreenDepth).
+    int32 ScreenDepth() const;
     // The modifier keys held, as of the last input event.
     uint32 Modifiers() const;
     // The window that has the keyboard focus, and the frontmost shown window (0 for none).
@@ -132,6 +134,7 @@ private:
     int32 fNextId = 1;
     int32 fScreenWidth = 1024;
     int32 fScreenHeight = 768;
+    int32 fScreenDepth = 24;
     uint32 fModifiers = 0;
     std::array<uint8, 68> fCursor{};
     std::string fCopiedText;

@@ -25,6 +25,10 @@ int32 BytesPerPixel(color_space space)
     case B_GRAY8:
         return 1;
     case B_NO_COLOR_SPACE:
+    case B_RGB24:
+    case B_RGB16:
+    case B_RGB15:
+    case B_GRAY1:
         break;
     }
     return 0;

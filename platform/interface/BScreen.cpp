@@ -16,7 +16,11 @@ BRect BScreen::Frame() const
 
 color_space BScreen::ColorSpace() const
 {
-    return fValid ? B_RGB32 : B_NO_COLOR_SPACE;
+    if (!fValid)
+        return B_NO_COLOR_SPACE;
+    if (DisplayServer::Running() != nullptr)
+        return color_space_for_depth(DisplayServer::Get().ScreenDepth());
+    return B_RGB32;
 }
 
 uint8 BScreen::IndexForColor(const rgb_color& color) const

@@ -22,6 +22,8 @@ public:
     status_t InitCheck() const { return fValid ? B_OK : B_ERROR; }
 
     BRect Frame() const;
+    // What the display shows: B_RGB32 for the usual display of 24 bits of colour, B_RGB16 for
+    // high colour, and so on (color_space_for_depth).
     color_space ColorSpace() const;
 
     // The index of the palette entry nearest to the colour (the least squared distance over

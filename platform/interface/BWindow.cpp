@@ -280,10 +280,23 @@ void BWindow::MoveBy(float dx, float dy)
 
 void BWindow::ResizeTo(float width, float height)
 {
-    width = std::max(fMinWidth, std::min(fMaxWidth, width));
-    height = std::max(fMinHeight, std::min(fMaxHeight, height));
+    // A window that the user may not resize in a direction is still sized by the program: the
+    // limits that hold its size for the user move to the new size, and the display is told
+    // before it is asked for the size, which it would otherwise hold to the old limits.
+    const bool fixedWidth = (fFlags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE)) != 0;
+    const bool fixedHeight = (fFlags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE)) != 0;
+    width = fixedWidth ? std::max(width, 0.0f) : std::max(fMinWidth, std::min(fMaxWidth, width));
+    height =
+        fixedHeight ? std::max(height, 0.0f) : std::max(fMinHeight, std::min(fMaxHeight, height));
     if (width == fFrame.Width() && height == fFrame.Height())
         return;
+    if (fixedWidth || fixedHeight) {
+        if (fixedWidth)
+            fMinWidth = fMaxWidth = width;
+        if (fixedHeight)
+            fMinHeight = fMaxHeight = height;
+        TellSizeLimits();
+    }
     ApplySize(width, height, true);
 }
 
@@ -319,14 +332,19 @@ void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, flo
         fMinWidth = fMaxWidth = fFrame.Width();
     if ((fFlags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE)) != 0)
         fMinHeight = fMaxHeight = fFrame.Height();
-    DisplayServer::Get().SetSizeLimits(fLink->Id(), RoundToInt(fMinWidth) + 1,
-                                       RoundToInt(fMinHeight) + 1,
-                                       fMaxWidth >= kNoLimit ? 0 : RoundToInt(fMaxWidth) + 1,
-                                       fMaxHeight >= kNoLimit ? 0 : RoundToInt(fMaxHeight) + 1);
+    TellSizeLimits();
     const float width = std::max(fMinWidth, std::min(fMaxWidth, fFrame.Width()));
     const float height = std::max(fMinHeight, std::min(fMaxHeight, fFrame.Height()));
     if (width != fFrame.Width() || height != fFrame.Height())
         ApplySize(width, height, true);
+}
+
+void BWindow::TellSizeLimits()
+{
+    DisplayServer::Get().SetSizeLimits(fLink->Id(), RoundToInt(fMinWidth) + 1,
+                                       RoundToInt(fMinHeight) + 1,
+                                       fMaxWidth >= kNoLimit ? 0 : RoundToInt(fMaxWidth) + 1,
+                                       fMaxHeight >= kNoLimit ? 0 : RoundToInt(fMaxHeight) + 1);
 }
 
 void BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,

@@ -62,6 +62,8 @@ public:
     void MoveTo(BPoint origin);
     void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
     void MoveBy(float dx, float dy);
+    // The program sizes any window, one that the user may not resize too; other windows keep
+    // to their size limits.
     void ResizeTo(float width, float height);
     void ResizeBy(float dx, float dy);
     void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
@@ -157,6 +159,8 @@ private:
     void HandleMoved(BMessage* message);
     void HandleResized(BMessage* message);
     void ApplySize(float width, float height, bool tellDisplay);
+    // Hands the size limits to the display, which holds the user's resizing to them.
+    void TellSizeLimits();
     void DrawUpdate();
     // The view and all below it, depth first.
     static void CollectViews(BView* view, std::vector<BView*>& views);

@@ -8,7 +8,8 @@
 // each, 0xAARRGGBB (bytes B, G, R, A in memory on little-endian machines), the layout of a
 // window's framebuffer, so a bitmap of that space can later be drawn into directly. In B_RGB32
 // the top byte is unused. B_CMAP8 pixels are indices into the system palette, B_GRAY8 pixels
-// grey levels from 0 (black) to 255 (white).
+// grey levels from 0 (black) to 255 (white). The last four describe what a screen may show
+// (BScreen::ColorSpace); no bitmap is made in them.
 enum color_space : uint32
 {
     B_NO_COLOR_SPACE = 0,
@@ -16,7 +17,29 @@ enum color_space : uint32
     B_RGBA32 = 2,
     B_CMAP8 = 3,
     B_GRAY8 = 4,
+    B_RGB24 = 5,
+    B_RGB16 = 6,
+    B_RGB15 = 7,
+    B_GRAY1 = 8,
 };
+
+// The colour space of a screen that shows so many bits of colour per pixel: 24 (the usual
+// display, whose pixels take 32 bits) and 32 are B_RGB32.
+inline color_space color_space_for_depth(int32 bitsPerPixel)
+{
+    switch (bitsPerPixel) {
+    case 1:
+        return B_GRAY1;
+    case 8:
+        return B_CMAP8;
+    case 15:
+        return B_RGB15;
+    case 16:
+        return B_RGB16;
+    default:
+        return B_RGB32;
+    }
+}
 
 // The palette index that is transparent when a B_CMAP8 bitmap is drawn with B_OP_OVER.
 const uint8 B_TRANSPARENT_MAGIC_CMAP8 = 255;

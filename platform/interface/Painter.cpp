@@ -268,6 +268,10 @@ void Painter::DrawBitmap(const BBitmap& bitmap, const clipping_rect& source,
                     break;
                 }
                 case B_NO_COLOR_SPACE:
+                case B_RGB24:
+                case B_RGB16:
+                case B_RGB15:
+                case B_GRAY1:
                     break;
                 }
             }

@@ -70,6 +70,10 @@ status_t write_png(const BBitmap& bitmap, const char* path)
                 red = green = blue = row[x];
                 break;
             case B_NO_COLOR_SPACE:
+            case B_RGB24:
+            case B_RGB16:
+            case B_RGB15:
+            case B_GRAY1:
                 return B_BAD_VALUE;
             }
             raw.push_back(red);

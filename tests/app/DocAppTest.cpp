@@ -374,7 +374,8 @@ TEST_P(LastWindowTest, ClosingTheLastDocumentEndsTheApplication)
 INSTANTIATE_TEST_SUITE_P(
     Extras, LastWindowTest,
     ::testing::Values(ExtraWindowCase{"AboutBox", DocWindow::kAboutCommand, "About Tallis"},
-                      ExtraWindowCase{"SystemWindow", DocWindow::kSystemCommand, "System"},
+                      ExtraWindowCase{"SystemWindow", DocWindow::kSystemCommand,
+                                      "About BeOS System"},
                       ExtraWindowCase{"OpenPanel", 0, nullptr}),
     [](const ::testing::TestParamInfo<ExtraWindowCase>& info) { return info.param.label; });
 
@@ -438,7 +439,7 @@ TEST_P(ClosingBoxTest, TheCommandDoesNotUseTheClosedWindow)
 INSTANTIATE_TEST_SUITE_P(
     Boxes, ClosingBoxTest,
     ::testing::Values(ExtraWindowCase{"About", DocWindow::kAboutCommand, "About Tallis"},
-                      ExtraWindowCase{"System", DocWindow::kSystemCommand, "System"}),
+                      ExtraWindowCase{"System", DocWindow::kSystemCommand, "About BeOS System"}),
     [](const ::testing::TestParamInfo<ExtraWindowCase>& info) { return info.param.label; });
 
 TEST(DocAppTest, ClosingAnUnknownDocumentClosesNothing)

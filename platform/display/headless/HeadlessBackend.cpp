@@ -38,6 +38,12 @@ void HeadlessBackend::GetScreenSize(int32& width, int32& height)
     height = fHeight;
 }
 
+int32 HeadlessBackend::GetScreenDepth()
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fDepth;
+}
+
 bool HeadlessBackend::CreateWindow(int32 id, const NativeWindowSetup& setup)
 {
     std::lock_guard<std::mutex> guard(fLock);
@@ -248,11 +254,13 @@ void HeadlessBackend::Inject(const DisplayEvent& event)
     Push(event);
 }
 
-void HeadlessBackend::ChangeScreen(int32 width, int32 height)
+void HeadlessBackend::ChangeScreen(int32 width, int32 height, int32 depth)
 {
     std::lock_guard<std::mutex> guard(fLock);
     fWidth = width;
     fHeight = height;
+    if (depth > 0)
+        fDepth = depth;
     DisplayEvent changed = Event(DisplayEventType::ScreenChanged, 0);
     changed.width = width;
     changed.height = height;

@@ -19,6 +19,7 @@ public:
     status_t Open(std::string& error) override;
     void Close() override;
     void GetScreenSize(int32& width, int32& height) override;
+    int32 GetScreenDepth() override;
     bool CreateWindow(int32 id, const NativeWindowSetup& setup) override;
     void DestroyWindow(int32 id) override;
     void ShowWindow(int32 id, bool show) override;
@@ -42,8 +43,9 @@ public:
     // under the pointer as a real screen would: the window it names is the one pressed or
     // hovered.
     void Inject(const DisplayEvent& event);
-    // Changes the screen's size, as a change of display mode does.
-    void ChangeScreen(int32 width, int32 height);
+    // Changes the screen's size (and its depth, when one is given), as a change of display
+    // mode does.
+    void ChangeScreen(int32 width, int32 height, int32 depth = 0);
     // Whether every injected event has been taken and handled by the server.
     bool IsQuiet() const;
 
@@ -88,6 +90,7 @@ private:
     bool fDelivering = false;
     int32 fWidth;
     int32 fHeight;
+    int32 fDepth = 24;
     std::map<int32, Window> fWindows;
     std::vector<int32> fOrder;
     int32 fFocused = 0;

@@ -589,6 +589,14 @@ void SdlBackend::GetScreenSize(int32& width, int32& height)
     }
 }
 
+int32 SdlBackend::GetScreenDepth()
+{
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.format == SDL_PIXELFORMAT_UNKNOWN)
+        return 24;
+    return int32(SDL_BITSPERPIXEL(mode.format));
+}
+
 bool SdlBackend::CreateWindow(int32 id, const NativeWindowSetup& setup)
 {
     if (fState->windows.count(id) != 0)

@@ -20,6 +20,7 @@ public:
     void Close() override;
 
     void GetScreenSize(int32& width, int32& height) override;
+    int32 GetScreenDepth() override;
 
     bool CreateWindow(int32 id, const NativeWindowSetup& setup) override;
     void DestroyWindow(int32 id) override;

@@ -252,6 +252,32 @@ TEST_F(BrowserTest, HelperIsReapedAndInheritsNoneOfOurDescriptors)
     EXPECT_NE(0, waitid(P_PID, id_t(team), &info, WEXITED | WNOHANG | WNOWAIT));
 }
 
+// A stand-in opener takes the addresses that pass, in order, and none that is refused; its
+// answer is the launch's; with it removed, xdg-open is used again.
+TEST_F(BrowserTest, AStandInOpenerTakesTheAddressesInsteadOfXdgOpen)
+{
+    std::vector<std::string> taken;
+    status_t answer = B_OK;
+    BRoster::SetAddressOpener([&](const char* address) {
+        taken.push_back(address);
+        return answer;
+    });
+    const char* const args[] = {"http://one.example/", "/two words/TallisSUM"};
+    EXPECT_EQ(B_OK, be_roster->Launch(kBrowser, 2, args));
+    EXPECT_EQ(B_BAD_VALUE, LaunchWithArgv("-e"));
+    answer = B_LAUNCH_FAILED;
+    EXPECT_EQ(B_LAUNCH_FAILED, LaunchWithArgv("file:///three"));
+    EXPECT_EQ(
+        (std::vector<std::string>{"http://one.example/", "/two words/TallisSUM", "file:///three"}),
+        taken);
+    EXPECT_TRUE(Runs().empty());
+
+    BRoster::SetAddressOpener(nullptr);
+    ASSERT_EQ(B_OK, LaunchWithArgv("http://four.example/"));
+    EXPECT_EQ(std::multiset<std::string>{"1\nhttp://four.example/\n"}, WaitForRuns(1));
+    EXPECT_EQ(3u, taken.size());
+}
+
 TEST(RosterTest, OtherSignaturesAreNeitherRunningNorLaunchable)
 {
     EXPECT_EQ(B_LAUNCH_FAILED_APP_NOT_FOUND,

@@ -8,6 +8,7 @@
 
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
+#include "platform/interface/BScreen.h"
 #include "platform/interface/BView.h"
 #include "platform/interface/BWindow.h"
 #include "platform/testing/AppRunner.h"
@@ -36,10 +37,12 @@ public:
         quitRequests++;
         return allowQuit;
     }
+    void ScreenChanged(BRect, color_space mode) override { screenModes.push_back(mode); }
 
     std::vector<bool> activations;
     std::vector<BPoint> moves;
     std::vector<BPoint> sizes;
+    std::vector<color_space> screenModes;
     std::atomic<int32> quitRequests{0};
     std::atomic<bool> allowQuit{false};
 };
@@ -198,16 +201,51 @@ TEST_F(WindowTest, SizeLimitsHoldForResizes)
     RecordingWindow* fixed = MakeWindow(BRect(10, 10, 109, 89), "Fixed", B_NOT_RESIZABLE);
     RecordingWindow* limited = MakeWindow(BRect(10, 10, 109, 89), "Limited");
     ASSERT_TRUE(fixed->Lock());
-    fixed->ResizeTo(300, 300);
+    fixed->SetSizeLimits(0, 1000, 0, 1000);
     EXPECT_EQ(BRect(10, 10, 109, 89), fixed->Frame());
+    // The user may not resize it, the program may: the size it is given is then held.
+    fixed->ResizeTo(300, 250);
+    EXPECT_EQ(BRect(10, 10, 310, 260), fixed->Frame());
+    float minWidth = 0, maxWidth = 0, minHeight = 0, maxHeight = 0;
+    fixed->GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight);
+    EXPECT_EQ(300, minWidth);
+    EXPECT_EQ(300, maxWidth);
+    EXPECT_EQ(250, minHeight);
+    EXPECT_EQ(250, maxHeight);
     fixed->Unlock();
     EXPECT_FALSE(runner.NativeState(fixed).setup.resizable);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(301, runner.NativeState(fixed).setup.width);
+    EXPECT_EQ(251, runner.NativeState(fixed).setup.height);
 
     ASSERT_TRUE(limited->Lock());
     limited->SetSizeLimits(50, 150, 40, 120);
     limited->ResizeTo(300, 10);
     EXPECT_EQ(BRect(10, 10, 160, 50), limited->Frame());
     limited->Unlock();
+}
+
+// The screen's colour space is the display's depth: the usual 24 bits of colour in 32-bit
+// pixels are B_RGB32, high colour B_RGB16, a palette B_CMAP8; windows hear of each change.
+TEST_F(WindowTest, TheScreensColorSpaceFollowsTheDisplaysDepth)
+{
+    RecordingWindow* window = MakeWindow(BRect(10, 10, 109, 89), "Depth");
+    EXPECT_EQ(B_RGB32, BScreen().ColorSpace());
+    const struct
+    {
+        int32 depth;
+        color_space space;
+    } cases[] = {{16, B_RGB16}, {15, B_RGB15}, {8, B_CMAP8}, {32, B_RGB32}, {24, B_RGB32}};
+    std::vector<color_space> expected;
+    for (const auto& each : cases) {
+        runner.Screen().ChangeScreen(1024, 768, each.depth);
+        ASSERT_TRUE(runner.WaitIdle());
+        EXPECT_EQ(each.space, BScreen().ColorSpace()) << each.depth;
+        expected.push_back(each.space);
+    }
+    ASSERT_TRUE(window->Lock());
+    EXPECT_EQ(expected, window->screenModes);
+    window->Unlock();
 }
 
 TEST_F(WindowTest, TheCloseBoxAsksTheWindow)
