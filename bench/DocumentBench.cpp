@@ -226,11 +226,25 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             // Every figure in milliseconds, whatever unit its benchmark reports in.
-            fTimes[run.benchmark_name()] =
+            fTimes[PlainName(run.benchmark_name())] =
                 run.GetAdjustedRealTime() * 1000 / benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto& counter : run.counters)
                 fCounters[counter.first] = counter.second.value;
         }
+    }
+
+    // The name without the run settings that the library appends ("/iterations:20",
+    // "/real_time", "/manual_time"); arguments stay.
+    static std::string PlainName(std::string name)
+    {
+        for (const char* setting : {"/iterations:", "/real_time", "/manual_time"}) {
+            const size_t at = name.find(setting);
+            if (at != std::string::npos) {
+                const size_t end = name.find('/', at + 1);
+                name.erase(at, end == std::string::npos ? std::string::npos : end - at);
+            }
+        }
+        return name;
     }
 
     void Summarise() const
@@ -248,6 +262,9 @@ public:
             {"generating their header", "GenerateHeader", "WriteRawHeader", 2},
             {"filling a 1024 x 768 frame", "FillFrame", "FillFrameRaw", 0},
             {"drawing a magnified plane", "DrawPlane", "DrawPlaneRaw", 0},
+            {"drawing the pixel editor", "EditorDraw", "EditorDrawFillRect", 0},
+            // A poll plus one present at 60 Hz: 36.7 ms beside the 20 ms poll.
+            {"a cell painted in a drag", "EditorPaintLatency", "EditorPollInterval", 1.83},
         };
         printf("\n%-26s %10s %10s %8s %6s\n", "figure", "ms", "raw ms", "ratio", "aim");
         for (const Figure& figure : figures) {

@@ -18,6 +18,7 @@
 #include "platform/app/BApplication.h"
 #include "platform/interface/BBitmap.h"
 #include "platform/interface/BWindow.h"
+#include "platform/kernel/OS.h"
 #include "platform/testing/AppRunner.h"
 
 namespace {
@@ -317,5 +318,14 @@ void EditorDrawFillRect(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * 129 * 129 * 4);
 }
 BENCHMARK(EditorDrawFillRect)->Unit(benchmark::kMicrosecond);
+
+// The anchor of a painted cell: one poll interval of the editor's tracking loop, slept as the
+// loop sleeps it.
+void EditorPollInterval(benchmark::State& state)
+{
+    for (auto _ : state)
+        snooze(BitmapEditView::kPollInterval);
+}
+BENCHMARK(EditorPollInterval)->UseRealTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
