@@ -668,6 +668,34 @@ int XServer::CountWindows(const std::string& title)
     return int(windows.size());
 }
 
+bool XServer::WindowProperty(unsigned long xid, const std::string& name, std::vector<long>& values)
+{
+    values.clear();
+    if (!fConnection)
+        return false;
+    Display* display = fConnection->display;
+    const Atom property = XInternAtom(display, name.c_str(), True);
+    if (property == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, Window(xid), property, 0, 64, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) != Success ||
+        data == nullptr) {
+        return false;
+    }
+    // Xlib hands 32-bit items as longs.
+    if (format == 32) {
+        const long* items = reinterpret_cast<const long*>(data);
+        values.assign(items, items + count);
+    }
+    XFree(data);
+    return format == 32;
+}
+
 bool XServer::WaitForWindow(const std::string& title, double deadlineSeconds, unsigned long& xid,
                             int& x, int& y, int& w, int& h)
 {

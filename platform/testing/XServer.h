@@ -73,6 +73,8 @@ public:
     // A mapped window whose title is title: its X id and the position (in screen coordinates)
     // and size of its content.
     bool FindWindow(const std::string& title, unsigned long& xid, int& x, int& y, int& w, int& h);
+    // A window's property of 32-bit items (such as _MOTIF_WM_HINTS); false when it has none.
+    bool WindowProperty(unsigned long xid, const std::string& name, std::vector<long>& values);
     // How many mapped windows have the title.
     int CountWindows(const std::string& title);
     bool WaitForWindow(const std::string& title, double deadlineSeconds, unsigned long& xid, int& x,

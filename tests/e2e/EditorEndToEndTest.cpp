@@ -249,6 +249,13 @@ TEST(EditorEndToEnd, DrawTestAndSaveACursorWithTheMouse)
     EXPECT_EQ(80, editor.y);
     EXPECT_EQ(301, editor.w);
     EXPECT_EQ(311, editor.h);
+    // It asks the window manager for moving and closing only: no resizing, zooming or
+    // minimising (the Motif hints: flags, functions, decorations).
+    std::vector<long> hints;
+    ASSERT_TRUE(server.WindowProperty(editor.xid, "_MOTIF_WM_HINTS", hints));
+    ASSERT_GE(hints.size(), 3u);
+    EXPECT_EQ(0x3, hints[0] & 0x3);
+    EXPECT_EQ(0x4 | 0x20, hints[1]) << "move and close";
     EXPECT_TRUE(WaitFor(
         [&] {
             return PixelIs(server, editor, CellX(kImageLeft, 0), CellY(0), 0xffffff) &&

@@ -203,6 +203,40 @@ void KeepContentAt(SDL_Window* window)
     XFree(hints);
 }
 
+// What the window manager offers for a framed window (the Motif hints that window managers
+// read): a window that may not be resized, zoomed or minimised gets no button for it.
+void OfferActions(SDL_Window* window, const NativeWindowSetup& setup)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    enum
+    {
+        kFunctions = 1 << 0,
+        kDecorations = 1 << 1,
+        kDecorateAll = 1 << 0,
+        kResize = 1 << 1,
+        kMove = 1 << 2,
+        kMinimize = 1 << 3,
+        kMaximize = 1 << 4,
+        kClose = 1 << 5,
+    };
+    long hints[5] = {kFunctions | kDecorations, kMove, kDecorateAll, 0, 0};
+    if (setup.closable)
+        hints[1] |= kClose;
+    if (setup.resizable)
+        hints[1] |= kResize;
+    if (setup.minimizable)
+        hints[1] |= kMinimize;
+    if (setup.resizable && setup.zoomable)
+        hints[1] |= kMaximize;
+    Display* display = info.info.x11.display;
+    const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), 5);
+}
+
 // The title a window shows on the desktop. A window without one (an alert, say) would get
 // the window manager's stand-in ("Unnamed Window" and the like), so it shows the program's
 // name instead, as "Tallis" for the executable tallis.
@@ -620,6 +654,8 @@ bool SdlBackend::CreateWindow(int32 id, const NativeWindowSetup& setup)
     if (window == nullptr)
         return false;
     KeepContentAt(window);
+    if (setup.bordered)
+        OfferActions(window, setup);
     fState->windows[id] = window;
     fState->ids[SDL_GetWindowID(window)] = id;
     return true;
