@@ -81,9 +81,12 @@ protected:
         return editor;
     }
 
-    bool EditorGone()
+    // The edit window has gone and (unless an alert holds a window meanwhile) the application
+    // has finished the take-back: it sets the pointer after the window has quit.
+    bool EditorGone(bool idle = true)
     {
-        return AppRunner::WaitFor([&] { return runner.FindWindow("Edit Cursor") == nullptr; });
+        return AppRunner::WaitFor([&] { return runner.FindWindow("Edit Cursor") == nullptr; }) &&
+               (!idle || runner.WaitIdle());
     }
 
     static std::vector<std::string> Names(TalsWindow* window)
@@ -447,7 +450,7 @@ TEST_F(EditHandOverTest, QuittingWithAnEditOpenAsksAboutTheCursor)
     ASSERT_TRUE(Answer("Do you wish to save the current cursor", 1));
     ASSERT_NE(nullptr, app_test::WaitForAlertText(
                            runner, "Do you want to save changes to 'A.tals' before closing?"));
-    EXPECT_TRUE(EditorGone());
+    EXPECT_TRUE(EditorGone(false));
     // Cancel keeps the program running (the window stays locked while it asks).
     ASSERT_TRUE(Answer("Do you want to save changes to 'A.tals' before closing?", 1));
     ASSERT_TRUE(runner.WaitIdle());
