@@ -203,6 +203,7 @@ TEST_F(EditHandOverTest, AProposedNameThatIsTakenMeetsTheDuplicateAlert)
     EXPECT_EQ("Cursor3", NameText(editor));
     Close(editor);
     ASSERT_TRUE(Answer(kDuplicate));
+    ASSERT_TRUE(runner.WaitIdle());
     EXPECT_NE(nullptr, WaitForEditor()) << "the edit stays open";
     EXPECT_TRUE(NameFocused(editor));
     EXPECT_EQ("Cursor3", NameText(editor)) << "what the user typed stays";
@@ -242,6 +243,7 @@ TEST_F(EditHandOverTest, TypedNamesAreNormalisedAndCheckedByTheRules)
             EXPECT_EQ("", runner.ShownAlertText());
         } else {
             ASSERT_TRUE(Answer(c.message));
+    ASSERT_TRUE(runner.WaitIdle());
             EXPECT_TRUE(NameFocused(editor));
             EXPECT_EQ(c.typed, NameText(editor)) << "the entry keeps what was typed";
             // Only the first failing rule speaks: one message, and the edit is still open.
@@ -281,6 +283,7 @@ TEST_F(EditHandOverTest, EditingInPlaceKeepsTheCursorsPlaceAndItsOwnNameIsNoDupl
     TypeName(editor, "Three");
     Close(editor);
     ASSERT_TRUE(Answer(kDuplicate));
+    ASSERT_TRUE(runner.WaitIdle());
     TypeName(editor, "Deux");
     Close(editor);
     ASSERT_TRUE(EditorGone());
@@ -318,6 +321,7 @@ TEST_F(EditHandOverTest, ASecondDocumentsRequestNamesTheDocumentThatEdits)
 
     runner.Shortcut(second, 'K');
     ASSERT_TRUE(Answer("Document 'A.tals' is currently editting a cursor."));
+    ASSERT_TRUE(runner.WaitIdle());
     EXPECT_EQ("One", NameText(editor)) << "the edit under way is untouched";
     EXPECT_EQ(1, editor->OwningDoc());
     EXPECT_TRUE(app_test::InFrontOf(runner, editor, second));
@@ -408,6 +412,7 @@ TEST_F(EditHandOverTest, ARefusedHandOrIbeamLoadsThePlatformsCursor)
         TypeName(editor, c.name);
         Close(editor);
         ASSERT_TRUE(Answer(kDuplicate));
+    ASSERT_TRUE(runner.WaitIdle());
         std::array<uint8, 68> shown{};
         editor->Lock();
         short offset = editor->Image().FillCursorHeader(shown.data());
