@@ -6,8 +6,10 @@
 #include "document/CursorListItem.h"
 #include "document/CursorListView.h"
 #include "document/TalsWindow.h"
+#include "editor/CursorEditView.h"
 #include "editor/CursorEditWin.h"
 #include "foundation/LibString.h"
+#include "kit/LibEditEntry.h"
 #include "foundation/LibFiles.h"
 #include "kit/LibWindow.h"
 #include "platform/app/AppDefs.h"
@@ -94,6 +96,13 @@ void TallisApp::DisplayEdit(BMessage* message)
         editor->OwningDoc(doc);
         editor->ListItem(item);
         editor->Name(name);
+        // The name is what the user is most likely to type first: it takes the keys, selected,
+        // so typing replaces the proposed name.
+        if (editor->Lock()) {
+            editor->EditView()->NameEntry()->MakeFocus(true);
+            editor->EditView()->NameEntry()->SelectAll();
+            editor->Unlock();
+        }
         TalsWindow* window = static_cast<TalsWindow*>(WindowAt(doc));
         if (item != -1 && window != nullptr && window->Lock()) {
             // The cursor is found by its serial number, since the list may have changed

@@ -182,6 +182,12 @@ TEST_F(EditHandOverTest, CreateProposesTheNextNumberAndClosingAppendsTheCursor)
     ASSERT_NE(nullptr, editor);
     EXPECT_EQ("Cursor3", NameText(editor));
     EXPECT_FALSE(app_test::IsDirty(document));
+    // The proposed name is focused and selected: typing replaces it.
+    EXPECT_TRUE(NameFocused(editor));
+    runner.Type(editor, "Arrow");
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ("Arrow", NameText(editor));
+    TypeName(editor, "Cursor3");
 
     PaintImageCell(editor, 0, 0);
     Close(editor);
