@@ -5,8 +5,9 @@
 #include "platform/app/BLooper.h"
 
 AboutSysWindow::AboutSysWindow(BLooper* target)
-    : LibWindow(LibFitInScreen(LibRect(100, 50, 220, 265)), "About BeOS System", B_TITLED_WINDOW_LOOK,
-                B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
+    : LibWindow(LibFitInScreen(LibRect(100, 50, 220, 265)), "About BeOS System",
+                B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
+                B_CURRENT_WORKSPACE),
       fTarget(target), fView(nullptr)
 {
     Lock();

@@ -56,9 +56,8 @@ CursorListItem::CursorListItem(const char* name)
 }
 
 CursorListItem::CursorListItem(const unsigned char* record, size_t length)
-    : BStringItem(nullptr, 0, true),
-      fSerial(sNextSerial.fetch_add(1, std::memory_order_relaxed)), fHasBlock(false),
-      fPreviewCurrent(false)
+    : BStringItem(nullptr, 0, true), fSerial(sNextSerial.fetch_add(1, std::memory_order_relaxed)),
+      fHasBlock(false), fPreviewCurrent(false)
 {
     ReadRecord(record, length);
 }

@@ -27,7 +27,8 @@ const long kCells = 16;
 
 BButton* MakeButton(BRect frame, const char* name, const char* label, uint32 command)
 {
-    BButton* button = new BButton(frame, name, label, new BMessage(command), kFollow, kControlFlags);
+    BButton* button =
+        new BButton(frame, name, label, new BMessage(command), kFollow, kControlFlags);
     button->SetFontSize(12);
     return button;
 }

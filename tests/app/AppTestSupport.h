@@ -270,6 +270,17 @@ inline int32 CountCursors(TalsWindow* window)
     return count;
 }
 
+// The names of the window's cursors, in list order.
+inline std::vector<std::string> CursorNames(TalsWindow* window)
+{
+    std::vector<std::string> names;
+    window->Lock();
+    for (int32 i = 0; i < window->List()->CountItems(); i++)
+        names.push_back(static_cast<CursorListItem*>(window->List()->ItemAt(i))->Text());
+    window->Unlock();
+    return names;
+}
+
 // Marks the window's document changed, as an edit does.
 inline void MakeDirty(DocWindow* window)
 {

@@ -91,12 +91,7 @@ protected:
 
     static std::vector<std::string> Names(TalsWindow* window)
     {
-        std::vector<std::string> names;
-        window->Lock();
-        for (int32 i = 0; i < window->List()->CountItems(); i++)
-            names.push_back(static_cast<CursorListItem*>(window->List()->ItemAt(i))->Text());
-        window->Unlock();
-        return names;
+        return app_test::CursorNames(window);
     }
 
     static std::array<uint8, 68> CursorBlock(TalsWindow* window, int32 index)
@@ -249,7 +244,7 @@ TEST_F(EditHandOverTest, TypedNamesAreNormalisedAndCheckedByTheRules)
             EXPECT_EQ("", runner.ShownAlertText());
         } else {
             ASSERT_TRUE(Answer(c.message));
-    ASSERT_TRUE(runner.WaitIdle());
+            ASSERT_TRUE(runner.WaitIdle());
             EXPECT_TRUE(NameFocused(editor));
             EXPECT_EQ(c.typed, NameText(editor)) << "the entry keeps what was typed";
             // Only the first failing rule speaks: one message, and the edit is still open.
@@ -418,7 +413,7 @@ TEST_F(EditHandOverTest, ARefusedHandOrIbeamLoadsThePlatformsCursor)
         TypeName(editor, c.name);
         Close(editor);
         ASSERT_TRUE(Answer(kDuplicate));
-    ASSERT_TRUE(runner.WaitIdle());
+        ASSERT_TRUE(runner.WaitIdle());
         std::array<uint8, 68> shown{};
         editor->Lock();
         short offset = editor->Image().FillCursorHeader(shown.data());

@@ -106,12 +106,7 @@ protected:
 
     static std::vector<std::string> Names(TalsWindow* window)
     {
-        std::vector<std::string> names;
-        window->Lock();
-        for (int32 i = 0; i < window->List()->CountItems(); i++)
-            names.push_back(static_cast<CursorListItem*>(window->List()->ItemAt(i))->Text());
-        window->Unlock();
-        return names;
+        return app_test::CursorNames(window);
     }
 
     static int32 Selection(TalsWindow* window)

@@ -15,31 +15,14 @@
 #include "TallisConfig.h"
 #include "platform/testing/XServer.h"
 #include "tests/document/TempFolder.h"
+#include "tests/e2e/EndToEndSupport.h"
 #include "tests/platform/kernel/WaitFor.h"
 
 namespace {
 
+using namespace e2e_test;
+
 const std::chrono::seconds kDeadline(30);
-
-struct ShownWindow
-{
-    unsigned long xid = 0;
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-};
-
-bool WaitForWindow(XServer& server, const std::string& title, ShownWindow& window)
-{
-    return server.WaitForWindow(title, 30, window.xid, window.x, window.y, window.w, window.h);
-}
-
-bool IsGone(XServer& server, const std::string& title)
-{
-    ShownWindow window;
-    return !server.FindWindow(title, window.xid, window.x, window.y, window.w, window.h);
-}
 
 // Opens the application-icon menu of the window with F10 and chooses its item at the index.
 int ChooseFromIconMenu(XServer& server, const ShownWindow& window, int index)

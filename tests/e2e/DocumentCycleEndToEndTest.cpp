@@ -17,9 +17,12 @@
 #include "TallisConfig.h"
 #include "platform/testing/XServer.h"
 #include "tests/document/TempFolder.h"
+#include "tests/e2e/EndToEndSupport.h"
 #include "tests/platform/kernel/WaitFor.h"
 
 namespace {
+
+using namespace e2e_test;
 
 // A cursor as a picture: '#' black, 'o' white, '.' transparent, sixteen rows of sixteen.
 struct Cursor
@@ -118,60 +121,6 @@ std::string DocumentBytes()
         bytes += record;
     }
     return bytes;
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-// Ends the program when the test stops before the program has ended by itself.
-class ProgramGuard
-{
-public:
-    explicit ProgramGuard(pid_t pid) : fPid(pid) {}
-    ~ProgramGuard()
-    {
-        if (fPid > 0)
-            XServer::EndProgram(fPid);
-    }
-    ProgramGuard(const ProgramGuard&) = delete;
-    ProgramGuard& operator=(const ProgramGuard&) = delete;
-    void Reaped() { fPid = -1; }
-
-private:
-    pid_t fPid;
-};
-
-struct ShownWindow
-{
-    unsigned long xid = 0;
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-};
-
-bool WaitForWindow(XServer& server, const std::string& title, ShownWindow& window)
-{
-    return server.WaitForWindow(title, 30, window.xid, window.x, window.y, window.w, window.h);
-}
-
-bool IsGone(XServer& server, const std::string& title)
-{
-    ShownWindow window;
-    return !server.FindWindow(title, window.xid, window.x, window.y, window.w, window.h);
-}
-
-// Gives the window the keyboard focus through the window manager, then presses the keys.
-int PressIn(XServer& server, const ShownWindow& window, const std::string& keys)
-{
-    const int activated =
-        server.Run({"xdotool", "windowactivate", "--sync", std::to_string(window.xid)});
-    if (activated != 0)
-        return activated;
-    return server.Run({"xdotool", "key", "--clearmodifiers", keys});
 }
 
 const std::chrono::seconds kDeadline(30);

@@ -16,9 +16,12 @@
 
 #include "platform/testing/XServer.h"
 #include "tests/document/TempFolder.h"
+#include "tests/e2e/EndToEndSupport.h"
 #include "tests/platform/kernel/WaitFor.h"
 
 namespace {
+
+using namespace e2e_test;
 
 // The drawing, row by row from the top: '#' a cell clicked black, '.' a cell left white. An
 // arrow pointing right with a bar at its tail; the shaft crosses from the first byte of each
@@ -69,60 +72,6 @@ std::string ExpectedDocument()
     block += DrawingBits();
     block += DrawingBits();
     return kVersionHeader + name + block;
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-// Ends the program when the test stops before the program has ended by itself.
-class ProgramGuard
-{
-public:
-    explicit ProgramGuard(pid_t pid) : fPid(pid) {}
-    ~ProgramGuard()
-    {
-        if (fPid > 0)
-            XServer::EndProgram(fPid);
-    }
-    ProgramGuard(const ProgramGuard&) = delete;
-    ProgramGuard& operator=(const ProgramGuard&) = delete;
-    void Reaped() { fPid = -1; }
-
-private:
-    pid_t fPid;
-};
-
-struct ShownWindow
-{
-    unsigned long xid = 0;
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-};
-
-bool WaitForWindow(XServer& server, const std::string& title, ShownWindow& window)
-{
-    return server.WaitForWindow(title, 30, window.xid, window.x, window.y, window.w, window.h);
-}
-
-bool IsGone(XServer& server, const std::string& title)
-{
-    ShownWindow window;
-    return !server.FindWindow(title, window.xid, window.x, window.y, window.w, window.h);
-}
-
-// Gives the window the keyboard focus through the window manager, then presses the keys.
-int PressIn(XServer& server, const ShownWindow& window, const std::string& keys)
-{
-    const int activated =
-        server.Run({"xdotool", "windowactivate", "--sync", std::to_string(window.xid)});
-    if (activated != 0)
-        return activated;
-    return server.Run({"xdotool", "key", "--clearmodifiers", keys});
 }
 
 // Moves the pointer to (x, y) of the window's content and clicks there.

@@ -17,8 +17,12 @@
 #include "platform/app/BApplication.h"
 #include "platform/interface/BWindow.h"
 #include "platform/testing/AppRunner.h"
+#include "tests/editor/EditorTestSupport.h"
 
 namespace {
+
+using editor_test::Argb;
+using editor_test::Block;
 
 // The view's left top in its window.
 const float kLeft = 10;
@@ -45,19 +49,6 @@ void Observe(BitmapEditView* view, BPoint where, uint32)
         sLog.black[size_t(i)] = view->Plane().GetColor(i / 16, i % 16) == black_color;
 }
 
-std::array<uint8, 68> Block(const unsigned char* data)
-{
-    std::array<uint8, 68> block;
-    memcpy(block.data(), data, block.size());
-    return block;
-}
-
-uint32 Argb(const rgb_color& color)
-{
-    const rgb_color shown = lib_nearest_system_color(color);
-    return 0xff000000u | uint32(shown.red) << 16 | uint32(shown.green) << 8 | shown.blue;
-}
-
 class BitmapEditViewTest : public ::testing::Test
 {
 protected:
@@ -67,8 +58,8 @@ protected:
         ResetLog();
         runner.Start([] { return new BApplication("application/x-vnd.test-bitmap-edit"); });
         window = new BWindow(BRect(100, 100, 299, 299), "Editor", B_TITLED_WINDOW, 0);
-        editor = new BitmapEditView(BRect(kLeft, kTop, kLeft + 128, kTop + 128), "image", 8, 16,
-                                    16);
+        editor =
+            new BitmapEditView(BRect(kLeft, kTop, kLeft + 128, kTop + 128), "image", 8, 16, 16);
         editor->ShowGrid(true);
         editor->IsCursor(true);
         window->AddChild(editor);
@@ -167,8 +158,7 @@ protected:
 
     bool ShowsPixel(BPoint where, uint32 argb)
     {
-        return AppRunner::WaitFor(
-            [&] { return runner.Pixel(window, int32(where.x), int32(where.y)) == argb; });
+        return editor_test::ShowsPixel(runner, window, where, argb);
     }
 
     AppRunner runner;

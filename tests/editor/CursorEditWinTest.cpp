@@ -21,8 +21,12 @@
 #include "platform/interface/BCheckBox.h"
 #include "platform/interface/BControl.h"
 #include "platform/testing/AppRunner.h"
+#include "tests/editor/EditorTestSupport.h"
 
 namespace {
+
+using editor_test::Argb;
+using editor_test::Block;
 
 std::atomic<int> sTakeBacks{0};
 
@@ -39,19 +43,6 @@ public:
             BApplication::MessageReceived(message);
     }
 };
-
-std::array<uint8, 68> Block(const unsigned char* data)
-{
-    std::array<uint8, 68> block;
-    memcpy(block.data(), data, block.size());
-    return block;
-}
-
-uint32 Argb(const rgb_color& color)
-{
-    const rgb_color shown = lib_nearest_system_color(color);
-    return 0xff000000u | uint32(shown.red) << 16 | uint32(shown.green) << 8 | shown.blue;
-}
 
 // An editor-shaped plane holding the block's image (or, from offset 36, its mask) bits.
 BitRegion PlaneOf(const unsigned char* block, short offset, bool image)
@@ -153,8 +144,7 @@ protected:
 
     bool ShowsPixel(BPoint where, uint32 argb)
     {
-        return AppRunner::WaitFor(
-            [&] { return runner.Pixel(window, int32(where.x), int32(where.y)) == argb; });
+        return editor_test::ShowsPixel(runner, window, where, argb);
     }
 
     AppRunner runner;
