@@ -274,13 +274,7 @@ protected:
 
     std::string Line(BWindow* window, const char* name)
     {
-        std::string text;
-        BStringView* line = dynamic_cast<BStringView*>(runner.FindView(window, name));
-        if (line != nullptr && window->Lock()) {
-            text = line->Text();
-            window->Unlock();
-        }
-        return text;
+        return about_test::TextOf(runner, window, name);
     }
 
     AppRunner runner;

@@ -12,6 +12,7 @@
 #include "app/DocApp.h"
 #include "platform/app/BMessage.h"
 #include "platform/app/BRoster.h"
+#include "platform/interface/BStringView.h"
 #include "platform/interface/BView.h"
 #include "platform/interface/BWindow.h"
 #include "platform/testing/AppRunner.h"
@@ -103,6 +104,18 @@ inline int32 CountWindowsTitled(const char* title)
 }
 
 // Posts the command and waits for the window with the title to show and settle.
+// The text of the window's string view with the name, read under the window's lock.
+inline std::string TextOf(AppRunner& runner, BWindow* window, const char* name)
+{
+    std::string text;
+    BStringView* line = dynamic_cast<BStringView*>(runner.FindView(window, name));
+    if (line != nullptr && window->Lock()) {
+        text = line->Text();
+        window->Unlock();
+    }
+    return text;
+}
+
 inline BWindow* OpenBox(AppRunner& runner, uint32 command, const char* title)
 {
     runner.App()->PostMessage(command);

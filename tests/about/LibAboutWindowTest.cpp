@@ -29,16 +29,7 @@ float Width(const BFont* face, float size, const std::string& text)
     return font.StringWidth(text.c_str());
 }
 
-std::string TextOf(AppRunner& runner, BWindow* window, const char* name)
-{
-    std::string text;
-    BStringView* line = dynamic_cast<BStringView*>(runner.FindView(window, name));
-    if (line != nullptr && window->Lock()) {
-        text = line->Text();
-        window->Unlock();
-    }
-    return text;
-}
+using about_test::TextOf;
 
 BRect BoundsOf(BWindow* window)
 {

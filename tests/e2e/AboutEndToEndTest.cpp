@@ -38,22 +38,6 @@ int ChooseFromIconMenu(XServer& server, const ShownWindow& window, int index)
     return server.Run(keys);
 }
 
-class ProgramGuard
-{
-public:
-    explicit ProgramGuard(pid_t pid) : fPid(pid) {}
-    ~ProgramGuard()
-    {
-        if (fPid > 0)
-            XServer::EndProgram(fPid);
-    }
-    ProgramGuard(const ProgramGuard&) = delete;
-    ProgramGuard& operator=(const ProgramGuard&) = delete;
-
-private:
-    pid_t fPid;
-};
-
 TEST(AboutEndToEnd, TheIconMenusAboutHelpAndSystemReachTheDesktop)
 {
     XServer server;
