@@ -280,7 +280,7 @@ TEST(EditorEndToEnd, DrawTestAndSaveACursorWithTheMouse)
         },
         kDeadline));
     EXPECT_EQ(ExpectedPointerPicture(), shown);
-    EXPECT_TRUE(server.Photograph(editor.x, editor.y, editor.w, editor.h, "editor.png"));
+    EXPECT_TRUE(server.Photograph(editor.x, editor.y, editor.w, editor.h, "edit-window.png"));
 
     // Closing the edit window, as its close box does, adds the cursor to the document under
     // its proposed name; the list's first row shows its picture.
