@@ -73,6 +73,8 @@ bool TallisApp::QuitRequested()
             if (!fEditWindow->IsHidden())
                 fEditWindow->Hide();
             fEditWindow->Unlock();
+            // A cursor under test leaves the pointer with its window.
+            SetCursor(B_HAND_CURSOR);
         }
     }
     return DocApp::QuitRequested();
@@ -148,6 +150,10 @@ bool TallisApp::SaveCursorImage()
 {
     CursorEditWin* editor = fEditWindow;
     TalsWindow* window = static_cast<TalsWindow*>(WindowAt(editor->OwningDoc()));
+    // A document that has answered its close question is on its way out: it is as good as
+    // closed, and the edit goes with it.
+    if (window != nullptr && window->IsClosing())
+        window = nullptr;
     if (window != nullptr) {
         // What the edit window holds is copied under its lock, before any document is locked.
         editor->Lock();
@@ -172,7 +178,7 @@ bool TallisApp::SaveCursorImage()
         } else if (window->Lock()) {
             // The edited cursor is the one with its serial number, wherever it is now; one
             // that has gone meanwhile comes back as a new cursor, so nothing drawn is lost.
-            const long index = serial != 0 ? window->IndexOf(serial) : -1;
+            const long index = serial != 0 ? window->IndexOf(serial) : editor->ListItem();
             const bool duplicate = window->DuplicateName(name.String(), index);
             if (!duplicate) {
                 if (index == -1)

@@ -12,7 +12,7 @@ CursorEditWin::CursorEditWin()
     : LibWindow(LibRect(80, 80, 300, 310), "Edit Cursor", B_TITLED_WINDOW_LOOK,
                 B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE,
                 B_CURRENT_WORKSPACE),
-      fView(nullptr), fOwningDoc(-1), fListItem(-1), fEditedSerial(0)
+      fView(nullptr), fOwningDoc(-1), fListItem(-1), fEditedSerial(0), fTakeBackAsked(false)
 {
     fView = new CursorEditView(Bounds());
     AddChild(fView);
@@ -54,8 +54,10 @@ bool CursorEditWin::QuitRequested()
         fView->TestBox()->SetValue(0);
         fView->TestCursor();
     }
+    const bool asked = fTakeBackAsked;
+    fTakeBackAsked = true;
     Unlock();
-    if (be_app != nullptr)
+    if (be_app != nullptr && !asked)
         be_app->PostMessage(kEditClosed);
     return false;
 }
@@ -108,6 +110,8 @@ const char* CursorEditWin::Name()
 void CursorEditWin::MakeNameFocus()
 {
     Lock();
+    // The application refused the name: the next close asks again.
+    fTakeBackAsked = false;
     fView->MakeNameFocus();
     Unlock();
 }

@@ -30,8 +30,8 @@ public:
     ~CursorEditWin() override;
 
     void MessageReceived(BMessage* message) override;
-    // Ends a live test, asks the application to take the cursor back, and stays open: the
-    // application closes the window once it has the cursor.
+    // Ends a live test, asks the application to take the cursor back (once, until it has
+    // answered), and stays open: the application closes the window once it has the cursor.
     bool QuitRequested() override;
 
     // These lock the window around their work. The planes and the text returned belong to
@@ -62,4 +62,7 @@ private:
     long fOwningDoc;
     long fListItem;
     uint64_t fEditedSerial;
+    // Set while the application has a take-back request of this window to answer, so that a
+    // second click on the close box does not ask again.
+    bool fTakeBackAsked;
 };

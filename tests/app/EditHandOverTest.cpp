@@ -72,13 +72,13 @@ protected:
     CursorEditWin* WaitForEditor()
     {
         CursorEditWin* editor = nullptr;
-        AppRunner::WaitFor([&] {
+        const bool shown = AppRunner::WaitFor([&] {
             editor = static_cast<CursorEditWin*>(runner.FindWindow("Edit Cursor"));
             return editor != nullptr && app_test::TitleOf(editor) == "Edit Cursor" &&
                    runner.NativeState(editor).shown;
         });
         runner.WaitIdle();
-        return editor;
+        return shown ? editor : nullptr;
     }
 
     // The edit window has gone and (unless an alert holds a window meanwhile) the application
@@ -100,6 +100,18 @@ protected:
         window->Lock();
         static_cast<CursorListItem*>(window->List()->ItemAt(index))->GetCursor(block.data());
         window->Unlock();
+        return block;
+    }
+
+    // The block of what the edit window holds now.
+    static std::array<uint8, 68> EditedBlock(CursorEditWin* editor)
+    {
+        std::array<uint8, 68> block{};
+        editor->Lock();
+        short offset = editor->Image().FillCursorHeader(block.data());
+        offset = editor->Image().FillCursor(offset, block.data());
+        editor->Mask().FillCursor(offset, block.data());
+        editor->Unlock();
         return block;
     }
 
@@ -229,8 +241,10 @@ TEST_F(EditHandOverTest, TypedNamesAreNormalisedAndCheckedByTheRules)
         {"", nullptr, kRequired},
         {"Taken", nullptr, kDuplicate},
     };
-    TalsWindow* document = Launch({"Taken"});
-    std::vector<std::string> expected{"Taken"};
+    // A cursor named as the platform's hand makes " B HAND CURSOR" break two rules: only the
+    // first one checked speaks.
+    TalsWindow* document = Launch({"Taken", "B_HAND_CURSOR"});
+    std::vector<std::string> expected{"Taken", "B_HAND_CURSOR"};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("typed '") + c.typed + "'");
         runner.Shortcut(document, 'K');
@@ -267,7 +281,7 @@ TEST_F(EditHandOverTest, EditingInPlaceKeepsTheCursorsPlaceAndItsOwnNameIsNoDupl
     ASSERT_NE(nullptr, editor);
     EXPECT_EQ("Two", NameText(editor));
     EXPECT_EQ(1, editor->ListItem());
-    EXPECT_EQ(editor, runner.FindWindow("Edit Cursor"));
+    EXPECT_EQ(1, app_test::CountWindowsTitled(runner, "Edit Cursor"));
     const std::array<uint8, 68> before = CursorBlock(document, 1);
     PaintImageCell(editor, 15, 15);
     Close(editor);
@@ -341,13 +355,27 @@ TEST_F(EditHandOverTest, ASecondDocumentsRequestNamesTheDocumentThatEdits)
     EXPECT_TRUE(Names(second).empty());
 }
 
+TEST_F(EditHandOverTest, TheSecondCursorBackOffersAnimate)
+{
+    TalsWindow* document = Launch({"One"});
+    EXPECT_EQ(std::optional<bool>(false), app_test::ItemEnabled(document, TalsWindow::kAnimate));
+    runner.Shortcut(document, 'K');
+    CursorEditWin* editor = WaitForEditor();
+    ASSERT_NE(nullptr, editor);
+    Close(editor);
+    ASSERT_TRUE(EditorGone());
+    EXPECT_EQ(std::optional<bool>(true), app_test::ItemEnabled(document, TalsWindow::kAnimate));
+}
+
 TEST_F(EditHandOverTest, ClosingTheOwningDocumentDropsTheEditWithoutAWord)
 {
     TalsWindow* first = Launch({"One"});
     runner.Shortcut(first, 'N');
     TalsWindow* second = app_test::WaitForDocument(runner, "Untitled 2");
     ASSERT_NE(nullptr, second);
-    runner.Shortcut(first, 'K');
+    // An edited cursor, not a new one.
+    SelectRow(first, 0);
+    runner.Shortcut(first, 'E');
     CursorEditWin* editor = WaitForEditor();
     ASSERT_NE(nullptr, editor);
     runner.Shortcut(first, 'W');
@@ -409,22 +437,14 @@ TEST_F(EditHandOverTest, ARefusedHandOrIbeamLoadsThePlatformsCursor)
         runner.Shortcut(document, 'K');
         CursorEditWin* editor = WaitForEditor();
         ASSERT_NE(nullptr, editor);
-        PaintImageCell(editor, 7, 7);
+        PaintImageCell(editor, 15, 0);
         TypeName(editor, c.name);
+        const std::array<uint8, 68> before = EditedBlock(editor);
         Close(editor);
         ASSERT_TRUE(Answer(kDuplicate));
         ASSERT_TRUE(runner.WaitIdle());
-        std::array<uint8, 68> shown{};
-        editor->Lock();
-        short offset = editor->Image().FillCursorHeader(shown.data());
-        offset = editor->Image().FillCursor(offset, shown.data());
-        editor->Mask().FillCursor(offset, shown.data());
-        const bool cellStays = editor->Image().GetColor(7, 7) == black_color;
-        editor->Unlock();
-        if (c.block != nullptr)
-            EXPECT_EQ(Block(c.block), shown);
-        else
-            EXPECT_TRUE(cellStays) << "any other name loads nothing";
+        EXPECT_EQ(c.block != nullptr ? Block(c.block) : before, EditedBlock(editor))
+            << "only HAND and IBEAM load a cursor";
         TypeName(editor, std::string("Done") + c.name);
         Close(editor);
         ASSERT_TRUE(EditorGone());
@@ -473,9 +493,14 @@ TEST_F(EditHandOverTest, DontSaveHidesTheEditWhichComesBackIfTheProgramStays)
     ASSERT_NE(nullptr, editor);
     PaintImageCell(editor, 4, 4);
     TypeName(editor, "Unsaved");
+    runner.Click(runner.FindView(editor, "test"), BPoint(4, 4));
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_NE(Block(B_HAND_CURSOR), runner.Pointer()) << "the cursor under test";
 
     runner.Shortcut(document, 'Q');
     ASSERT_TRUE(Answer("Do you wish to save the current cursor", 0));
+    // The hidden edit takes its test pointer with it.
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return runner.Pointer() == Block(B_HAND_CURSOR); }));
     // The dirty document asks; Cancel keeps the program, with the edit hidden.
     ASSERT_TRUE(Answer("Do you want to save changes to 'A.tals' before closing?", 1));
     ASSERT_TRUE(runner.WaitIdle());

@@ -15,6 +15,7 @@
 #include "model/CursorBlocks.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
+#include "platform/display/WindowLink.h"
 #include "platform/interface/BWindow.h"
 #include "platform/testing/AppRunner.h"
 #include "tests/editor/EditorTestSupport.h"
@@ -215,10 +216,20 @@ TEST_F(BitmapEditViewTest, ADragPaintsEachCellEnteredAndDraggingBackTogglesThemA
 TEST_F(BitmapEditViewTest, ACellReachedBeforeTheFirstPollIsNotPainted)
 {
     // The move arrives before the loop's first poll, which only records where the pointer is;
-    // the cell is painted once it is entered again.
+    // the cell is painted once it is entered again. The window is held while both events
+    // arrive, so the loop starts only once the pointer's record has the move.
     ResetLog();
+    window->Lock();
     runner.MouseDown(window, Cell(0, 0));
     runner.MouseMove(window, Cell(0, 1));
+    const bool moved = AppRunner::WaitFor([&] {
+        BPoint where;
+        uint32 buttons = 0;
+        window->Link()->GetMouse(&where, &buttons);
+        return where == Cell(0, 1) && buttons != 0;
+    });
+    window->Unlock();
+    ASSERT_TRUE(moved);
     ASSERT_TRUE(AppRunner::WaitFor([] { return Polls() >= 2; }));
     EXPECT_EQ("#.", SeenRow(0, 2));
     DragTo(Cell(1, 1));
@@ -303,9 +314,14 @@ TEST_F(BitmapEditViewTest, WithoutTheGridCellsFillTheirWholeSquares)
         // The cell's own left column of pixels, x = 8 in the view, is where its grid line runs.
         EXPECT_TRUE(ShowsPixel(BPoint(kLeft + 8, kTop + 36), c.leftEdge));
         EXPECT_TRUE(ShowsPixel(Cell(4, 1), 0xff000000));
-        // The centre line of the grid (the ninth) is darker than the others.
+        // The centre line of the grid (the ninth) is darker than the others; without the grid
+        // the closing line at x = 128 is not drawn either.
         if (c.grid) {
             EXPECT_TRUE(ShowsPixel(BPoint(kLeft + 64, kTop + 100), Argb(grey_color)));
+            EXPECT_TRUE(ShowsPixel(BPoint(kLeft + 128, kTop + 60), Argb(light_grey_color)));
+        } else {
+            EXPECT_NE(Argb(light_grey_color),
+                      runner.Pixel(window, int32(kLeft + 128), int32(kTop + 60)));
         }
     }
 }

@@ -292,6 +292,8 @@ TEST_F(CursorEditWinTest, ClosingEndsTheTestAndAsksTheApplicationOnce)
 
     runner.CloseBox(window);
     ASSERT_TRUE(AppRunner::WaitFor([] { return sTakeBacks == 1; }));
+    // A second click before the application has answered asks nothing more.
+    runner.CloseBox(window);
     ASSERT_TRUE(runner.WaitIdle());
     EXPECT_EQ(1, sTakeBacks.load());
     EXPECT_EQ(Block(B_HAND_CURSOR), runner.Pointer());
@@ -300,6 +302,15 @@ TEST_F(CursorEditWinTest, ClosingEndsTheTestAndAsksTheApplicationOnce)
     EXPECT_FALSE(window->IsHidden()) << "the window stays until the application closes it";
     window->Unlock();
     EXPECT_TRUE(ShowsPixel(BPoint(125, 205), Argb(grey_color)));
+    // The editors have their pencil back.
+    runner.MouseMove(window, ImageCell(9, 9));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(Block(PencilCursor), runner.Pointer());
+
+    // Once the application has refused the name (it focuses the entry), closing asks again.
+    window->MakeNameFocus();
+    runner.CloseBox(window);
+    ASSERT_TRUE(AppRunner::WaitFor([] { return sTakeBacks == 2; }));
 }
 
 TEST_F(CursorEditWinTest, TheNamesHandAndIbeamLoadThePlatformsCursors)
