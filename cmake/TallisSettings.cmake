@@ -11,10 +11,16 @@ set(TALLIS_WEB_ADDRESS "https://www.plumbrook.example/" CACHE STRING
 set(TALLIS_COPYRIGHT "Copyright 1998 Plumbrook Software" CACHE STRING
     "The maker's rights notice, one line of the about box")
 set(TALLIS_RELEASE_DATE "29 December 1998" CACHE STRING "The release date the about box shows")
-set(TALLIS_LONG_VERSION
-    "Tallis ${PROJECT_VERSION} by ${TALLIS_MAKER}. ${TALLIS_COPYRIGHT}. All rights reserved."
-    CACHE STRING
-    "The long version text stamped into the executable")
+# Made from the settings above at every configure, so a new version or notice reaches it; a
+# text given on the command line (-DTALLIS_LONG_VERSION_OVERRIDE=...) takes its place.
+set(TALLIS_LONG_VERSION_OVERRIDE "" CACHE STRING
+    "A long version text to stamp instead of the one made from the settings")
+if(TALLIS_LONG_VERSION_OVERRIDE)
+    set(TALLIS_LONG_VERSION "${TALLIS_LONG_VERSION_OVERRIDE}")
+else()
+    set(TALLIS_LONG_VERSION
+        "Tallis ${PROJECT_VERSION} by ${TALLIS_MAKER}. ${TALLIS_COPYRIGHT}. All rights reserved.")
+endif()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/TallisConfig.h.in
                ${CMAKE_BINARY_DIR}/generated/TallisConfig.h @ONLY)

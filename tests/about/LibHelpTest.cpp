@@ -147,7 +147,8 @@ TEST(HelpPageTest, ThePageIsWholeWithItsPictures)
     for (auto it = std::sregex_iterator(page.begin(), page.end(), reference);
          it != std::sregex_iterator(); ++it) {
         const std::string target = (*it)[2];
-        if (target.compare(0, 8, "https://") == 0 || target.compare(0, 7, "mailto:") == 0)
+        // Addresses with a scheme (the web, mail) lie outside the installed folder.
+        if (std::regex_search(target, std::regex("^[A-Za-z][A-Za-z0-9+.-]*:")))
             continue;
         if (target[0] == '#') {
             EXPECT_EQ(ids.count(target.substr(1)), 1u) << target;
