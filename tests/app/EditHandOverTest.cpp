@@ -66,6 +66,14 @@ protected:
         return folder.Join(leaf);
     }
 
+    // A second, empty document made with New in the first one's window (the first took the
+    // number 1 for its file).
+    TalsWindow* NewDocument(TalsWindow* first)
+    {
+        runner.Shortcut(first, 'N');
+        return app_test::WaitForDocument(runner, "Untitled 2");
+    }
+
     TallisApp* App() const { return static_cast<TallisApp*>(runner.App()); }
 
     // The edit window once it shows, with everything idle again.
@@ -308,8 +316,7 @@ TEST_F(EditHandOverTest, EditingInPlaceKeepsTheCursorsPlaceAndItsOwnNameIsNoDupl
 TEST_F(EditHandOverTest, TheSameNameInAnotherDocumentIsAccepted)
 {
     TalsWindow* first = Launch({"Shared"});
-    runner.Shortcut(first, 'N');
-    TalsWindow* second = app_test::WaitForDocument(runner, "Untitled 2");
+    TalsWindow* second = NewDocument(first);
     ASSERT_NE(nullptr, second);
     runner.Shortcut(second, 'K');
     CursorEditWin* editor = WaitForEditor();
@@ -324,8 +331,7 @@ TEST_F(EditHandOverTest, TheSameNameInAnotherDocumentIsAccepted)
 TEST_F(EditHandOverTest, ASecondDocumentsRequestNamesTheDocumentThatEdits)
 {
     TalsWindow* first = Launch({"One", "Two"});
-    runner.Shortcut(first, 'N');
-    TalsWindow* second = app_test::WaitForDocument(runner, "Untitled 2");
+    TalsWindow* second = NewDocument(first);
     ASSERT_NE(nullptr, second);
 
     SelectRow(first, 0);
@@ -370,8 +376,7 @@ TEST_F(EditHandOverTest, TheSecondCursorBackOffersAnimate)
 TEST_F(EditHandOverTest, ClosingTheOwningDocumentDropsTheEditWithoutAWord)
 {
     TalsWindow* first = Launch({"One"});
-    runner.Shortcut(first, 'N');
-    TalsWindow* second = app_test::WaitForDocument(runner, "Untitled 2");
+    TalsWindow* second = NewDocument(first);
     ASSERT_NE(nullptr, second);
     // An edited cursor, not a new one.
     SelectRow(first, 0);
