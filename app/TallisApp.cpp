@@ -3,8 +3,6 @@
 
 #include <cstdio>
 
-#include "document/CursorListItem.h"
-#include "document/CursorListView.h"
 #include "document/TalsWindow.h"
 #include "editor/CursorEditView.h"
 #include "editor/CursorEditWin.h"
@@ -12,6 +10,7 @@
 #include "foundation/LibString.h"
 #include "kit/LibEditEntry.h"
 #include "kit/LibWindow.h"
+#include "model/BitRegion.h"
 #include "platform/app/AppDefs.h"
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BScreen.h"

@@ -118,7 +118,6 @@ void CursorEditView::Draw(BRect update)
         SetHighColor(fSwatchColor);
         FillRect(BRect(146, 195, 186, 215));
         StrokeRect(BRect(105, 195, 145, 215));
-        SetHighColor(black_color);
     }
     SetHighColor(black_color);
     for (BitmapEditView* editor : {fImage, fMask}) {

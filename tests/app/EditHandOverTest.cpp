@@ -23,6 +23,7 @@
 #include "platform/interface/BAlert.h"
 #include "platform/testing/AppRunner.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/editor/EditorTestSupport.h"
 
 namespace {
 
@@ -32,12 +33,7 @@ const char* const kRequired = "Cursor name required.";
 const char* const kPlatformName = "You may not name your cursor the same as a BeOS cursor.";
 const char* const kDuplicate = "Cursor name already exists.  Please rename.";
 
-std::array<uint8, 68> Block(const unsigned char* data)
-{
-    std::array<uint8, 68> block;
-    memcpy(block.data(), data, block.size());
-    return block;
-}
+using editor_test::Block;
 
 class EditHandOverTest : public ::testing::Test
 {
@@ -114,11 +110,8 @@ protected:
     // The block of what the edit window holds now.
     static std::array<uint8, 68> EditedBlock(CursorEditWin* editor)
     {
-        std::array<uint8, 68> block{};
         editor->Lock();
-        short offset = editor->Image().FillCursorHeader(block.data());
-        offset = editor->Image().FillCursor(offset, block.data());
-        editor->Mask().FillCursor(offset, block.data());
+        const std::array<uint8, 68> block = editor_test::BlockOf(editor->Image(), editor->Mask());
         editor->Unlock();
         return block;
     }

@@ -27,6 +27,7 @@ namespace {
 
 using editor_test::Argb;
 using editor_test::Block;
+using editor_test::BlockOf;
 
 std::atomic<int> sTakeBacks{0};
 
@@ -55,15 +56,6 @@ BitRegion PlaneOf(const unsigned char* block, short offset, bool image)
         plane.FillHeaderFromCursor(block);
     plane.FillFromCursor(offset, block);
     return plane;
-}
-
-std::array<uint8, 68> BlockOf(const BitRegion& image, const BitRegion& mask)
-{
-    std::array<uint8, 68> block{};
-    short offset = image.FillCursorHeader(block.data());
-    offset = image.FillCursor(offset, block.data());
-    mask.FillCursor(offset, block.data());
-    return block;
 }
 
 class CursorEditWinTest : public ::testing::Test
@@ -137,11 +129,6 @@ protected:
         return plane;
     }
 
-    static std::array<uint8, 68> BitsOf(const BitRegion& image, const BitRegion& mask)
-    {
-        return BlockOf(image, mask);
-    }
-
     bool ShowsPixel(BPoint where, uint32 argb)
     {
         return editor_test::ShowsPixel(runner, window, where, argb);
@@ -169,28 +156,28 @@ TEST_F(CursorEditWinTest, CopyGivesTheMaskTheImagesCellsAndClearWhitensOnePlane)
 
     ClickView("copy");
     // The mask's bits are the image's, the image keeps its hot spot, the mask has none.
-    const std::array<uint8, 68> copied = BitsOf(Image(), Mask());
+    const std::array<uint8, 68> copied = BlockOf(Image(), Mask());
     EXPECT_EQ(0, memcmp(copied.data() + 4, copied.data() + 36, 32));
     EXPECT_EQ(0, memcmp(copied.data() + 4, PencilCursor + 4, 32));
     EXPECT_EQ(hotSpot, Image().HotSpot());
     EXPECT_FALSE(Mask().IsCursor());
 
     ClickView("image_clear");
-    std::array<uint8, 68> cleared = BitsOf(Image(), Mask());
+    std::array<uint8, 68> cleared = BlockOf(Image(), Mask());
     const std::array<uint8, 32> white{};
     EXPECT_EQ(0, memcmp(cleared.data() + 4, white.data(), 32));
     EXPECT_EQ(0, memcmp(cleared.data() + 36, PencilCursor + 4, 32)) << "the mask stays";
     EXPECT_EQ(hotSpot, Image().HotSpot()) << "clearing keeps the hot spot";
 
     ClickView("mask_clear");
-    cleared = BitsOf(Image(), Mask());
+    cleared = BlockOf(Image(), Mask());
     EXPECT_EQ(0, memcmp(cleared.data() + 36, white.data(), 32));
 }
 
 TEST_F(CursorEditWinTest, EditHotSpotHidesTheMaskAndItsButtonsAndPicksTheHotSpot)
 {
     window->Mask(PlaneOf(PencilCursor, 36, false));
-    const std::array<uint8, 68> before = BitsOf(Image(), Mask());
+    const std::array<uint8, 68> before = BlockOf(Image(), Mask());
 
     ClickView("hotspot");
     EXPECT_TRUE(Hidden("mask"));
@@ -206,7 +193,7 @@ TEST_F(CursorEditWinTest, EditHotSpotHidesTheMaskAndItsButtonsAndPicksTheHotSpot
     EXPECT_FALSE(Hidden("mask"));
     EXPECT_TRUE(Enabled("copy"));
     EXPECT_TRUE(Enabled("mask_clear"));
-    const std::array<uint8, 68> after = BitsOf(Image(), Mask());
+    const std::array<uint8, 68> after = BlockOf(Image(), Mask());
     EXPECT_EQ(0, memcmp(before.data() + 4, after.data() + 4, 64)) << "no cell changed";
     // Painting again, not picking.
     runner.Click(window, ImageCell(1, 1));
@@ -227,7 +214,7 @@ TEST_F(CursorEditWinTest, TestPutsTheCursorAsDrawnOnThePointerAndShowsTheSwatche
     runner.Click(window, MaskCell(4, 7));
     ASSERT_TRUE(runner.WaitIdle());
     ClickView("test");
-    const std::array<uint8, 68> drawn = BitsOf(Image(), Mask());
+    const std::array<uint8, 68> drawn = BlockOf(Image(), Mask());
     EXPECT_EQ(16, drawn[0]);
     EXPECT_EQ(0x80, drawn[4]) << "cell (0, 0) is the first bit";
     EXPECT_EQ(0x01, drawn[4 + 2 * 4]) << "cell (4, 7)";
@@ -245,7 +232,7 @@ TEST_F(CursorEditWinTest, TestPutsTheCursorAsDrawnOnThePointerAndShowsTheSwatche
     runner.Click(window, ImageCell(10, 10));
     runner.MouseMove(window, BPoint(150, 215));
     ASSERT_TRUE(runner.WaitIdle());
-    const std::array<uint8, 68> redrawn = BitsOf(Image(), Mask());
+    const std::array<uint8, 68> redrawn = BlockOf(Image(), Mask());
     EXPECT_NE(drawn, redrawn);
     EXPECT_EQ(redrawn, runner.Pointer());
 
@@ -325,11 +312,11 @@ TEST_F(CursorEditWinTest, TheNamesHandAndIbeamLoadThePlatformsCursors)
         SCOPED_TRACE(c.name);
         window->Image(PlaneOf(PencilCursor, 4, true));
         window->Mask(PlaneOf(PencilCursor, 36, false));
-        const std::array<uint8, 68> before = BitsOf(Image(), Mask());
+        const std::array<uint8, 68> before = BlockOf(Image(), Mask());
         window->Name(c.name);
         window->MakeNameFocus();
         ASSERT_TRUE(runner.WaitIdle());
-        const std::array<uint8, 68> after = BitsOf(Image(), Mask());
+        const std::array<uint8, 68> after = BlockOf(Image(), Mask());
         EXPECT_EQ(c.block != nullptr ? Block(c.block) : before, after);
         window->Lock();
         EXPECT_TRUE(runner.FindView(window, "name")->IsFocus());

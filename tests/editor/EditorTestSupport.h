@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "model/BitRegion.h"
 #include "model/ColorConstants.h"
 #include "platform/testing/AppRunner.h"
 
@@ -16,6 +17,16 @@ inline std::array<uint8, 68> Block(const unsigned char* data)
 {
     std::array<uint8, 68> block;
     memcpy(block.data(), data, block.size());
+    return block;
+}
+
+// The 68-byte block of the two planes, composed as the cursor format lays it out.
+inline std::array<uint8, 68> BlockOf(const BitRegion& image, const BitRegion& mask)
+{
+    std::array<uint8, 68> block{};
+    short offset = image.FillCursorHeader(block.data());
+    offset = image.FillCursor(offset, block.data());
+    mask.FillCursor(offset, block.data());
     return block;
 }
 
