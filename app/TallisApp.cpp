@@ -50,8 +50,16 @@ void TallisApp::MessageReceived(BMessage* message)
         if (fEditWindow != nullptr)
             SaveCursorImage();
         break;
-    case kPaste:
+    case kPaste: {
+        int32 id = 0;
+        if (message->FindInt32("index", &id) == B_OK) {
+            // Only this thread quits document windows, so the one found stays while it takes
+            // the paste; one that has closed meanwhile is not found.
+            if (TalsWindow* window = static_cast<TalsWindow*>(WindowAt(id)))
+                window->PasteCursor(fCursorBuffer);
+        }
         break;
+    }
     default:
         DocApp::MessageReceived(message);
         break;

@@ -11,8 +11,6 @@
 
 namespace {
 
-const signed char kCellSize = 8;
-
 // The decimal digits of every byte, so that formatting a number is one copy.
 struct DecimalTable
 {
@@ -38,8 +36,8 @@ inline char* PutNumber(char* out, unsigned char value)
 
 struct CursorListItem::Planes
 {
-    BitRegion image{kCellSize};
-    BitRegion mask{kCellSize};
+    BitRegion image{CursorListItem::kCellSize};
+    BitRegion mask{CursorListItem::kCellSize};
 };
 
 namespace {

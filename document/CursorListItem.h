@@ -24,7 +24,8 @@ public:
         kNameSize = 31,                      // the name field of a record, NUL included
         kNameLength = kNameSize - 1,         // the longest name a cursor may have
         kBlockSize = 68,                     // the cursor data block
-        kRecordSize = kNameSize + kBlockSize // one cursor in a document file
+        kRecordSize = kNameSize + kBlockSize, // one cursor in a document file
+        kCellSize = 8                         // the cell size of the planes a cursor keeps
     };
 
     CursorListItem(const char* name);

@@ -3,14 +3,20 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "animation/AnimateCursor.h"
+#include "animation/AnimateWin.h"
 #include "document/CursorListItem.h"
 #include "document/CursorListView.h"
 #include "document/DocumentFile.h"
 #include "document/HeaderWriter.h"
 #include "foundation/LibFiles.h"
+#include "foundation/LibString.h"
 #include "kit/MainMenuBar.h"
+#include "model/BitRegion.h"
 #include "model/ColorConstants.h"
 #include "model/CursorBlocks.h"
 #include "platform/app/BApplication.h"
@@ -419,26 +425,159 @@ void TalsWindow::UpdateAnimateItem()
         MenuBar()->Enable(kAnimate);
 }
 
-bool TalsWindow::Copy(const long&)
+bool TalsWindow::Copy(const long& index)
 {
-    return false;
+    const CursorListItem* item =
+        index < 0 ? nullptr : static_cast<const CursorListItem*>(fList->ItemAt(int32(index)));
+    if (item == nullptr)
+        return false;
+    BMessage copy(kCopyBuffer);
+    copy.AddInt32("index", int32(DocumentId()));
+    copy.AddInt32("item", int32(index));
+    copy.AddString("name", item->Text());
+    item->Image().FillCursorHeader(copy);
+    item->Image().FillCursor("image", copy);
+    item->Mask().FillCursor("mask", copy);
+    if (be_app != nullptr)
+        be_app->PostMessage(&copy);
+    return true;
 }
 
-void TalsWindow::Duplicate(const long&) {}
+void TalsWindow::Duplicate(const long& index)
+{
+    if (index < 0)
+        return;
+    Lock();
+    const CursorListItem* original = static_cast<const CursorListItem*>(fList->ItemAt(int32(index)));
+    if (original == nullptr) {
+        Unlock();
+        return;
+    }
+    LibString name(original->Text());
+    name += "Copy";
+    if (CheckForName(name)) {
+        CursorListItem* item = new CursorListItem(name.String());
+        item->Image(original->Image());
+        item->Mask(original->Mask());
+        AppendItem(item);
+        Dirty(true);
+        UpdateAnimateItem();
+    } else {
+        LibError("Unable to duplicate '%s'.  The name is too long", name.String());
+    }
+    Unlock();
+}
 
-void TalsWindow::ShowAnimateWindow() {}
+void TalsWindow::PasteCursor(const BMessage& buffer)
+{
+    if (buffer.IsEmpty())
+        return;
+    Lock();
+    BitRegion image(CursorListItem::kCellSize);
+    image.SetRegion(16, 16, 0);
+    image.IsCursor(true);
+    image.ShowGrid(true);
+    BitRegion mask(CursorListItem::kCellSize);
+    mask.SetRegion(16, 16, 0);
+    mask.ShowGrid(true);
+    const char* bufferName = nullptr;
+    buffer.FindString("name", &bufferName);
+    LibString name(bufferName != nullptr ? bufferName : "");
+    const bool pasted = CheckForName(name);
+    if (pasted) {
+        image.FillHeaderFromCursor(buffer);
+        image.FillFromCursor("image", buffer);
+        mask.FillFromCursor("mask", buffer);
+        CursorListItem* item = new CursorListItem(name.String());
+        item->Image(image);
+        item->Mask(mask);
+        AppendItem(item);
+        Dirty(true);
+        UpdateAnimateItem();
+    }
+    // The application's thread tells of a refused name without holding up this window.
+    Unlock();
+    if (!pasted)
+        LibError("Unable to paste '%s'.  The name is too long", bufferName != nullptr ? bufferName : "");
+}
+
+bool TalsWindow::CheckForName(LibString& name)
+{
+    const std::string wanted = name.String();
+    if (wanted.size() > size_t(CursorListItem::kNameLength))
+        return false;
+    // Only names that begin with the wanted one can be it or one of its suffixed forms.
+    std::unordered_set<std::string_view> taken;
+    for (int32 i = 0; i < fList->CountItems(); i++) {
+        const char* text = static_cast<const CursorListItem*>(fList->ItemAt(i))->Text();
+        if (strncmp(text, wanted.c_str(), wanted.size()) == 0)
+            taken.insert(text);
+    }
+    std::string candidate = wanted;
+    for (long n = 1; taken.count(candidate) != 0; n++) {
+        candidate = wanted + std::to_string(n);
+        if (candidate.size() > size_t(CursorListItem::kNameLength))
+            return false;
+    }
+    name = candidate.c_str();
+    return true;
+}
+
+void TalsWindow::ShowAnimateWindow()
+{
+    if (fAnimateWindow == nullptr) {
+        fAnimateWindow = new AnimateWin(this);
+        fAnimateWindow->Run();
+        fAnimateWindow->SetPosition(LibWindow::Center, this);
+    }
+    fAnimateWindow->Pop();
+}
 
 void TalsWindow::DismissAnimateWindow()
 {
-    delete fAnimator;
-    fAnimator = nullptr;
     if (fAnimateWindow != nullptr) {
         if (fAnimateWindow->Lock())
             fAnimateWindow->Quit();
         fAnimateWindow = nullptr;
     }
+    delete fAnimator;
+    fAnimator = nullptr;
 }
 
-void TalsWindow::Animate(BMessage*) {}
+void TalsWindow::Animate(BMessage* message)
+{
+    Lock();
+    bool run = false;
+    message->FindBool("run", &run);
+    if (run) {
+        float cycle = 0;
+        message->FindFloat("cycle", &cycle);
+        if (fAnimator != nullptr) {
+            fAnimator->Resume(cycle);
+        } else {
+            const int32 count = fList->CountItems();
+            fAnimator = new AnimateCursor(Title(), count);
+            unsigned char block[CursorListItem::kBlockSize];
+            for (int32 i = 0; i < count; i++) {
+                if (const CursorListItem* item = static_cast<const CursorListItem*>(fList->ItemAt(i))) {
+                    item->GetCursor(block);
+                    fAnimator->SetCursor(i, block);
+                }
+            }
+            fAnimator->Run(cycle);
+        }
+    } else if (fAnimator != nullptr) {
+        fAnimator->Suspend();
+    }
+    Unlock();
+}
 
-void TalsWindow::CheckAnimation(const bool&) {}
+void TalsWindow::CheckAnimation(const bool& resume)
+{
+    if (fAnimator == nullptr)
+        return;
+    if (resume)
+        fAnimator->Resume(0);
+    else
+        fAnimator->Suspend();
+}

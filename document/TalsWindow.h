@@ -7,11 +7,13 @@
 #include "app/DocWindow.h"
 
 class AnimateCursor;
+class AnimateWin;
 class BitRegion;
 class BScrollView;
-class BWindow;
+class BMessage;
 class CursorListItem;
 class CursorListView;
+class LibString;
 
 class TalsWindow : public DocWindow
 {
@@ -66,9 +68,17 @@ public:
     // The list index of the cursor with the serial number, or -1 when it is not in the list.
     long IndexOf(const uint64_t& serial);
 
-    // Moving cursors between documents.
+    // Moving cursors between documents: Copy sends the cursor to the application's buffer
+    // (true when there was one to send), PasteCursor appends one built from the buffer (called
+    // from the application's thread), Duplicate appends a copy named after the original
+    // with "Copy".
     bool Copy(const long& index);
     void Duplicate(const long& index);
+    void PasteCursor(const BMessage& buffer);
+    // Makes the name unique in this document with the smallest free suffix 1, 2, 3 ...; false,
+    // with the name unchanged, when the name or every free form of it is longer than a cursor
+    // name may be.
+    bool CheckForName(LibString& name);
 
     // The animation preview.
     void ShowAnimateWindow();
@@ -77,6 +87,8 @@ public:
     void CheckAnimation(const bool& resume);
 
     CursorListView* List() const { return fList; }
+    // The open animation dialog, or null.
+    AnimateWin* AnimateWindow() const { return fAnimateWindow; }
     // Appends an item that is not in a list yet, sized as every row is.
     void AppendItem(CursorListItem* item);
 
@@ -91,6 +103,6 @@ private:
 
     BScrollView* fScrollView;
     CursorListView* fList;
-    BWindow* fAnimateWindow;
+    AnimateWin* fAnimateWindow;
     AnimateCursor* fAnimator;
 };

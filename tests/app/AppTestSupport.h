@@ -68,12 +68,13 @@ private:
     std::string fPath;
 };
 
-// The 99-byte record of a cursor named name, with one of the built-in blocks as its picture.
-inline std::string CursorRecord(const std::string& name)
+// The 99-byte record of a cursor named name with the block as its picture (one of the
+// built-in blocks unless given).
+inline std::string CursorRecord(const std::string& name, const unsigned char* block = Spinwheel45)
 {
     std::string record(CursorListItem::kRecordSize, '\0');
     memcpy(&record[0], name.data(), std::min(name.size(), size_t(CursorListItem::kNameLength)));
-    memcpy(&record[CursorListItem::kNameSize], Spinwheel45, CursorListItem::kBlockSize);
+    memcpy(&record[CursorListItem::kNameSize], block, CursorListItem::kBlockSize);
     return record;
 }
 
@@ -84,6 +85,15 @@ inline std::string DocumentBytes(int count, const std::string& prefix = "Cursor"
                       DocumentFile::kHeaderSize);
     for (int i = 1; i <= count; i++)
         bytes += CursorRecord(prefix + std::to_string(i));
+    return bytes;
+}
+
+// The bytes of a document of the named cursors, in order, each drawn as the spinning wheel.
+inline std::string NamedDocumentBytes(const std::vector<std::string>& names)
+{
+    std::string bytes = DocumentBytes(0);
+    for (const std::string& name : names)
+        bytes += CursorRecord(name);
     return bytes;
 }
 
@@ -300,6 +310,17 @@ inline void AddCursor(TalsWindow* window, const std::string& name)
         window->Dirty(true);
         window->Unlock();
     }
+}
+
+// Clicks the row (16 high and one between) and tells whether it is then the selection.
+inline bool SelectRow(AppRunner& runner, TalsWindow* window, int32 index)
+{
+    runner.Click(window, runner.InWindow(window->List(), BPoint(30, 17 * float(index) + 8)));
+    if (!runner.WaitIdle() || !window->Lock())
+        return false;
+    const int32 selected = window->List()->CurrentSelection(0);
+    window->Unlock();
+    return selected == index;
 }
 
 // The shown alert whose text is text, once there is one (null at the timeout).

@@ -55,10 +55,7 @@ protected:
 
     std::string WriteNamed(const std::vector<std::string>& names, const std::string& leaf)
     {
-        std::string bytes = app_test::DocumentBytes(0);
-        for (const std::string& name : names)
-            bytes += app_test::CursorRecord(name);
-        app_test::WriteBytes(folder.Join(leaf), bytes);
+        app_test::WriteBytes(folder.Join(leaf), app_test::NamedDocumentBytes(names));
         return folder.Join(leaf);
     }
 
@@ -170,12 +167,7 @@ protected:
 
     void SelectRow(TalsWindow* window, int32 index)
     {
-        runner.Click(window, runner.InWindow(window->List(), BPoint(30, 17 * float(index) + 8)));
-        ASSERT_TRUE(runner.WaitIdle());
-        window->Lock();
-        const int32 selected = window->List()->CurrentSelection(0);
-        window->Unlock();
-        ASSERT_EQ(index, selected);
+        ASSERT_TRUE(app_test::SelectRow(runner, window, index));
     }
 
     ScratchFolder folder;

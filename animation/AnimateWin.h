@@ -1,0 +1,45 @@
+// The animation dialog: a step and a button that starts and halts the preview of a document's
+// cursors as the pointer. The dialog only asks; the document window owns the animation.
+#pragma once
+
+#include "kit/LibWindow.h"
+#include "platform/app/BMessenger.h"
+
+class ActionView;
+class AnimateView;
+class BLooper;
+
+// Every command goes to the document window by message: 4000 (Cancel), 4001 with "run" and
+// "cycle" (the main button), and 4002 with "resume" as the dialog gains or loses the front.
+// The preview plays only while the dialog is the active window.
+class AnimateWin : public LibWindow
+{
+public:
+    enum
+    {
+        kCancel = 4000,
+        kToggle = 4001,
+        kActivated = 4002,
+    };
+
+    explicit AnimateWin(BLooper* documentWindow);
+    ~AnimateWin() override;
+
+    void MessageReceived(BMessage* message) override;
+    void WindowActivated(bool active) override;
+
+    // The main button: a valid step starts, continues or halts the preview; an invalid one
+    // leaves everything as it was, with the entry re-formatted and focused.
+    void Affirm();
+
+    AnimateView* Content() const { return fView; }
+    // True while the main button reads "Animate".
+    bool OffersAnimate() const { return fOffersAnimate; }
+
+private:
+    AnimateView* fView;
+    ActionView* fActions;
+    // Posts to the document window for as long as it exists, and to nothing after.
+    BMessenger fDocument;
+    bool fOffersAnimate;
+};
