@@ -205,6 +205,7 @@ TEST(EditorEndToEnd, DrawTestAndSaveACursorWithTheMouse)
     ASSERT_GE(hints.size(), 3u);
     EXPECT_EQ(0x3, hints[0] & 0x3);
     EXPECT_EQ(0x4 | 0x20, hints[1]) << "move and close";
+    EXPECT_EQ(0x2 | 0x8 | 0x10, hints[2]) << "a border, a title and the window menu";
     EXPECT_TRUE(WaitFor(
         [&] {
             return PixelIs(server, editor, CellX(kImageLeft, 0), CellY(0), 0xffffff) &&

@@ -215,22 +215,36 @@ void OfferActions(SDL_Window* window, const NativeWindowSetup& setup)
     {
         kFunctions = 1 << 0,
         kDecorations = 1 << 1,
-        kDecorateAll = 1 << 0,
+        // What the window may do.
         kResize = 1 << 1,
         kMove = 1 << 2,
         kMinimize = 1 << 3,
         kMaximize = 1 << 4,
         kClose = 1 << 5,
+        // What its frame shows: window managers that draw buttons for what the window may not
+        // do (Openbox among them) leave them out when the decorations say so.
+        kBorder = 1 << 1,
+        kResizeHandle = 1 << 2,
+        kTitle = 1 << 3,
+        kMenu = 1 << 4,
+        kMinimizeButton = 1 << 5,
+        kMaximizeButton = 1 << 6,
     };
-    long hints[5] = {kFunctions | kDecorations, kMove, kDecorateAll, 0, 0};
+    long hints[5] = {kFunctions | kDecorations, kMove, kBorder | kTitle | kMenu, 0, 0};
     if (setup.closable)
         hints[1] |= kClose;
-    if (setup.resizable)
+    if (setup.resizable) {
         hints[1] |= kResize;
-    if (setup.minimizable)
+        hints[2] |= kResizeHandle;
+    }
+    if (setup.minimizable) {
         hints[1] |= kMinimize;
-    if (setup.resizable && setup.zoomable)
+        hints[2] |= kMinimizeButton;
+    }
+    if (setup.resizable && setup.zoomable) {
         hints[1] |= kMaximize;
+        hints[2] |= kMaximizeButton;
+    }
     Display* display = info.info.x11.display;
     const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
     XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
