@@ -9,8 +9,7 @@
 #include "model/ColorConstants.h"
 #include "platform/interface/BFont.h"
 
-AnimateView::AnimateView(BRect frame)
-    : BView(frame, "AnimateView", 0, B_WILL_DRAW), fStep(nullptr)
+AnimateView::AnimateView(BRect frame) : BView(frame, "AnimateView", 0, B_WILL_DRAW), fStep(nullptr)
 {
     fStep = new LibEditReal(BPoint(60, 7), "step", 3, 1, B_FOLLOW_LEFT | B_FOLLOW_TOP);
     // The label takes 30 units before the entry, or more where the bold "Cycle" needs them,

@@ -21,9 +21,9 @@ class CursorListItem : public BStringItem
 public:
     enum
     {
-        kNameSize = 31,                      // the name field of a record, NUL included
-        kNameLength = kNameSize - 1,         // the longest name a cursor may have
-        kBlockSize = 68,                     // the cursor data block
+        kNameSize = 31,                       // the name field of a record, NUL included
+        kNameLength = kNameSize - 1,          // the longest name a cursor may have
+        kBlockSize = 68,                      // the cursor data block
         kRecordSize = kNameSize + kBlockSize, // one cursor in a document file
         kCellSize = 8                         // the cell size of the planes a cursor keeps
     };

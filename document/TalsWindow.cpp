@@ -448,7 +448,8 @@ void TalsWindow::Duplicate(const long& index)
     if (index < 0)
         return;
     Lock();
-    const CursorListItem* original = static_cast<const CursorListItem*>(fList->ItemAt(int32(index)));
+    const CursorListItem* original =
+        static_cast<const CursorListItem*>(fList->ItemAt(int32(index)));
     if (original == nullptr) {
         Unlock();
         return;
@@ -498,7 +499,8 @@ void TalsWindow::PasteCursor(const BMessage& buffer)
     // The application's thread tells of a refused name without holding up this window.
     Unlock();
     if (!pasted)
-        LibError("Unable to paste '%s'.  The name is too long", bufferName != nullptr ? bufferName : "");
+        LibError("Unable to paste '%s'.  The name is too long",
+                 bufferName != nullptr ? bufferName : "");
 }
 
 bool TalsWindow::CheckForName(LibString& name)
@@ -559,7 +561,8 @@ void TalsWindow::Animate(BMessage* message)
             fAnimator = new AnimateCursor(Title(), count);
             unsigned char block[CursorListItem::kBlockSize];
             for (int32 i = 0; i < count; i++) {
-                if (const CursorListItem* item = static_cast<const CursorListItem*>(fList->ItemAt(i))) {
+                if (const CursorListItem* item =
+                        static_cast<const CursorListItem*>(fList->ItemAt(i))) {
                     item->GetCursor(block);
                     fAnimator->SetCursor(i, block);
                 }

@@ -121,10 +121,7 @@ protected:
         ASSERT_TRUE(runner.WaitIdle());
     }
 
-    static thread_state AnimatorState()
-    {
-        return StateOf(find_thread(kTitle));
-    }
+    static thread_state AnimatorState() { return StateOf(find_thread(kTitle)); }
 
     // The pointer history with every frame replaced by its index and the hand by -1.
     std::vector<int> Shown() const

@@ -203,7 +203,7 @@ TEST_F(TransferTest, DuplicateAppendsACopyNamedAfterTheOriginal)
     Select(a, 2);
     Post(a, TalsWindow::kDuplicate);
     EXPECT_EQ(Names(a), (std::vector<std::string>{"Arrow", "Hand", "ArrowCopy", "ArrowCopy1",
-                                                   "ArrowCopyCopy"}));
+                                                  "ArrowCopyCopy"}));
     for (int32 i : {2, 3, 4})
         EXPECT_EQ(BlockAt(a, i), arrow) << "row " << i;
     EXPECT_TRUE(app_test::IsDirty(a));

@@ -99,9 +99,9 @@ TEST(TransferEndToEnd, CopyAndPasteWithinAndBetweenDocumentsThenAnimate)
     ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(first.x + 50),
                              std::to_string(rowY), "click", "1"}));
     uint32 band = 0xffffff;
-    ASSERT_TRUE(WaitFor(
-        [&] { return server.RootPixel(first.x + 150, rowY, band) && band != 0xffffff; },
-        kDeadline));
+    ASSERT_TRUE(
+        WaitFor([&] { return server.RootPixel(first.x + 150, rowY, band) && band != 0xffffff; },
+                kDeadline));
     ASSERT_EQ(0, PressIn(server, first, "ctrl+c"));
     ASSERT_EQ(0, PressIn(server, first, "ctrl+v"));
     ASSERT_EQ(0, PressIn(server, first, "ctrl+v"));
