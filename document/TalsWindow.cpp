@@ -457,12 +457,7 @@ void TalsWindow::Duplicate(const long& index)
     LibString name(original->Text());
     name += "Copy";
     if (CheckForName(name)) {
-        CursorListItem* item = new CursorListItem(name.String());
-        item->Image(original->Image());
-        item->Mask(original->Mask());
-        AppendItem(item);
-        Dirty(true);
-        UpdateAnimateItem();
+        AddItem(name.String(), original->Image(), original->Mask());
     } else {
         LibError("Unable to duplicate '%s'.  The name is too long", name.String());
     }
@@ -489,12 +484,7 @@ void TalsWindow::PasteCursor(const BMessage& buffer)
         image.FillHeaderFromCursor(buffer);
         image.FillFromCursor("image", buffer);
         mask.FillFromCursor("mask", buffer);
-        CursorListItem* item = new CursorListItem(name.String());
-        item->Image(image);
-        item->Mask(mask);
-        AppendItem(item);
-        Dirty(true);
-        UpdateAnimateItem();
+        AddItem(name.String(), image, mask);
     }
     // The application's thread tells of a refused name without holding up this window.
     Unlock();

@@ -20,23 +20,16 @@
 #include "platform/kernel/LayerThread.h"
 #include "platform/kernel/OS.h"
 #include "platform/testing/AppRunner.h"
-#include "tests/animation/SnoozeWatch.h"
+#include "tests/animation/AnimationTestSupport.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/platform/kernel/WaitFor.h"
 
 namespace {
 
 using app_test::ScratchFolder;
-using snooze_watch::Watcher;
-
-typedef std::array<uint8, 68> Block;
-
-Block BlockOf(const unsigned char* data)
-{
-    Block block;
-    memcpy(block.data(), data, block.size());
-    return block;
-}
+using animation_test::Block;
+using animation_test::BlockOf;
+using animation_test::Watcher;
 
 const unsigned char* const kFrames[] = {Spinwheel0, Spinwheel45, Spinwheel90};
 const Block kHand = BlockOf(B_HAND_CURSOR);

@@ -1,8 +1,11 @@
-// Watching the sleeps of one named thread: what each snooze asked for and, with the gate
-// closed, holding the thread before each snooze until the test lets it go one frame further.
+// Shared pieces of the animation tests: cursor blocks as values, and watching the sleeps of one
+// named thread (what each snooze asked for and, with the gate closed, holding the thread before
+// each snooze until the test lets it go one frame further).
 #pragma once
 
+#include <array>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -12,7 +15,16 @@
 #include "platform/kernel/OS.h"
 #include "tests/platform/kernel/WaitFor.h"
 
-namespace snooze_watch {
+namespace animation_test {
+
+typedef std::array<uint8, 68> Block;
+
+inline Block BlockOf(const unsigned char* data)
+{
+    Block block;
+    memcpy(block.data(), data, block.size());
+    return block;
+}
 
 // What the snoozes of the thread with the watched name asked for. With the gate closed, that
 // thread waits in the observer, before the snooze's checkpoint, until the test lets it go one
@@ -93,4 +105,4 @@ public:
     }
 };
 
-} // namespace snooze_watch
+} // namespace animation_test
