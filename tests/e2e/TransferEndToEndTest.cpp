@@ -2,8 +2,9 @@
 // cursor, Ctrl+C and two Ctrl+V add it twice with suffixed names, a second launch of the program
 // hands its document to the running one, Ctrl+V pastes into that document too, and Ctrl+S saves
 // both with exactly those cursors. Then "Animate...", reached through the menus from the
-// keyboard, plays the document's cursors on the X pointer until Cancel. With
-// TALLIS_SCREENSHOT_DIR set, the animation dialog is photographed (animate-dialog.png).
+// keyboard, plays the document's cursors on the X pointer, pauses while the document window is
+// in front, and ends with Cancel. With TALLIS_SCREENSHOT_DIR set, the animation dialog is
+// photographed (animate-dialog.png).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -151,6 +152,13 @@ TEST(TransferEndToEnd, CopyAndPasteWithinAndBetweenDocumentsThenAnimate)
         << "the squares of 4 and 6 cells";
     EXPECT_FALSE(seen[8]) << "B.tals's cursor is not A.tals's preview";
     EXPECT_TRUE(server.Photograph(dialog.x, dialog.y, dialog.w, dialog.h, "animate-dialog.png"));
+
+    // With the document window in front the preview pauses on the ordinary pointer; with the
+    // dialog in front again it goes on.
+    ASSERT_EQ(0, server.Run({"xdotool", "windowactivate", "--sync", std::to_string(first.xid)}));
+    EXPECT_TRUE(WaitFor([&] { return PointerSquare(server) == 0; }, kDeadline));
+    ASSERT_EQ(0, server.Run({"xdotool", "windowactivate", "--sync", std::to_string(dialog.xid)}));
+    EXPECT_TRUE(WaitFor([&] { return PointerSquare(server) != 0; }, kDeadline));
 
     // Cancel, the left button of the row below the entry, ends the preview and the dialog.
     ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(dialog.x + 40),
