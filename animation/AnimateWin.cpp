@@ -22,6 +22,9 @@ AnimateWin::AnimateWin(BLooper* documentWindow)
     fActions->CreateButton(0, "cancel", "Cancel", kCancel);
     fActions->CreateButton(1, "ok", "Animate", kToggle);
     fActions->MakeDefault();
+    // The step is what a user comes to change: typing replaces it at once.
+    fView->Step()->MakeFocus(true);
+    fView->Step()->SelectAll();
     Unlock();
 }
 

@@ -220,6 +220,11 @@ TEST_F(AnimationPreviewTest, AStepOutsideTheRangeDoesNothingAndASmallOneKeepsIts
     ASSERT_NE(nullptr, dialog);
     Watcher watch(kTitle, false);
     runner.ClearPointerHistory();
+    // The dialog opens with its step focused and selected: typing replaces it.
+    EXPECT_TRUE(StepFocused(dialog));
+    runner.Type(dialog, "7");
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(StepText(dialog), "7");
 
     struct Case
     {
