@@ -96,7 +96,7 @@ status_t write_png(const BBitmap& bitmap, const char* path, bool alpha)
     std::vector<uint8> header;
     PutBigEndian(header, uint32(width));
     PutBigEndian(header, uint32(height));
-    header.push_back(8); // bits per channel
+    header.push_back(8);             // bits per channel
     header.push_back(alpha ? 6 : 2); // RGBA or RGB
     header.push_back(0);
     header.push_back(0);

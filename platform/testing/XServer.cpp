@@ -568,8 +568,8 @@ bool XServer::Photograph(int x, int y, int w, int h, const char* name)
                     continue;
                 const int frameRight = frame.x + frame.width + 2 * frame.border_width;
                 const int frameBottom = frame.y + frame.height + 2 * frame.border_width;
-                const bool holds = frame.x <= x && frame.y <= y && x + w <= frameRight &&
-                                   y + h <= frameBottom;
+                const bool holds =
+                    frame.x <= x && frame.y <= y && x + w <= frameRight && y + h <= frameBottom;
                 const long area = long(frameRight - frame.x) * long(frameBottom - frame.y);
                 if (holds && (smallest < 0 || area < smallest)) {
                     smallest = area;

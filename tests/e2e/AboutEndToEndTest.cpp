@@ -49,8 +49,7 @@ TEST(AboutEndToEnd, TheIconMenusAboutHelpAndSystemReachTheDesktop)
     ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(about.x + about.w / 2),
                              std::to_string(about.y + 122), "click", "1"}));
     const std::string address = "1\n" TALLIS_WEB_ADDRESS "\n";
-    EXPECT_TRUE(WaitFor([&] { return opener.Calls() == address; }, kDeadline))
-        << opener.Calls();
+    EXPECT_TRUE(WaitFor([&] { return opener.Calls() == address; }, kDeadline)) << opener.Calls();
     ASSERT_TRUE(server.CloseWindow(about.xid));
     EXPECT_TRUE(WaitFor([&] { return IsGone(server, "About " TALLIS_APP_NAME); }, kDeadline));
 

@@ -161,7 +161,8 @@ TEST(EditorEndToEnd, DrawTestAndSaveACursorWithTheMouse)
     // the pointer is over the edit window: black where a cell is black (mask = image), clear
     // elsewhere, its hot spot at the tip.
     ASSERT_EQ(0, ClickIn(server, editor, kCheckBoxX, kTestY));
-    ASSERT_TRUE(WaitFor([&] { return PixelIs(server, editor, kSwatchX, kSwatchY, 0xffffff); }, kDeadline));
+    ASSERT_TRUE(
+        WaitFor([&] { return PixelIs(server, editor, kSwatchX, kSwatchY, 0xffffff); }, kDeadline));
     ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(editor.x + kRestX),
                              std::to_string(editor.y + kRestY)}));
     XServer::CursorImage pointer;

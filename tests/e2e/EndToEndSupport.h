@@ -229,8 +229,7 @@ public:
         : fFolder(folder), fRecord(record)
     {
         const std::string opener = folder + "/xdg-open";
-        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" << record
-                              << "'\n";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" << record << "'\n";
         fReady = chmod(opener.c_str(), 0755) == 0;
     }
     bool Ready() const { return fReady; }

@@ -130,7 +130,8 @@ bool WriteDocument(const std::string& path, const std::vector<std::string>& reco
 }
 
 // The type that the desktop gives a file, from the MIME database of the data folder alone.
-std::string DesktopTypeOf(const std::string& data, const std::string& empty, const std::string& path)
+std::string DesktopTypeOf(const std::string& data, const std::string& empty,
+                          const std::string& path)
 {
     std::string output;
     Shell("XDG_DATA_HOME=" + Quoted(data) + " XDG_DATA_DIRS=" + Quoted(empty) +
@@ -226,7 +227,8 @@ TEST(InstallEndToEnd, TheInstalledTreeWorksOnTheDesktopAndUninstallLeavesNothing
         }
         // Another version's header is not taken for a document.
         TempFolder::WriteFile(data.Join("other"), nearMiss);
-        EXPECT_NE(TALLIS_DOC_MIME_TYPE, DesktopTypeOf(data.Path(), empty.Path(), data.Join("other")));
+        EXPECT_NE(TALLIS_DOC_MIME_TYPE,
+                  DesktopTypeOf(data.Path(), empty.Path(), data.Join("other")));
 
         // The installed program finds its installed manual: "Help..." hands it to the opener.
         {

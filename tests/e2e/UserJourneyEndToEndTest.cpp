@@ -51,9 +51,9 @@ void DrawNewCursor(XServer& server, const ShownWindow& document, const Drawing& 
 {
     ASSERT_EQ(0, PressIn(server, document, "ctrl+k"));
     ASSERT_TRUE(WaitForWindow(server, "Edit Cursor", editor));
-    ASSERT_TRUE(WaitFor(
-        [&] { return PixelIs(server, editor, CellX(kImageLeft, 0), CellY(0), 0xffffff); },
-        kDeadline));
+    ASSERT_TRUE(
+        WaitFor([&] { return PixelIs(server, editor, CellX(kImageLeft, 0), CellY(0), 0xffffff); },
+                kDeadline));
     ASSERT_EQ(-1, DrawWithClicks(server, editor, drawing)) << "the first cell that failed";
     ASSERT_EQ(0, ClickIn(server, editor, kCopyX, kCopyY));
     ASSERT_TRUE(WaitFor(
@@ -101,8 +101,8 @@ TEST(UserJourneyEndToEnd, NewDrawTestSaveCloseReopenGenerateAndQuitWithAChange)
     if (HasFatalFailure())
         return;
     ASSERT_EQ(0, ClickIn(server, editor, kCheckBoxX, kTestY));
-    ASSERT_TRUE(WaitFor([&] { return PixelIs(server, editor, kSwatchX, kSwatchY, 0xffffff); },
-                        kDeadline));
+    ASSERT_TRUE(
+        WaitFor([&] { return PixelIs(server, editor, kSwatchX, kSwatchY, 0xffffff); }, kDeadline));
     ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(editor.x + kRestX),
                              std::to_string(editor.y + kRestY)}));
     std::string shown;
@@ -177,8 +177,8 @@ TEST(UserJourneyEndToEnd, NewDrawTestSaveCloseReopenGenerateAndQuitWithAChange)
     ASSERT_EQ(0, PressIn(server, reopened, "ctrl+q"));
     ShownWindow question;
     ASSERT_TRUE(WaitForWindow(server, "Tallis", question));
-    EXPECT_TRUE(server.Photograph(question.x, question.y, question.w, question.h,
-                                  "quit-question.png"));
+    EXPECT_TRUE(
+        server.Photograph(question.x, question.y, question.w, question.h, "quit-question.png"));
     EXPECT_EQ(arrowDocument, TempFolder::ReadFile(saved)) << "nothing is written before the answer";
     ASSERT_EQ(0, server.Run({"xdotool", "windowactivate", "--sync", std::to_string(question.xid)}));
     ASSERT_EQ(0, server.Run({"xdotool", "key", "Return"}));

@@ -142,8 +142,8 @@ TEST(ResourceCompiler, ThemeIconsGoWhereTheDesktopLooksAtWholeMagnifications)
 {
     TempFolder folder;
     std::string description = "colour K 0 0 0\ncolour . transparent\nicon app large\n" +
-                              Rows(32, 'K') + "end\n" + "icon app mini\n" + Rows(16, '.') + "end\n" +
-                              "icon \"text/x-one\" large\n" + Rows(32, 'K') + "end\n";
+                              Rows(32, 'K') + "end\n" + "icon app mini\n" + Rows(16, '.') +
+                              "end\n" + "icon \"text/x-one\" large\n" + Rows(32, 'K') + "end\n";
     TempFolder::WriteFile(folder.Join("icons.rsrc"), description);
     const ToolRun run = Compile(folder, "icons.rsrc --hicolor theme prog");
     ASSERT_EQ(0, run.status) << run.error;
@@ -153,9 +153,12 @@ TEST(ResourceCompiler, ThemeIconsGoWhereTheDesktopLooksAtWholeMagnifications)
         uint32_t side;
     };
     const Case cases[] = {
-        {"theme/16x16/apps/prog.png", 16},           {"theme/32x32/apps/prog.png", 32},
-        {"theme/64x64/apps/prog.png", 64},           {"theme/128x128/apps/prog.png", 128},
-        {"theme/256x256/apps/prog.png", 256},        {"theme/32x32/mimetypes/text-x-one.png", 32},
+        {"theme/16x16/apps/prog.png", 16},
+        {"theme/32x32/apps/prog.png", 32},
+        {"theme/64x64/apps/prog.png", 64},
+        {"theme/128x128/apps/prog.png", 128},
+        {"theme/256x256/apps/prog.png", 256},
+        {"theme/32x32/mimetypes/text-x-one.png", 32},
         {"theme/256x256/mimetypes/text-x-one.png", 256},
     };
     for (const Case& c : cases) {

@@ -146,10 +146,10 @@ status_t WriteThemeIcon(const ResourceDescription::Icon& icon, const std::string
                 bits[y * stride + x] = pixel;
             }
         }
-        const std::string sizeFolder = folder + "/" + std::to_string(side) + "x" +
-                                       std::to_string(side) + "/" + context;
-        for (const std::string& part : {folder, sizeFolder.substr(0, sizeFolder.rfind('/')),
-                                        sizeFolder}) {
+        const std::string sizeFolder =
+            folder + "/" + std::to_string(side) + "x" + std::to_string(side) + "/" + context;
+        for (const std::string& part :
+             {folder, sizeFolder.substr(0, sizeFolder.rfind('/')), sizeFolder}) {
             if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
                 return status_from_errno(errno);
         }
@@ -172,8 +172,7 @@ int main(int argc, char** argv)
         if (argument == "--hicolor" && i + 2 < argc) {
             themeFolder = argv[++i];
             themeName = argv[++i];
-        } else if ((argument == "-D" || argument == "-o" || argument == "--png") &&
-                   i + 1 < argc) {
+        } else if ((argument == "-D" || argument == "-o" || argument == "--png") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (argument == "-o") {
                 output = value;
