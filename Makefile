@@ -1,11 +1,15 @@
 # The two commands of the project: `make run` starts the program, `make test` runs every test.
 # Both install what is missing first (Debian or Ubuntu packages).
+# `make install` installs the program, its header tool, manual, desktop entry, document type and
+# icons under PREFIX (staged under DESTDIR when given); `make uninstall` removes them again.
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps configure build test run bench clean format
+.PHONY: all deps configure build test run bench clean format install uninstall
 
 all: build
 
@@ -27,6 +31,22 @@ run: build
 bench: build
 	@$(BUILD)/bench/tallis-bench
 	@$(BUILD)/bench/startup/tallis-startup
+
+# The prefix is given to CMake as the install prefix; the file manager learns of the new type and
+# entry at once (never needed when staging under DESTDIR, never a failure when the tools lack).
+install: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DTALLIS_WERROR=ON -DCMAKE_INSTALL_PREFIX="$(PREFIX)" $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+	@cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+	@[ -n "$(DESTDIR)" ] || tools/update-desktop-databases.sh "$(PREFIX)"
+
+# Removes what the last install wrote (its manifest, kept apart from CMake's own, which the
+# install test rewrites: give the same PREFIX and DESTDIR), then the manual's folder, and
+# brings the desktop's databases up to date.
+uninstall:
+	@tools/uninstall.sh "$(BUILD)/installed-files.txt" "$(PREFIX)" "$(DESTDIR)"
+	@[ -n "$(DESTDIR)" ] || tools/update-desktop-databases.sh "$(PREFIX)"
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

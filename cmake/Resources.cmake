@@ -7,16 +7,18 @@
 # The description may name ${TALLIS_APP_NAME}, ${TALLIS_APP_SIGNATURE}, ${TALLIS_DOC_MIME_TYPE},
 # ${TALLIS_VERSION_MAJOR}, ${TALLIS_VERSION_MIDDLE} and ${TALLIS_VERSION_MINOR} (the project's
 # version), and whatever NAME=VALUE pairs the call adds.
+set(TALLIS_RESOURCE_DEFINITIONS
+    -D TALLIS_APP_NAME=${TALLIS_APP_NAME}
+    -D TALLIS_APP_SIGNATURE=${TALLIS_APP_SIGNATURE}
+    -D TALLIS_DOC_MIME_TYPE=${TALLIS_DOC_MIME_TYPE}
+    -D TALLIS_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+    -D TALLIS_VERSION_MIDDLE=${PROJECT_VERSION_MINOR}
+    -D TALLIS_VERSION_MINOR=${PROJECT_VERSION_PATCH})
+
 function(tallis_add_resources target description)
     get_filename_component(source ${description} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     set(output ${CMAKE_BINARY_DIR}/generated/${target}_resources.cpp)
-    set(definitions
-        -D TALLIS_APP_NAME=${TALLIS_APP_NAME}
-        -D TALLIS_APP_SIGNATURE=${TALLIS_APP_SIGNATURE}
-        -D TALLIS_DOC_MIME_TYPE=${TALLIS_DOC_MIME_TYPE}
-        -D TALLIS_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
-        -D TALLIS_VERSION_MIDDLE=${PROJECT_VERSION_MINOR}
-        -D TALLIS_VERSION_MINOR=${PROJECT_VERSION_PATCH})
+    set(definitions ${TALLIS_RESOURCE_DEFINITIONS})
     foreach(pair ${ARGN})
         list(APPEND definitions -D ${pair})
     endforeach()

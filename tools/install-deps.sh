@@ -2,7 +2,8 @@
 # Installs the Debian or Ubuntu packages that building and testing Tallis needs, when missing.
 set -e
 
-PACKAGES="cmake ninja-build gcc g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev attr libfreetype-dev libfontconfig-dev zlib1g-dev fontconfig fonts-dejavu-core libsdl2-dev libx11-dev libxfixes-dev xvfb xdotool openbox x11-apps"
+# The last three check and update the desktop's databases as Tallis is installed.
+PACKAGES="cmake ninja-build gcc g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev attr libfreetype-dev libfontconfig-dev zlib1g-dev fontconfig fonts-dejavu-core libsdl2-dev libx11-dev libxfixes-dev xvfb xdotool openbox x11-apps desktop-file-utils shared-mime-info libglib2.0-bin"
 
 missing=""
 for p in $PACKAGES; do

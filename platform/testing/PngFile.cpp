@@ -34,7 +34,7 @@ void PutChunk(std::vector<uint8>& out, const char* type, const std::vector<uint8
 
 } // namespace
 
-status_t write_png(const BBitmap& bitmap, const char* path)
+status_t write_png(const BBitmap& bitmap, const char* path, bool alpha)
 {
     if (!bitmap.IsValid() || path == nullptr)
         return B_BAD_VALUE;
@@ -44,18 +44,21 @@ status_t write_png(const BBitmap& bitmap, const char* path)
     const uint8* bits = static_cast<const uint8*>(bitmap.Bits());
     const rgb_color* palette = system_colors()->color_list;
 
-    // Rows of RGB, each after its filter byte (0, none).
+    // Rows of RGB or RGBA, each after its filter byte (0, none).
+    const size_t channels = alpha ? 4 : 3;
     std::vector<uint8> raw;
-    raw.reserve(size_t(height) * (size_t(width) * 3 + 1));
+    raw.reserve(size_t(height) * (size_t(width) * channels + 1));
     for (int32 y = 0; y < height; y++) {
         raw.push_back(0);
         const uint8* row = bits + size_t(y) * size_t(bitmap.BytesPerRow());
         for (int32 x = 0; x < width; x++) {
-            uint8 red = 0, green = 0, blue = 0;
+            uint8 red = 0, green = 0, blue = 0, opacity = 255;
             switch (space) {
             case B_RGB32:
             case B_RGBA32: {
                 const uint32 pixel = reinterpret_cast<const uint32*>(row)[x];
+                if (space == B_RGBA32)
+                    opacity = uint8(pixel >> 24);
                 red = uint8(pixel >> 16);
                 green = uint8(pixel >> 8);
                 blue = uint8(pixel);
@@ -79,6 +82,8 @@ status_t write_png(const BBitmap& bitmap, const char* path)
             raw.push_back(red);
             raw.push_back(green);
             raw.push_back(blue);
+            if (alpha)
+                raw.push_back(opacity);
         }
     }
 
@@ -91,8 +96,8 @@ status_t write_png(const BBitmap& bitmap, const char* path)
     std::vector<uint8> header;
     PutBigEndian(header, uint32(width));
     PutBigEndian(header, uint32(height));
-    header.push_back(8); // bits per channel
-    header.push_back(2); // RGB
+    header.push_back(8);             // bits per channel
+    header.push_back(alpha ? 6 : 2); // RGBA or RGB
     header.push_back(0);
     header.push_back(0);
     header.push_back(0);

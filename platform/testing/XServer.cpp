@@ -551,8 +551,40 @@ bool XServer::Photograph(int x, int y, int w, int h, const char* name)
     const char* folder = std::getenv("TALLIS_SCREENSHOT_DIR");
     if (folder == nullptr || folder[0] == '\0')
         return true;
-    const std::string crop = std::to_string(w + 12) + "x" + std::to_string(h + 40) + "+" +
-                             std::to_string(x - 6) + "+" + std::to_string(y - 34);
+    // The window manager's frame is the smallest mapped top-level window that holds the
+    // content; without one (no manager) the content alone is taken.
+    int left = x, top = y, width = w, height = h;
+    if (fConnection) {
+        Display* display = fConnection->display;
+        Window rootOut = None, parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        long smallest = -1;
+        if (XQueryTree(display, fConnection->root, &rootOut, &parent, &children, &count) != 0) {
+            for (unsigned int i = 0; i < count; i++) {
+                XWindowAttributes frame;
+                if (XGetWindowAttributes(display, children[i], &frame) == 0 ||
+                    frame.map_state != IsViewable)
+                    continue;
+                const int frameRight = frame.x + frame.width + 2 * frame.border_width;
+                const int frameBottom = frame.y + frame.height + 2 * frame.border_width;
+                const bool holds =
+                    frame.x <= x && frame.y <= y && x + w <= frameRight && y + h <= frameBottom;
+                const long area = long(frameRight - frame.x) * long(frameBottom - frame.y);
+                if (holds && (smallest < 0 || area < smallest)) {
+                    smallest = area;
+                    left = frame.x;
+                    top = frame.y;
+                    width = frameRight - frame.x;
+                    height = frameBottom - frame.y;
+                }
+            }
+            if (children != nullptr)
+                XFree(children);
+        }
+    }
+    const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" +
+                             std::to_string(left) + "+" + std::to_string(top);
     return Run({"import", "-window", "root", "-crop", crop, "+repage",
                 std::string(folder) + "/" + name}) == 0;
 }

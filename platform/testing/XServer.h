@@ -48,7 +48,8 @@ public:
     // The whole screen, rows of w pixels of 0xRRGGBB.
     bool Screenshot(std::vector<uint32>& rgb, int& w, int& h);
     // Writes what the screen shows of a window whose content lies at (x, y), w by h, with the
-    // window manager's frame, as the PNG name in the folder that TALLIS_SCREENSHOT_DIR names.
+    // window manager's frame and nothing around it, as the PNG name in the folder that
+    // TALLIS_SCREENSHOT_DIR names.
     // True when it was written, or when that variable names no folder and nothing was asked.
     bool Photograph(int x, int y, int w, int h, const char* name);
     // The pointer's picture as the server shows it.

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,20 +23,6 @@ using namespace e2e_test;
 
 const std::chrono::seconds kDeadline(30);
 
-// Opens the application-icon menu of the window with F10 and chooses its item at the index.
-int ChooseFromIconMenu(XServer& server, const ShownWindow& window, int index)
-{
-    const int activated =
-        server.Run({"xdotool", "windowactivate", "--sync", std::to_string(window.xid)});
-    if (activated != 0)
-        return activated;
-    std::vector<std::string> keys = {"xdotool", "key", "--clearmodifiers", "--delay", "30", "F10"};
-    for (int i = 0; i < index; i++)
-        keys.push_back("Down");
-    keys.push_back("Return");
-    return server.Run(keys);
-}
-
 TEST(AboutEndToEnd, TheIconMenusAboutHelpAndSystemReachTheDesktop)
 {
     XServer server;
@@ -45,14 +30,9 @@ TEST(AboutEndToEnd, TheIconMenusAboutHelpAndSystemReachTheDesktop)
     ASSERT_TRUE(server.Start(&error)) << error;
     TempFolder home;
     TempFolder bin;
-    const std::string opened = home.Join("opened");
-    const std::string opener = bin.Join("xdg-open");
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" << opened << "'\n";
-    ASSERT_EQ(0, chmod(opener.c_str(), 0755));
-    const char* path = getenv("PATH");
-    const pid_t program =
-        server.Launch({TALLIS_PROGRAM}, {"HOME=" + home.Path(),
-                                         "PATH=" + bin.Path() + ":" + (path ? path : "/usr/bin")});
+    const StandInOpener opener(bin.Path(), home.Join("opened"));
+    ASSERT_TRUE(opener.Ready());
+    const pid_t program = server.Launch({TALLIS_PROGRAM}, {"HOME=" + home.Path(), opener.Path()});
     ASSERT_GT(program, 0);
     ProgramGuard guard(program);
 
@@ -69,8 +49,7 @@ TEST(AboutEndToEnd, TheIconMenusAboutHelpAndSystemReachTheDesktop)
     ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(about.x + about.w / 2),
                              std::to_string(about.y + 122), "click", "1"}));
     const std::string address = "1\n" TALLIS_WEB_ADDRESS "\n";
-    EXPECT_TRUE(WaitFor([&] { return TempFolder::ReadFile(opened) == address; }, kDeadline))
-        << TempFolder::ReadFile(opened);
+    EXPECT_TRUE(WaitFor([&] { return opener.Calls() == address; }, kDeadline)) << opener.Calls();
     ASSERT_TRUE(server.CloseWindow(about.xid));
     EXPECT_TRUE(WaitFor([&] { return IsGone(server, "About " TALLIS_APP_NAME); }, kDeadline));
 
@@ -78,8 +57,8 @@ TEST(AboutEndToEnd, TheIconMenusAboutHelpAndSystemReachTheDesktop)
     ASSERT_EQ(0, ChooseFromIconMenu(server, document, 1));
     const std::string help =
         "1\nfile://" TALLIS_BINARY_DIR "/share/doc/" TALLIS_APP_NAME "/" TALLIS_APP_NAME "SUM\n";
-    EXPECT_TRUE(WaitFor([&] { return TempFolder::ReadFile(opened) == address + help; }, kDeadline))
-        << TempFolder::ReadFile(opened);
+    EXPECT_TRUE(WaitFor([&] { return opener.Calls() == address + help; }, kDeadline))
+        << opener.Calls();
 
     // System: the machine's window.
     ASSERT_EQ(0, ChooseFromIconMenu(server, document, 2));

@@ -22,11 +22,12 @@
 namespace {
 
 using namespace e2e_test;
+using namespace e2e_test::edit_window;
 
 // The drawing, row by row from the top: '#' a cell clicked black, '.' a cell left white. An
 // arrow pointing right with a bar at its tail; the shaft crosses from the first byte of each
 // row into the second, and runs from the first column to the last.
-const char* const kDrawing[16] = {
+const Drawing kDrawing = {
     "................", "................", "................", "................",
     "#...........#...", "#............#..", "#.............#.", "################",
     "#.............#.", "#............#..", "#...........#...", "................",
@@ -36,61 +37,10 @@ const char* const kDrawing[16] = {
 const int kHotRow = 7;
 const int kHotColumn = 15;
 
-bool IsDrawn(int row, int column)
-{
-    return kDrawing[row][column] == '#';
-}
-
-// The bits of the drawing as a cursor block stores them: two bytes a row, the most
-// significant bit the leftmost column.
-std::string DrawingBits()
-{
-    std::string bits(32, '\0');
-    for (int row = 0; row < 16; row++) {
-        for (int column = 0; column < 16; column++) {
-            if (IsDrawn(row, column))
-                bits[size_t(row * 2 + column / 8)] |= char(0x80 >> (column % 8));
-        }
-    }
-    return bits;
-}
-
-// The version header that every save writes (DocumentFile::kVersionHeader).
-const std::string kVersionHeader("1.0.0\0\0\0\0\0", 10);
-
-// The saved document: the version header and the record of "Cursor1", its name padded with
-// NULs to 31 bytes, then its block with the mask equal to the image.
+// The saved document: the version header and the record of "Cursor1".
 std::string ExpectedDocument()
 {
-    std::string name("Cursor1");
-    name.resize(31, '\0');
-    std::string block;
-    block += char(16);
-    block += char(1);
-    block += char(kHotRow);
-    block += char(kHotColumn);
-    block += DrawingBits();
-    block += DrawingBits();
-    return kVersionHeader + name + block;
-}
-
-// Moves the pointer to (x, y) of the window's content and clicks there.
-int ClickIn(XServer& server, const ShownWindow& window, int x, int y)
-{
-    return server.Run({"xdotool", "mousemove", std::to_string(window.x + x),
-                       std::to_string(window.y + y), "click", "1"});
-}
-
-bool PixelIs(XServer& server, const ShownWindow& window, int x, int y, uint32 expected)
-{
-    uint32 rgb = 0;
-    return server.RootPixel(window.x + x, window.y + y, rgb) && rgb == expected;
-}
-
-bool PixelIsNot(XServer& server, const ShownWindow& window, int x, int y, uint32 other)
-{
-    uint32 rgb = 0;
-    return server.RootPixel(window.x + x, window.y + y, rgb) && rgb != other;
+    return kVersionHeader + CursorRecord("Cursor1", kHotRow, kHotColumn, kDrawing);
 }
 
 // What a plane editor shows: '#' for a cell whose centre is black, '.' for white, '?' for
@@ -111,62 +61,15 @@ std::string ShownCells(const std::vector<uint32>& screen, int screenWidth,
     return cells;
 }
 
-std::string DrawingPicture()
-{
-    std::string picture;
-    for (const char* row : kDrawing)
-        picture += std::string(row) + '\n';
-    return picture;
-}
-
-// The pointer's picture as rows of '#' (opaque black), '.' (transparent) and '?' (anything
-// else), with its size and hot spot.
-std::string PointerPicture(const XServer::CursorImage& image)
-{
-    std::string picture = std::to_string(image.width) + "x" + std::to_string(image.height) +
-                          " hot " + std::to_string(image.xhot) + "," + std::to_string(image.yhot) +
-                          "\n";
-    for (int y = 0; y < image.height; y++) {
-        for (int x = 0; x < image.width; x++) {
-            const uint32 argb = image.argb[size_t(y) * size_t(image.width) + size_t(x)];
-            picture += argb == 0xff000000u ? '#' : argb == 0 ? '.' : '?';
-        }
-        picture += '\n';
-    }
-    return picture;
-}
+const std::chrono::seconds kDeadline(30);
 
 std::string ExpectedPointerPicture()
 {
     return "16x16 hot " + std::to_string(kHotColumn) + "," + std::to_string(kHotRow) + "\n" +
-           DrawingPicture();
+           DrawingPicture(kDrawing);
 }
 
-const std::chrono::seconds kDeadline(30);
-// The edit window's content: the image editor, the mask editor and their cells, the copy
-// button, and the check boxes of the "Options" box (whose own top left is (5, 223)).
-const int kImageLeft = 5;
-const int kMaskLeft = 163;
-const int kEditorTop = 55;
-const int kOptionsLeft = 5;
-const int kOptionsTop = 223;
-int CellX(int left, int column)
-{
-    return left + 8 * column + 4;
-}
-int CellY(int row)
-{
-    return kEditorTop + 8 * row + 4;
-}
-const int kCheckBoxX = kOptionsLeft + 10 + 6;
-const int kTestY = kOptionsTop + 15 + 7;
-const int kHotSpotY = kOptionsTop + 55 + 7;
-const int kCopyX = 148;
-const int kCopyY = 107;
-// The edit window's panel grey, where the pointer rests while the cursor is tested, and the
-// red of the hot-spot marker.
-const int kRestX = 150;
-const int kRestY = 215;
+// The edit window's red of the hot-spot marker.
 const uint32 kRed = 0xff0000;
 // A document window's first row of the list: the list's left and top in the window (below
 // the menu bar, its line and the list's place in the background); a row's preview lies one
@@ -214,17 +117,7 @@ TEST(EditorEndToEnd, DrawTestAndSaveACursorWithTheMouse)
         kDeadline));
 
     // Each click paints its cell black at once; the next click waits until it shows.
-    for (int row = 0; row < 16; row++) {
-        for (int column = 0; column < 16; column++) {
-            if (!IsDrawn(row, column))
-                continue;
-            const int x = CellX(kImageLeft, column);
-            const int y = CellY(row);
-            ASSERT_EQ(0, ClickIn(server, editor, x, y));
-            ASSERT_TRUE(WaitFor([&] { return PixelIs(server, editor, x, y, 0x000000); }, kDeadline))
-                << "row " << row << ", column " << column;
-        }
-    }
+    ASSERT_EQ(-1, DrawWithClicks(server, editor, kDrawing)) << "the first cell that failed";
 
     // "Edit Hot Spot" hides the mask editor; a click on the tip moves the red marker there from
     // the first cell (its left edge lies on the grid line left of the cell) and paints nothing.
@@ -259,8 +152,8 @@ TEST(EditorEndToEnd, DrawTestAndSaveACursorWithTheMouse)
         std::vector<uint32> screen;
         int w = 0, h = 0;
         ASSERT_TRUE(server.Screenshot(screen, w, h));
-        EXPECT_EQ(DrawingPicture(), ShownCells(screen, w, editor, kImageLeft, kEditorTop));
-        EXPECT_EQ(DrawingPicture(), ShownCells(screen, w, editor, kMaskLeft, kEditorTop));
+        EXPECT_EQ(DrawingPicture(kDrawing), ShownCells(screen, w, editor, kImageLeft, kEditorTop));
+        EXPECT_EQ(DrawingPicture(kDrawing), ShownCells(screen, w, editor, kMaskLeft, kEditorTop));
         EXPECT_EQ(kRed,
                   screen[size_t(editor.y + markerY) * size_t(w) + size_t(editor.x + markerX)]);
     }
@@ -269,7 +162,8 @@ TEST(EditorEndToEnd, DrawTestAndSaveACursorWithTheMouse)
     // the pointer is over the edit window: black where a cell is black (mask = image), clear
     // elsewhere, its hot spot at the tip.
     ASSERT_EQ(0, ClickIn(server, editor, kCheckBoxX, kTestY));
-    ASSERT_TRUE(WaitFor([&] { return PixelIs(server, editor, 125, 205, 0xffffff); }, kDeadline));
+    ASSERT_TRUE(
+        WaitFor([&] { return PixelIs(server, editor, kSwatchX, kSwatchY, 0xffffff); }, kDeadline));
     ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(editor.x + kRestX),
                              std::to_string(editor.y + kRestY)}));
     XServer::CursorImage pointer;
@@ -304,10 +198,10 @@ TEST(EditorEndToEnd, DrawTestAndSaveACursorWithTheMouse)
                 }
                 preview += '\n';
             }
-            return preview == DrawingPicture();
+            return preview == DrawingPicture(kDrawing);
         },
         kDeadline));
-    EXPECT_EQ(DrawingPicture(), preview);
+    EXPECT_EQ(DrawingPicture(kDrawing), preview);
 
     // Ctrl+S of the untitled document asks for a name in the save panel of the home folder;
     // the document is its version header and the one record of the drawn cursor.

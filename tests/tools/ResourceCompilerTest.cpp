@@ -116,6 +116,61 @@ TEST(ResourceCompiler, IconsAreDrawnAsPicturesAtTheirSizeAndMagnified)
     }
 }
 
+// The PNG's width, height and colour type from its IHDR chunk, which follows the signature.
+struct PngHeader
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int colourType = -1;
+};
+PngHeader ReadPngHeader(const std::string& png)
+{
+    PngHeader header;
+    if (png.size() < 26 || png.compare(12, 4, "IHDR") != 0)
+        return header;
+    auto big32 = [&](size_t at) {
+        return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
+               uint32_t(uint8_t(png[at + 2])) << 8 | uint32_t(uint8_t(png[at + 3]));
+    };
+    header.width = big32(16);
+    header.height = big32(20);
+    header.colourType = uint8_t(png[25]);
+    return header;
+}
+
+TEST(ResourceCompiler, ThemeIconsGoWhereTheDesktopLooksAtWholeMagnifications)
+{
+    TempFolder folder;
+    std::string description = "colour K 0 0 0\ncolour . transparent\nicon app large\n" +
+                              Rows(32, 'K') + "end\n" + "icon app mini\n" + Rows(16, '.') +
+                              "end\n" + "icon \"text/x-one\" large\n" + Rows(32, 'K') + "end\n";
+    TempFolder::WriteFile(folder.Join("icons.rsrc"), description);
+    const ToolRun run = Compile(folder, "icons.rsrc --hicolor theme prog");
+    ASSERT_EQ(0, run.status) << run.error;
+    struct Case
+    {
+        const char* path;
+        uint32_t side;
+    };
+    const Case cases[] = {
+        {"theme/16x16/apps/prog.png", 16},
+        {"theme/32x32/apps/prog.png", 32},
+        {"theme/64x64/apps/prog.png", 64},
+        {"theme/128x128/apps/prog.png", 128},
+        {"theme/256x256/apps/prog.png", 256},
+        {"theme/32x32/mimetypes/text-x-one.png", 32},
+        {"theme/256x256/mimetypes/text-x-one.png", 256},
+    };
+    for (const Case& c : cases) {
+        const PngHeader header = ReadPngHeader(TempFolder::ReadFile(folder.Join(c.path)));
+        EXPECT_EQ(c.side, header.width) << c.path;
+        EXPECT_EQ(c.side, header.height) << c.path;
+        EXPECT_EQ(6, header.colourType) << c.path << ": RGBA, for the transparent pixels";
+    }
+    // A type without a mini icon has no 16-pixel picture: nothing is scaled down.
+    EXPECT_TRUE(TempFolder::ReadFile(folder.Join("theme/16x16/mimetypes/text-x-one.png")).empty());
+}
+
 TEST(ResourceCompiler, ARefusedDescriptionSaysWhereAndWhy)
 {
     struct Case

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/interface/BBitmap.h"
 #include "platform/interface/BScreen.h"
@@ -16,10 +17,13 @@
 namespace {
 
 const char* kUsage =
-    "usage: tallis-rc [-D NAME=VALUE ...] DESCRIPTION (-o SOURCE | --png FOLDER)\n"
+    "usage: tallis-rc [-D NAME=VALUE ...] DESCRIPTION\n"
+    "                 (-o SOURCE | --png FOLDER | --hicolor FOLDER NAME)\n"
     "Compiles a resource description into a C++ source file whose data lands in the\n"
     "executable's \"tallis_resources\" section, or writes each icon as a PNG file at its own\n"
-    "size and magnified eight times. ${NAME} in the description is replaced by VALUE.\n";
+    "size and magnified eight times, or as the desktop's icon theme wants them: FOLDER/SIZE/apps/\n"
+    "NAME.png for the application, FOLDER/SIZE/mimetypes/TYPE.png for a document type, with\n"
+    "transparency. ${NAME} in the description is replaced by VALUE.\n";
 
 const int kMagnification = 8;
 
@@ -96,15 +100,79 @@ status_t WriteIcon(const ResourceDescription::Icon& icon, const std::string& fol
     return B_OK;
 }
 
+// The desktop's icon theme: the mini icon at 16 pixels as drawn, the large one at 32 and
+// magnified whole times to 64, 128 and 256 (pixel art stays sharp only at whole magnifications;
+// the desktop scales the nearest size for the others).
+struct ThemeSize
+{
+    int32 iconSize;
+    int scale;
+};
+const ThemeSize kThemeSizes[] = {{16, 1}, {32, 1}, {32, 2}, {32, 4}, {32, 8}};
+
+status_t WriteThemeIcon(const ResourceDescription::Icon& icon, const std::string& folder,
+                        const std::string& appName)
+{
+    std::string name = appName;
+    std::string context = "apps";
+    if (!icon.type.empty()) {
+        name = icon.type;
+        for (char& character : name) {
+            if (character == '/')
+                character = '-';
+        }
+        context = "mimetypes";
+    }
+    BScreen screen;
+    for (const ThemeSize& size : kThemeSizes) {
+        if (size.iconSize != icon.size)
+            continue;
+        const int side = icon.size * size.scale;
+        BBitmap bitmap(BRect(0, 0, side - 1, side - 1), B_RGBA32);
+        if (bitmap.InitCheck() != B_OK)
+            return bitmap.InitCheck();
+        uint32* bits = static_cast<uint32*>(bitmap.Bits());
+        const int32 stride = bitmap.BytesPerRow() / 4;
+        for (int y = 0; y < side; y++) {
+            for (int x = 0; x < side; x++) {
+                const uint8 index =
+                    icon.pixels[size_t((y / size.scale) * icon.size + x / size.scale)];
+                uint32 pixel = 0;
+                if (index != B_TRANSPARENT_MAGIC_CMAP8) {
+                    const rgb_color colour = screen.ColorForIndex(index);
+                    pixel = 0xff000000u | uint32(colour.red) << 16 | uint32(colour.green) << 8 |
+                            colour.blue;
+                }
+                bits[y * stride + x] = pixel;
+            }
+        }
+        const std::string sizeFolder =
+            folder + "/" + std::to_string(side) + "x" + std::to_string(side) + "/" + context;
+        for (const std::string& part :
+             {folder, sizeFolder.substr(0, sizeFolder.rfind('/')), sizeFolder}) {
+            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+                return status_from_errno(errno);
+        }
+        const std::string path = sizeFolder + "/" + name + ".png";
+        const status_t status = write_png(bitmap, path.c_str(), true);
+        if (status != B_OK)
+            return status;
+    }
+    return B_OK;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::map<std::string, std::string> definitions;
-    std::string description, output, pngFolder;
+    std::string description, output, pngFolder, themeFolder, themeName;
     for (int i = 1; i < argc; i++) {
         const std::string argument = argv[i];
-        if ((argument == "-D" || argument == "-o" || argument == "--png") && i + 1 < argc) {
+        if (argument == "--hicolor" && i + 2 < argc) {
+            themeFolder = argv[++i];
+            themeName = argv[++i];
+        } else if ((argument == "-D" || argument == "-o" || argument == "--png") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (argument == "-o") {
                 output = value;
@@ -123,7 +191,8 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (description.empty() || output.empty() == pngFolder.empty()) {
+    const int outputs = int(!output.empty()) + int(!pngFolder.empty()) + int(!themeFolder.empty());
+    if (description.empty() || outputs != 1 || (!themeFolder.empty() && themeName.empty())) {
         fputs(kUsage, stderr);
         return 2;
     }
@@ -137,6 +206,15 @@ int main(int argc, char** argv)
             const status_t status = WriteIcon(icon, pngFolder);
             if (status != B_OK)
                 return Fail("cannot write the icons into " + pngFolder + ": " + strerror(-status));
+        }
+        return 0;
+    }
+    if (!themeFolder.empty()) {
+        for (const ResourceDescription::Icon& icon : resources.Icons()) {
+            const status_t status = WriteThemeIcon(icon, themeFolder, themeName);
+            if (status != B_OK)
+                return Fail("cannot write the icons into " + themeFolder + ": " +
+                            strerror(-status));
         }
         return 0;
     }
