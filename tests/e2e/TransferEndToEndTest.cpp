@@ -20,8 +20,6 @@ namespace {
 
 using namespace e2e_test;
 
-const std::string kVersionHeader("1.0.0\0\0\0\0\0", 10);
-
 // A solid black square of the side at the top left, every other cell transparent, with its
 // hot spot in the square's middle: each cursor of these documents is one.
 std::string SquareBlock(int side)
@@ -97,8 +95,7 @@ TEST(TransferEndToEnd, CopyAndPasteWithinAndBetweenDocumentsThenAnimate)
     // A click selects Arrow; its row's band turns from white to grey.
     ASSERT_EQ(0, server.Run({"xdotool", "windowactivate", "--sync", std::to_string(first.xid)}));
     const int rowY = first.y + kFirstRowMiddle;
-    ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(first.x + 50),
-                             std::to_string(rowY), "click", "1"}));
+    ASSERT_EQ(0, ClickIn(server, first, 50, kFirstRowMiddle));
     uint32 band = 0xffffff;
     ASSERT_TRUE(
         WaitFor([&] { return server.RootPixel(first.x + 150, rowY, band) && band != 0xffffff; },
@@ -161,8 +158,7 @@ TEST(TransferEndToEnd, CopyAndPasteWithinAndBetweenDocumentsThenAnimate)
     EXPECT_TRUE(WaitFor([&] { return PointerSquare(server) != 0; }, kDeadline));
 
     // Cancel, the left button of the row below the entry, ends the preview and the dialog.
-    ASSERT_EQ(0, server.Run({"xdotool", "mousemove", std::to_string(dialog.x + 40),
-                             std::to_string(dialog.y + 35 + 20), "click", "1"}));
+    ASSERT_EQ(0, ClickIn(server, dialog, 40, 35 + 20));
     EXPECT_TRUE(WaitFor([&] { return IsGone(server, "Animate"); }, kDeadline));
     // The pointer goes back to the hand and stays there.
     EXPECT_TRUE(WaitFor([&] { return PointerSquare(server) == 0; }, kDeadline));
