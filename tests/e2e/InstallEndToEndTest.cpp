@@ -84,7 +84,7 @@ std::set<std::string> ExpectedFiles(const std::string& prefix)
         "/share/doc/" TALLIS_APP_NAME "/" TALLIS_APP_NAME "SUM",
     };
     for (const char* picture : {"document-window.png", "edit-window.png", "save-panel-desktop.png",
-                                "about-box.png", "system-window.png"})
+                                "about-box.png", "system-window.png", "animate-dialog.png"})
         files.push_back(std::string("/share/doc/" TALLIS_APP_NAME "/screenshots/") + picture);
     for (const char* size : {"16x16", "32x32", "64x64", "128x128", "256x256"}) {
         files.push_back(std::string("/share/icons/hicolor/") + size + "/apps/tallis.png");
