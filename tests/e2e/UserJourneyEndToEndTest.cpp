@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -82,7 +82,8 @@ TEST(UserJourneyEndToEnd, NewDrawTestSaveCloseReopenGenerateAndQuitWithAChange)
     const std::string programFolder = home.Join("Programs");
     ASSERT_EQ(0, mkdir(programFolder.c_str(), 0700));
     const std::string program = programFolder + "/tallis";
-    ASSERT_EQ(0, system(("cp '" TALLIS_PROGRAM "' '" + program + "'").c_str()));
+    std::error_code copied;
+    ASSERT_TRUE(std::filesystem::copy_file(TALLIS_PROGRAM, program, copied)) << copied.message();
     const pid_t pid = server.Launch({program}, {"HOME=" + home.Path()});
     ASSERT_GT(pid, 0);
     ProgramGuard guard(pid);
@@ -163,7 +164,7 @@ TEST(UserJourneyEndToEnd, NewDrawTestSaveCloseReopenGenerateAndQuitWithAChange)
                                                 "128,0,192,0,160,0,144,0,136,0,132,0,156,0,168,0,"))
         << generated;
     const std::string byTool = home.Join("by-tool.h");
-    ASSERT_EQ(0, system(("'" TALLIS_HEADER_TOOL "' '" + saved + "' -o '" + byTool + "'").c_str()));
+    ASSERT_EQ(0, server.Run({TALLIS_HEADER_TOOL, saved, "-o", byTool}));
     EXPECT_EQ(TempFolder::ReadFile(byTool), generated);
 
     // A second cursor changes the document; Quit asks whether to save it, and Save (the
