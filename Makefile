@@ -1,15 +1,20 @@
-# The two commands of the project: `make run` starts the program, `make test` runs every test.
-# Both install what is missing first (Debian or Ubuntu packages).
+# The two commands of the project: `make run` starts the program, `make test` runs every test:
+# first in the normal build, then every suite again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then with ThreadSanitizer (`make test-plain`, `make test-asan` and
+# `make test-tsan` run one of the three). Both install what is missing first (Debian or Ubuntu
+# packages).
 # `make install` installs the program, its header tool, manual, desktop entry, document type and
 # icons under PREFIX (staged under DESTDIR when given); `make uninstall` removes them again.
 
 BUILD ?= build
+ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build test run bench clean format install uninstall
+.PHONY: all deps configure build test test-plain test-asan test-tsan run bench clean format install uninstall
 
 all: build
 
@@ -22,8 +27,28 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+test: test-plain test-asan test-tsan
+
+test-plain: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Any report fails the test that made it; what the suppressions leave out, and why, is written
+# in them. The same settings hold while building, since the build runs the resource compiler.
+SUPPRESSIONS := $(CURDIR)/tools/sanitizers
+ASAN_ENV := ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1 \
+	LSAN_OPTIONS=suppressions=$(SUPPRESSIONS)/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+TSAN_ENV := TSAN_OPTIONS="suppressions=$(SUPPRESSIONS)/tsan.supp halt_on_error=0 exitcode=66 second_deadlock_stack=1 report_signal_unsafe=0"
+
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DTALLIS_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DTALLIS_SANITIZE=address -DTALLIS_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@$(ASAN_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
+
+test-tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DTALLIS_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DTALLIS_SANITIZE=thread -DTALLIS_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@$(TSAN_ENV) cmake --build $(TSAN_BUILD) -j $(JOBS)
+	@cd $(TSAN_BUILD) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
 
 run: build
 	@$(BUILD)/app/tallis
@@ -52,4 +77,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
