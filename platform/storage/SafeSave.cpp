@@ -133,6 +133,7 @@ status_t SafeSave::CreateTemporary()
     status_t status = B_FILE_EXISTS;
     for (int attempt = 0; attempt < 100 && status == B_FILE_EXISTS; attempt++) {
         std::string name = temporary_name(fLeaf);
+        SaveFault::Point();
         status = fFile.Open(fFolder, name.c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_FAIL_IF_EXISTS,
                             failingWrite, fFault.error);
         if (status == B_OK)
@@ -198,6 +199,7 @@ status_t SafeSave::Commit()
         fError = "no save was begun";
         return B_NO_INIT;
     }
+    SaveFault::Point();
     status_t flushed = fFile.CloseStream();
     if (fFault.step == SaveFault::kFlush)
         flushed = status_from_errno(fFault.error);
@@ -207,15 +209,19 @@ status_t SafeSave::Commit()
     if (flushed != B_OK)
         return Fail("flushing", flushed);
 
-    if (!fInPlace)
+    if (!fInPlace) {
+        SaveFault::Point();
         CarryOver();
+    }
 
     int fd = fFile.Descriptor();
     if (fFault.step == SaveFault::kSync)
         return Fail("syncing", status_from_errno(fFault.error));
+    SaveFault::Point();
     if (fsync(fd) != 0)
         return Fail("syncing", status_from_errno(errno));
 
+    SaveFault::Point();
     status_t closed = fFile.Close();
     if (fFault.step == SaveFault::kClose)
         closed = status_from_errno(fFault.error);
@@ -225,6 +231,7 @@ status_t SafeSave::Commit()
     if (!fInPlace) {
         if (fFault.step == SaveFault::kRename)
             return Fail("renaming", status_from_errno(fFault.error));
+        SaveFault::Point();
         if (renameat(fFolder, fTemporary.c_str(), fFolder, fLeaf.c_str()) != 0)
             return Fail("renaming", status_from_errno(errno));
         fTemporary.clear();
@@ -233,11 +240,15 @@ status_t SafeSave::Commit()
 
     // Some file systems cannot sync a folder (EINVAL); the rename is then as durable as it gets.
     status_t status = B_OK;
-    if (fFault.step == SaveFault::kSyncFolder)
+    if (fFault.step == SaveFault::kSyncFolder) {
         status = Fail("syncing the folder", status_from_errno(fFault.error));
-    else if (fsync(fFolder) != 0 && errno != EINVAL)
-        status = Fail("syncing the folder", status_from_errno(errno));
+    } else {
+        SaveFault::Point();
+        if (fsync(fFolder) != 0 && errno != EINVAL)
+            status = Fail("syncing the folder", status_from_errno(errno));
+    }
     Abort();
+    SaveFault::Point();
     return status;
 }
 
