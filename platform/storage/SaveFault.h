@@ -31,7 +31,7 @@ struct SaveFault
 
     // For a test that kills its saving process: the process ends with SIGKILL at the nth point
     // of its saves (from 1; 0 is never). A save passes a point before each thing it asks of the
-    // system (making the new file, every write, the flush, carrying over the old
+    // system (making and locking the new file, every write, the flush, carrying over the old
     // file's mode and attributes, the sync, the close, the rename, the folder's sync) and one
     // when it is done. A write that is the chosen point is cut short: `killAfter` modulo its
     // size of its bytes go down first, as a kill inside the write leaves them.
