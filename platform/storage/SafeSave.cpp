@@ -111,7 +111,7 @@ void remove_if_left_over(int folder, const char* name)
     close(fd);
 }
 
-void remove_left_over_temporaries(int folder, const std::string& leaf, const std::string& own)
+void remove_left_over_temporaries(int folder, const std::string& leaf)
 {
     const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
@@ -125,7 +125,7 @@ void remove_left_over_temporaries(int folder, const std::string& leaf, const std
     std::vector<std::string> found;
     try {
         while (struct dirent* entry = readdir(dir)) {
-            if (is_temporary_of(entry->d_name, prefix) && own != entry->d_name)
+            if (is_temporary_of(entry->d_name, prefix))
                 found.push_back(entry->d_name);
         }
     } catch (const std::bad_alloc&) {
@@ -192,6 +192,9 @@ status_t SafeSave::Begin(const char* path)
     if (exists && faccessat(fFolder, fLeaf.c_str(), W_OK, AT_EACCESS) != 0)
         return Fail("opening the file", status_from_errno(errno));
 
+    // What killed saves left beside the target goes before this save adds its own, so that
+    // however many saves are killed one after another, one new file at most stays behind.
+    remove_left_over_temporaries(fFolder, fLeaf);
     int32 failingWrite = fFault.step == SaveFault::kWrite ? fFault.write : 0;
     status = CreateTemporary();
     if (status != B_OK && exists && folder_refuses(status)) {
@@ -207,8 +210,6 @@ status_t SafeSave::Begin(const char* path)
             return Fail("opening the file", status);
     } else if (status != B_OK) {
         return Fail("creating the temporary file", status);
-    } else {
-        remove_left_over_temporaries(fFolder, fLeaf, fTemporary);
     }
     fActive = true;
     return B_OK;

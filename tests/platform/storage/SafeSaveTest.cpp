@@ -45,27 +45,38 @@ public:
     ~FaultGuard() { SaveFault::Clear(); }
 };
 
-// Saves over the path in a child process that is killed inside its first write, after four
-// bytes: what that leaves beside the target is a real leftover. Gives the leftover's name.
+// Saves over the path in a child process that is killed at the given point of its save (see
+// SaveFault), `after` bytes into a write; false when the save got through instead.
+bool kill_a_save(const std::string& path, int32 point, size_t after)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        SaveFault fault;
+        fault.kill = point;
+        fault.killAfter = after;
+        SaveFault::Set(fault);
+        SafeSave save;
+        if (save.Begin(path.c_str()) != B_OK)
+            _exit(1);
+        write_both(save);
+        _exit(save.Commit() == B_OK ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << "point " << point << ": status " << status;
+    return killed;
+}
+
+// Kills a save inside its first write, after four bytes: what that leaves beside the target is
+// a real leftover. Gives the leftover's name.
 std::string leave_a_killed_save(const std::string& path)
 {
     const std::string folder = path.substr(0, path.rfind('/'));
     const std::vector<std::string> before = list_folder(folder);
-    pid_t child = fork();
-    if (child == 0) {
-        SaveFault fault;
-        // The first points are making the file and locking it; the third is the first write.
-        fault.kill = 3;
-        fault.killAfter = 4;
-        SaveFault::Set(fault);
-        SafeSave save;
-        if (save.Begin(path.c_str()) == B_OK)
-            write_both(save);
-        _exit(1);
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    // The first points are making the file and locking it; the third is the first write.
+    EXPECT_TRUE(kill_a_save(path, 3, 4));
     std::vector<std::string> left;
     for (const std::string& name : list_folder(folder)) {
         if (std::find(before.begin(), before.end(), name) == before.end())
@@ -518,6 +529,28 @@ TEST(SafeSave, TheNextSaveRemovesWhatAKilledSaveLeft)
     for (const char* name : {".doc.tals.saving-Here00", ".doc.tals.saving-There0"})
         expected.erase(std::find(expected.begin(), expected.end(), name));
     EXPECT_EQ(list_folder(tmp.Path()), expected);
+}
+
+// A save killed at any point of its way after another killed save leaves one file at most
+// beside the target, which holds the old or the new content all along.
+TEST(SafeSave, SavesKilledOneAfterAnotherLeaveOneFileAtMost)
+{
+    TempFolder tmp;
+    const std::string path = tmp / "doc.tals";
+    write_file(path, kOld);
+    int32 point = 1;
+    for (;; point++) {
+        SCOPED_TRACE("killed at point " + std::to_string(point));
+        leave_a_killed_save(path);
+        if (!kill_a_save(path, point, 3))
+            break;
+        EXPECT_LE(list_folder(tmp.Path()).size(), 2u);
+        const std::string now = read_file(path);
+        EXPECT_TRUE(now == kOld || now == "records;text;more records") << now;
+    }
+    EXPECT_GE(point, 10) << "the save passed fewer points than it has steps";
+    EXPECT_EQ(read_file(path), "records;text;more records");
+    EXPECT_EQ(list_folder(tmp.Path()), std::vector<std::string>{"doc.tals"});
 }
 
 // A name too long to keep whole in the new file's name still finds its own leftover.
