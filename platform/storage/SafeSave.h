@@ -16,8 +16,8 @@
 // written, the target is rewritten in place, with the same checks; its old content is read
 // first and written back should anything fail. Abort, or destroying the object before Commit,
 // removes the new file (or puts the old content back). A new file that a killed save left beside
-// the same target is removed by the next save that makes one there; the new file of a save
-// still under way, in this process or another, is locked and kept.
+// the target is removed by the next save of that target; the new file of a save still under
+// way, in this process or another, is locked and kept.
 class SafeSave
 {
 public:
