@@ -34,7 +34,8 @@ struct SaveFault
     // system (making and locking the new file, every write, the flush, carrying over the old
     // file's mode and attributes, the sync, the close, the rename, the folder's sync) and one
     // when it is done. A write that is the chosen point is cut short: `killAfter` modulo its
-    // size of its bytes go down first, as a kill inside the write leaves them.
+    // size of its bytes go down first, as a kill inside the write leaves them. Unlike the
+    // failing step, the kill point is not copied by a save: it holds from Set on.
     int32 kill = 0;
     size_t killAfter = 0;
 
