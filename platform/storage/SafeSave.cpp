@@ -3,11 +3,15 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <new>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/storage/entry_paths.h"
 #include "platform/storage/xattr_io.h"
@@ -39,19 +43,97 @@ status_t resolve_links(const std::string& path, std::string* target)
     return B_LINK_LIMIT;
 }
 
+const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+const char kMark[] = ".saving-";
+const size_t kRandomLetters = 6;
+
+// A new file is ".<leaf>.saving-" and six random letters: hidden, and not a name a person
+// gives a file, so that a leftover of a killed save can be told from anything else.
+std::string temporary_prefix(const std::string& leaf)
+{
+    // Room for the dot before, the mark and the letters within NAME_MAX.
+    return "." + leaf.substr(0, NAME_MAX - 1 - (sizeof(kMark) - 1) - kRandomLetters) + kMark;
+}
+
 std::string temporary_name(const std::string& leaf)
 {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    unsigned char random[6] = {};
+    unsigned char random[kRandomLetters] = {};
     if (getrandom(random, sizeof(random), 0) != ssize_t(sizeof(random))) {
         for (size_t i = 0; i < sizeof(random); i++)
             random[i] = (unsigned char)(rand());
     }
-    // Room for the dot before, the dot after and the six letters within NAME_MAX.
-    std::string name = "." + leaf.substr(0, NAME_MAX - 8) + ".";
+    std::string name = temporary_prefix(leaf);
     for (unsigned char value : random)
         name += kLetters[value % (sizeof(kLetters) - 1)];
     return name;
+}
+
+bool is_temporary_of(const char* name, const std::string& prefix)
+{
+    const size_t length = strlen(name);
+    if (length != prefix.size() + kRandomLetters ||
+        prefix.compare(0, prefix.size(), name, prefix.size()) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < length; i++) {
+        if (strchr(kLetters, name[i]) == nullptr)
+            return false;
+    }
+    return true;
+}
+
+bool same_node(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A save holds a lock on its new file from just after making it until the file is renamed or
+// removed, so an unlocked one is the leftover of a save that was killed. It is removed only
+// under a lock taken here and only while the name still names it, so that no save can take it
+// up meanwhile. Nothing but a regular file with a single name is opened; where the file system
+// has no locks, nothing is removed.
+void remove_if_left_over(int folder, const char* name)
+{
+    struct stat named;
+    if (fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+        named.st_nlink != 1)
+        return;
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = openat(folder, name, O_RDONLY | flags);
+    if (fd < 0 && errno == EACCES)
+        fd = openat(folder, name, O_WRONLY | flags);
+    if (fd < 0)
+        return;
+    struct stat opened;
+    struct stat now;
+    if (fstat(fd, &opened) == 0 && same_node(opened, named) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && same_node(now, opened))
+        unlinkat(folder, name, 0);
+    close(fd);
+}
+
+void remove_left_over_temporaries(int folder, const std::string& leaf)
+{
+    const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR* dir = fdopendir(listing);
+    if (dir == nullptr) {
+        close(listing);
+        return;
+    }
+    const std::string prefix = temporary_prefix(leaf);
+    std::vector<std::string> found;
+    try {
+        while (struct dirent* entry = readdir(dir)) {
+            if (is_temporary_of(entry->d_name, prefix))
+                found.push_back(entry->d_name);
+        }
+    } catch (const std::bad_alloc&) {
+        // What was found so far is removed; the rest waits for a later save.
+    }
+    closedir(dir);
+    for (const std::string& name : found)
+        remove_if_left_over(folder, name.c_str());
 }
 
 bool folder_refuses(status_t status)
@@ -61,7 +143,10 @@ bool folder_refuses(status_t status)
 
 } // namespace
 
-SafeSave::SafeSave() : fFolder(-1), fOldFd(-1), fActive(false), fInPlace(false), fReplaced(false) {}
+SafeSave::SafeSave()
+    : fFolder(-1), fLock(-1), fOldFd(-1), fActive(false), fInPlace(false), fReplaced(false)
+{
+}
 
 SafeSave::~SafeSave()
 {
@@ -107,6 +192,9 @@ status_t SafeSave::Begin(const char* path)
     if (exists && faccessat(fFolder, fLeaf.c_str(), W_OK, AT_EACCESS) != 0)
         return Fail("opening the file", status_from_errno(errno));
 
+    // What killed saves left beside the target goes before this save adds its own, so that
+    // however many saves are killed one after another, one new file at most stays behind.
+    remove_left_over_temporaries(fFolder, fLeaf);
     int32 failingWrite = fFault.step == SaveFault::kWrite ? fFault.write : 0;
     status = CreateTemporary();
     if (status != B_OK && exists && folder_refuses(status)) {
@@ -133,12 +221,45 @@ status_t SafeSave::CreateTemporary()
     status_t status = B_FILE_EXISTS;
     for (int attempt = 0; attempt < 100 && status == B_FILE_EXISTS; attempt++) {
         std::string name = temporary_name(fLeaf);
+        SaveFault::Point();
         status = fFile.Open(fFolder, name.c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_FAIL_IF_EXISTS,
                             failingWrite, fFault.error);
-        if (status == B_OK)
+        if (status != B_OK)
+            continue;
+        status = LockTemporary();
+        if (status == B_OK) {
             fTemporary = name;
+        } else {
+            fFile.Discard();
+            if (fLock >= 0)
+                close(fLock);
+            fLock = -1;
+            // A file that another save is removing as a leftover is left to it.
+            if (status != B_FILE_EXISTS)
+                unlinkat(fFolder, name.c_str(), 0);
+        }
     }
     return status;
+}
+
+status_t SafeSave::LockTemporary()
+{
+    // The lock is taken through a descriptor of its own, which stays open after the written
+    // file is closed, until the name is renamed or removed.
+    fLock = fcntl(fFile.Descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (fLock < 0)
+        return status_from_errno(errno);
+    SaveFault::Point();
+    if (flock(fLock, LOCK_EX | LOCK_NB) != 0) {
+        // Held by a save that found the file unlocked and is removing it, or a file system
+        // without locks, on which no save removes anything.
+        return errno == EWOULDBLOCK ? B_FILE_EXISTS : B_OK;
+    }
+    // Removed as a leftover between being made and being locked.
+    struct stat st;
+    if (fstat(fLock, &st) == 0 && st.st_nlink == 0)
+        return B_FILE_EXISTS;
+    return B_OK;
 }
 
 status_t SafeSave::ReadOldContent()
@@ -198,6 +319,7 @@ status_t SafeSave::Commit()
         fError = "no save was begun";
         return B_NO_INIT;
     }
+    SaveFault::Point();
     status_t flushed = fFile.CloseStream();
     if (fFault.step == SaveFault::kFlush)
         flushed = status_from_errno(fFault.error);
@@ -207,15 +329,19 @@ status_t SafeSave::Commit()
     if (flushed != B_OK)
         return Fail("flushing", flushed);
 
-    if (!fInPlace)
+    if (!fInPlace) {
+        SaveFault::Point();
         CarryOver();
+    }
 
     int fd = fFile.Descriptor();
     if (fFault.step == SaveFault::kSync)
         return Fail("syncing", status_from_errno(fFault.error));
+    SaveFault::Point();
     if (fsync(fd) != 0)
         return Fail("syncing", status_from_errno(errno));
 
+    SaveFault::Point();
     status_t closed = fFile.Close();
     if (fFault.step == SaveFault::kClose)
         closed = status_from_errno(fFault.error);
@@ -225,6 +351,7 @@ status_t SafeSave::Commit()
     if (!fInPlace) {
         if (fFault.step == SaveFault::kRename)
             return Fail("renaming", status_from_errno(fFault.error));
+        SaveFault::Point();
         if (renameat(fFolder, fTemporary.c_str(), fFolder, fLeaf.c_str()) != 0)
             return Fail("renaming", status_from_errno(errno));
         fTemporary.clear();
@@ -233,11 +360,15 @@ status_t SafeSave::Commit()
 
     // Some file systems cannot sync a folder (EINVAL); the rename is then as durable as it gets.
     status_t status = B_OK;
-    if (fFault.step == SaveFault::kSyncFolder)
+    if (fFault.step == SaveFault::kSyncFolder) {
         status = Fail("syncing the folder", status_from_errno(fFault.error));
-    else if (fsync(fFolder) != 0 && errno != EINVAL)
-        status = Fail("syncing the folder", status_from_errno(errno));
+    } else {
+        SaveFault::Point();
+        if (fsync(fFolder) != 0 && errno != EINVAL)
+            status = Fail("syncing the folder", status_from_errno(errno));
+    }
     Abort();
+    SaveFault::Point();
     return status;
 }
 
@@ -279,9 +410,13 @@ void SafeSave::Abort()
     fOldFd = -1;
     fOldContent.clear();
     fOldContent.shrink_to_fit();
+    // The name goes before the lock, so no other save ever finds it unlocked.
     if (!fTemporary.empty() && fFolder >= 0)
         unlinkat(fFolder, fTemporary.c_str(), 0);
     fTemporary.clear();
+    if (fLock >= 0)
+        close(fLock);
+    fLock = -1;
     if (fFolder >= 0)
         close(fFolder);
     fFolder = -1;

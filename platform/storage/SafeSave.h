@@ -15,7 +15,9 @@
 // in-place write would refuse it. Where the folder cannot take a new file but the target can be
 // written, the target is rewritten in place, with the same checks; its old content is read
 // first and written back should anything fail. Abort, or destroying the object before Commit,
-// removes the new file (or puts the old content back).
+// removes the new file (or puts the old content back). A new file that a killed save left beside
+// the target is removed by the next save of that target; the new file of a save still under
+// way, in this process or another, is locked and kept.
 class SafeSave
 {
 public:
@@ -48,6 +50,7 @@ public:
 private:
     status_t Fail(const char* step, status_t status);
     status_t CreateTemporary();
+    status_t LockTemporary();
     status_t ReadOldContent();
     void PutBackOldContent();
     void CarryOver();
@@ -55,6 +58,8 @@ private:
     SaveFile fFile;
     SaveFault fFault;
     int fFolder;
+    // A second descriptor of the new file, holding the lock that tells other saves it is in use.
+    int fLock;
     std::string fLeaf;
     std::string fTemporary;
     std::string fError;

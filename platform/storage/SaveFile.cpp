@@ -5,6 +5,8 @@
 #include <stdio_ext.h>
 #include <unistd.h>
 
+#include "platform/storage/SaveFault.h"
+
 SaveFile::SaveFile()
     : fStream(nullptr), fWriteStatus(B_OK), fWrites(0), fFailingWrite(0), fFailingError(0)
 {
@@ -79,6 +81,12 @@ ssize_t SaveFile::PushDown(const void* buffer, size_t size, off_t position)
     if (++fWrites == fFailingWrite)
         return fWriteStatus = status_from_errno(fFailingError);
 
+    // A test that kills the save may end it inside this write, once part of it went down.
+    const size_t part = SaveFault::WritePoint(size);
+    if (part > 0) {
+        WriteAll(position, buffer, part);
+        SaveFault::Kill();
+    }
     return WriteAll(position, buffer, size, &fWriteStatus);
 }
 

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/xattr.h>
 
@@ -42,6 +43,95 @@ class FaultGuard
 public:
     explicit FaultGuard(const SaveFault& fault) { SaveFault::Set(fault); }
     ~FaultGuard() { SaveFault::Clear(); }
+};
+
+// Saves over the path in a child process that is killed at the given point of its save (see
+// SaveFault), `after` bytes into a write; false when the save got through instead.
+bool kill_a_save(const std::string& path, int32 point, size_t after)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        SaveFault fault;
+        fault.kill = point;
+        fault.killAfter = after;
+        SaveFault::Set(fault);
+        SafeSave save;
+        if (save.Begin(path.c_str()) != B_OK)
+            _exit(1);
+        write_both(save);
+        _exit(save.Commit() == B_OK ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << "point " << point << ": status " << status;
+    return killed;
+}
+
+// Kills a save inside its first write, after four bytes: what that leaves beside the target is
+// a real leftover. Gives the leftover's name.
+std::string leave_a_killed_save(const std::string& path)
+{
+    const std::string folder = path.substr(0, path.rfind('/'));
+    const std::vector<std::string> before = list_folder(folder);
+    // The first points are making the file and locking it; the third is the first write.
+    EXPECT_TRUE(kill_a_save(path, 3, 4));
+    std::vector<std::string> left;
+    for (const std::string& name : list_folder(folder)) {
+        if (std::find(before.begin(), before.end(), name) == before.end())
+            left.push_back(name);
+    }
+    EXPECT_EQ(left.size(), 1u);
+    return left.empty() ? "" : left[0];
+}
+
+// A child process that holds an flock on a file until it is let go.
+class LockInAnotherProcess
+{
+public:
+    explicit LockInAnotherProcess(const std::string& path)
+    {
+        int ready[2];
+        int hold[2];
+        if (pipe(ready) != 0 || pipe(hold) != 0)
+            return;
+        fChild = fork();
+        if (fChild == 0) {
+            close(ready[0]);
+            close(hold[1]);
+            int fd = open(path.c_str(), O_RDONLY);
+            char byte = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            static_cast<void>(write(ready[1], &byte, 1) == 1);
+            // Until the parent closes its end.
+            static_cast<void>(read(hold[0], &byte, 1) == 1);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(hold[0]);
+        fHold = hold[1];
+        char byte = 'n';
+        fLocked = read(ready[0], &byte, 1) == 1 && byte == 'y';
+        close(ready[0]);
+    }
+    ~LockInAnotherProcess() { LetGo(); }
+
+    bool Locked() const { return fLocked; }
+    // Returns once the child, and so its lock, is gone.
+    void LetGo()
+    {
+        if (fHold >= 0)
+            close(fHold);
+        fHold = -1;
+        if (fChild > 0)
+            waitpid(fChild, nullptr, 0);
+        fChild = -1;
+    }
+
+private:
+    pid_t fChild = -1;
+    int fHold = -1;
+    bool fLocked = false;
 };
 
 } // namespace
@@ -384,4 +474,151 @@ TEST(SafeSave, AFileThatMayNotBeWrittenIsRefused)
     EXPECT_EQ(read_file(locked), kOld);
     EXPECT_EQ(read_file(open), "records;text;more records");
     EXPECT_EQ(list_folder(folder), (std::vector<std::string>{"locked.tals", "open.tals"}));
+}
+
+// The next save removes the new file of a killed save of the same target, and nothing else:
+// not a save's file that is locked (here or in another process), not another target's, not
+// anything else that merely looks alike.
+TEST(SafeSave, TheNextSaveRemovesWhatAKilledSaveLeft)
+{
+    TempFolder tmp;
+    const std::string path = tmp / "doc.tals";
+    write_file(path, kOld);
+    const std::string killed = leave_a_killed_save(path);
+    ASSERT_EQ(killed.compare(0, 17, ".doc.tals.saving-"), 0) << killed;
+    EXPECT_EQ(read_file(tmp / killed), "reco");
+    const std::string other = leave_a_killed_save(tmp / "other.tals");
+
+    // Files that only look like leftovers, and two that are new files of saves under way.
+    const std::vector<std::string> files = {".doc.tals.backup",         ".doc.tals.saving-Ab12C",
+                                            ".doc.tals.saving-Ab12Cde", ".doc.tals.saving-Ab-2Cd",
+                                            "doc.tals.saving-Ab12Cd",   ".doc.tals.saving-Here00",
+                                            ".doc.tals.saving-There0",  "linked"};
+    for (const std::string& name : files)
+        write_file(tmp / name, "someone's " + name);
+    ASSERT_EQ(link((tmp / "linked").c_str(), (tmp / ".doc.tals.saving-H4rd00").c_str()), 0);
+    ASSERT_EQ(mkdir((tmp / ".doc.tals.saving-Fo1der").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("linked", (tmp / ".doc.tals.saving-L1nk00").c_str()), 0);
+    ASSERT_EQ(mkfifo((tmp / ".doc.tals.saving-F1f000").c_str(), 0644), 0);
+    const int here = open((tmp / ".doc.tals.saving-Here00").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(here, 0);
+    ASSERT_EQ(flock(here, LOCK_EX | LOCK_NB), 0);
+    LockInAnotherProcess there(tmp / ".doc.tals.saving-There0");
+    ASSERT_TRUE(there.Locked());
+
+    std::vector<std::string> expected = list_folder(tmp.Path());
+    expected.erase(std::find(expected.begin(), expected.end(), killed));
+    SafeSave save;
+    ASSERT_EQ(save.Begin(path.c_str()), B_OK) << save.ErrorText();
+    write_both(save);
+    ASSERT_EQ(save.Commit(), B_OK) << save.ErrorText();
+    close(here);
+    there.LetGo();
+
+    EXPECT_EQ(read_file(path), "records;text;more records");
+    EXPECT_EQ(list_folder(tmp.Path()), expected);
+    EXPECT_EQ(read_file(tmp / other), "reco");
+    for (const std::string& name : files)
+        EXPECT_EQ(read_file(tmp / name), "someone's " + name);
+    EXPECT_EQ(read_file(tmp / ".doc.tals.saving-H4rd00"), "someone's linked");
+
+    // Once unlocked, the others' files are left over too, and the next save takes them.
+    SafeSave next;
+    ASSERT_EQ(next.Begin(path.c_str()), B_OK) << next.ErrorText();
+    ASSERT_EQ(next.Commit(), B_OK) << next.ErrorText();
+    for (const char* name : {".doc.tals.saving-Here00", ".doc.tals.saving-There0"})
+        expected.erase(std::find(expected.begin(), expected.end(), name));
+    EXPECT_EQ(list_folder(tmp.Path()), expected);
+}
+
+// A save killed at any point of its way after another killed save leaves one file at most
+// beside the target, which holds the old or the new content all along.
+TEST(SafeSave, SavesKilledOneAfterAnotherLeaveOneFileAtMost)
+{
+    TempFolder tmp;
+    const std::string path = tmp / "doc.tals";
+    write_file(path, kOld);
+    int32 point = 1;
+    for (;; point++) {
+        SCOPED_TRACE("killed at point " + std::to_string(point));
+        leave_a_killed_save(path);
+        if (!kill_a_save(path, point, 3))
+            break;
+        EXPECT_LE(list_folder(tmp.Path()).size(), 2u);
+        const std::string now = read_file(path);
+        EXPECT_TRUE(now == kOld || now == "records;text;more records") << now;
+    }
+    EXPECT_GE(point, 10) << "the save passed fewer points than it has steps";
+    EXPECT_EQ(read_file(path), "records;text;more records");
+    EXPECT_EQ(list_folder(tmp.Path()), std::vector<std::string>{"doc.tals"});
+}
+
+// A name too long to keep whole in the new file's name still finds its own leftover.
+TEST(SafeSave, ALongNameFindsItsLeftover)
+{
+    TempFolder tmp;
+    const std::string path = tmp / std::string(NAME_MAX, 'd');
+    write_file(path, kOld);
+    const std::string killed = leave_a_killed_save(path);
+    ASSERT_EQ(killed.size(), size_t(NAME_MAX));
+    SafeSave save;
+    ASSERT_EQ(save.Begin(path.c_str()), B_OK) << save.ErrorText();
+    write_both(save);
+    ASSERT_EQ(save.Commit(), B_OK) << save.ErrorText();
+    EXPECT_EQ(list_folder(tmp.Path()), std::vector<std::string>{std::string(NAME_MAX, 'd')});
+}
+
+// Two saves of one target at once, in one process or in two: each keeps its new file, and
+// the last to commit wins whole.
+TEST(SafeSave, ASaveUnderWayKeepsItsNewFile)
+{
+    TempFolder tmp;
+    const std::string path = tmp / "doc.tals";
+    write_file(path, kOld);
+
+    SafeSave first;
+    ASSERT_EQ(first.Begin(path.c_str()), B_OK);
+    first.File().Write("first", 5);
+    SafeSave second;
+    ASSERT_EQ(second.Begin(path.c_str()), B_OK);
+    second.File().Write("second", 6);
+    EXPECT_EQ(list_folder(tmp.Path()).size(), 3u);
+    ASSERT_EQ(second.Commit(), B_OK) << second.ErrorText();
+    EXPECT_EQ(read_file(path), "second");
+    ASSERT_EQ(first.Commit(), B_OK) << first.ErrorText();
+    EXPECT_EQ(read_file(path), "first");
+    EXPECT_EQ(list_folder(tmp.Path()), std::vector<std::string>{"doc.tals"});
+
+    int begun[2];
+    int go[2];
+    ASSERT_EQ(pipe(begun), 0);
+    ASSERT_EQ(pipe(go), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SafeSave save;
+        char byte = save.Begin(path.c_str()) == B_OK ? 'y' : 'n';
+        save.File().Write("theirs", 6);
+        static_cast<void>(write(begun[1], &byte, 1) == 1);
+        if (read(go[0], &byte, 1) != 1)
+            _exit(10);
+        _exit(save.Commit() == B_OK ? 0 : 11);
+    }
+    char byte = 'n';
+    ASSERT_EQ(read(begun[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    SafeSave mine;
+    ASSERT_EQ(mine.Begin(path.c_str()), B_OK);
+    mine.File().Write("mine", 4);
+    ASSERT_EQ(mine.Commit(), B_OK) << mine.ErrorText();
+    EXPECT_EQ(read_file(path), "mine");
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (int fd : {begun[0], begun[1], go[0], go[1]})
+        close(fd);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: not told to go on, 11: its commit failed";
+    EXPECT_EQ(read_file(path), "theirs");
+    EXPECT_EQ(list_folder(tmp.Path()), std::vector<std::string>{"doc.tals"});
 }
