@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -462,6 +463,28 @@ void ExpectNewWorks(AppRunner& runner, TalsWindow* window)
     EXPECT_EQ(runner.ShownAlert(), nullptr);
 }
 
+// A cursor added to the opened document saves with it, after what was read (records as they
+// were read, a short last one made whole), into the file it came from.
+void ExpectSavesWithOneMore(AppRunner& runner, TalsWindow* window, const std::string& path,
+                            int32 cursors)
+{
+    struct stat before;
+    const bool link = lstat(path.c_str(), &before) == 0 && S_ISLNK(before.st_mode);
+    AddCursor(window, "Added");
+    runner.Shortcut(window, 'S');
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return !IsDirty(window) || runner.ShownAlert(); }));
+    EXPECT_EQ(runner.ShownAlert(), nullptr) << runner.ShownAlertText();
+    EXPECT_FALSE(IsDirty(window));
+    ASSERT_TRUE(runner.WaitIdle());
+    const std::optional<std::string> saved = ReadBytes(path);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->size(), size_t(DocumentFile::kHeaderSize) + 99 * size_t(cursors + 1));
+    EXPECT_EQ(saved->substr(saved->size() - 99), CursorRecord("Added"));
+    struct stat after;
+    EXPECT_EQ(lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(S_ISLNK(after.st_mode), link) << "the save replaced the link";
+}
+
 // Gives the entry by the way and checks what comes of it, that the program still works and
 // that the document the user had open and changed is still there as it was.
 void CheckInput(const InputCase& input, Way way, const Entry& entry, const ScratchFolder& folder)
@@ -506,6 +529,7 @@ void CheckInput(const InputCase& input, Way way, const Entry& entry, const Scrat
         EXPECT_TRUE(runner.NativeState(opened).shown);
         EXPECT_EQ(CountDocuments(runner), before + (way == Way::Launch ? 0 : 1));
         window = opened;
+        ExpectSavesWithOneMore(runner, opened, entry.path, input.cursors);
         break;
     }
     case Outcome::Message: {
@@ -798,6 +822,90 @@ TEST(BadInputEnormousTest, AMillionCursorsLoadListScrollAndSaveBackByteForByte)
     RecordProperty("load_seconds", std::to_string(loadSeconds));
     RecordProperty("save_seconds", std::to_string(saveSeconds));
     RecordProperty("loaded_resident_kb", std::to_string(loaded.resident));
+    ThrowAwayDocuments(runner);
+}
+
+// Removes the folder's content below a path too long to name whole, one folder at a time.
+void RemoveTree(int parent, const char* name)
+{
+    const int folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder >= 0) {
+        if (DIR* listing = fdopendir(dup(folder))) {
+            std::vector<std::string> names;
+            while (dirent* entry = readdir(listing)) {
+                if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+                    names.push_back(entry->d_name);
+            }
+            closedir(listing);
+            for (const std::string& each : names) {
+                if (unlinkat(folder, each.c_str(), 0) != 0)
+                    RemoveTree(folder, each.c_str());
+            }
+        }
+        close(folder);
+    }
+    unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+// Folders nested past the longest path the system names: the open panel goes into them while
+// their path fits, and a folder past it leaves the panel where it is; nothing else changes.
+TEST(BadInputDeepTest, TheOpenPanelStopsAtTheLongestPathAndTheProgramGoesOn)
+{
+    ScratchFolder folder;
+    const std::string level(200, 'd');
+    struct Remover
+    {
+        std::string top;
+        ~Remover() { RemoveTree(AT_FDCWD, top.c_str()); }
+    } remover{folder.Join(level)};
+    const int kLevels = 22;
+    int at = open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(at, 0);
+    for (int i = 0; i < kLevels; i++) {
+        ASSERT_EQ(mkdirat(at, level.c_str(), 0755), 0);
+        const int next = openat(at, level.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(at);
+        at = next;
+        ASSERT_GE(at, 0);
+    }
+    const std::string bytes = DocumentBytes(2);
+    const int file = openat(at, "deep.tals", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    close(at);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(write(file, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    close(file);
+
+    AppRunner runner;
+    KeptDocument kept;
+    kept.Open(runner, folder);
+    ASSERT_NE(kept.window, nullptr);
+    FilePanelDriver driver(runner);
+    runner.Shortcut(kept.window, 'O');
+    BWindow* panel = driver.WaitForPanel(B_OPEN_PANEL);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(driver.GoTo(panel, folder.Path().c_str()));
+    std::string shown = PanelFolder(panel);
+    int entered = 0;
+    for (; entered < kLevels; entered++) {
+        ASSERT_TRUE(driver.Open(panel, level.c_str())) << "level " << entered;
+        const std::string now = PanelFolder(panel);
+        if (now == shown)
+            break;
+        EXPECT_EQ(now, shown + "/" + level);
+        shown = now;
+    }
+    EXPECT_LT(entered, kLevels);
+    // Only the folder whose path would not fit was refused.
+    EXPECT_LT(shown.size(), size_t(PATH_MAX));
+    EXPECT_GE(shown.size() + 1 + level.size(), size_t(PATH_MAX - 1));
+    EXPECT_EQ(driver.Rows(panel), std::vector<std::string>{level + "/"});
+    EXPECT_EQ(runner.ShownAlert(), nullptr) << runner.ShownAlertText();
+    driver.Cancel(panel);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(CountDocuments(runner), 1);
+    kept.ExpectUnchanged(runner);
+    ExpectNewWorks(runner, kept.window);
+    kept.ExpectSaves(runner);
     ThrowAwayDocuments(runner);
 }
 
