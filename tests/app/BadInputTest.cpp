@@ -31,6 +31,7 @@
 #include "platform/display/KeyCodes.h"
 #include "platform/interface/BListView.h"
 #include "platform/interface/BScrollBar.h"
+#include "platform/kernel/SystemInfo.h"
 #include "platform/storage/entry_paths.h"
 #include "platform/testing/FilePanelDriver.h"
 #include "tests/app/AppTestSupport.h"
@@ -159,6 +160,18 @@ Entry DeepDocument(const ScratchFolder& folder)
 
 const std::string kName255 = std::string(250, 'n') + ".tals";
 
+// A document's header and then nothing but a hole, twice as many bytes past it as the machine
+// has memory: its cursors could never fit, and reading them would take minutes.
+Entry SparseGiant(const ScratchFolder& folder)
+{
+    system_info info;
+    get_system_info(&info);
+    const off_t memory = off_t(std::max<int64>(info.max_pages, 1)) * B_PAGE_SIZE;
+    const Entry entry = File(folder, "giant.tals", Header());
+    truncate(entry.path.c_str(), DocumentFile::kHeaderSize + 2 * memory);
+    return entry;
+}
+
 const std::vector<InputCase>& Inputs()
 {
     static const std::vector<InputCase> inputs = {
@@ -276,6 +289,8 @@ const std::vector<InputCase>& Inputs()
         {"NameOf255Bytes",
          [](const ScratchFolder& f) { return File(f, kName255, DocumentBytes(2)); },
          Outcome::Document, kName255, 2, Outcome::Document},
+        {"FarLargerThanMemory", SparseGiant, Outcome::Message,
+         std::string("Unable to read '%s': ") + status_text(B_NO_MEMORY), 0, Outcome::Message},
         {"DeepPath", DeepDocument, Outcome::Document, "deep.tals", 2, Outcome::Document},
     };
     return inputs;
