@@ -302,6 +302,16 @@ struct BadInputCase
     Way way;
 };
 
+void PrintTo(const BadInputCase& badInput, std::ostream* out)
+{
+    *out << badInput.input->label << " by " << WayName(badInput.way);
+}
+
+void PrintTo(Way way, std::ostream* out)
+{
+    *out << WayName(way);
+}
+
 std::vector<BadInputCase> AllCases()
 {
     std::vector<BadInputCase> cases;
@@ -401,8 +411,8 @@ void GiveEntry(AppRunner& runner, Way way, TalsWindow* window, const Entry& entr
         ASSERT_NE(panel, nullptr);
         ASSERT_TRUE(driver.GoTo(panel, Folder(entry.path).c_str()));
         const std::vector<std::string> rows = driver.Rows(panel);
-        const bool listed = std::find(rows.begin(), rows.end(), entry.row) != rows.end() ||
-                            std::find(rows.begin(), rows.end(), entry.row + "/") != rows.end();
+        const bool folder = std::find(rows.begin(), rows.end(), entry.row + "/") != rows.end();
+        const bool listed = folder || std::find(rows.begin(), rows.end(), entry.row) != rows.end();
         if (panelOutcome == Outcome::NotListed) {
             EXPECT_FALSE(listed) << "the panel offers " << entry.row;
             driver.Cancel(panel);
@@ -420,10 +430,14 @@ void GiveEntry(AppRunner& runner, Way way, TalsWindow* window, const Entry& entr
             break;
         }
         ASSERT_TRUE(driver.Open(panel, entry.row.c_str()));
-        // A folder is gone into: the panel then shows what is in it, and is cancelled.
-        if (BWindow* still = driver.WaitForPanel(B_OPEN_PANEL, 500000)) {
-            EXPECT_EQ(PanelFolder(still), entry.path);
-            driver.Cancel(still);
+        // A folder is gone into: the panel then shows what is in it, and is cancelled. A file
+        // chosen closes the panel.
+        if (folder) {
+            EXPECT_EQ(PanelFolder(panel), entry.path);
+            driver.Cancel(panel);
+        } else {
+            EXPECT_TRUE(
+                AppRunner::WaitFor([&] { return CountPanels(runner, B_OPEN_PANEL, false) == 0; }));
         }
         break;
     }
