@@ -38,6 +38,8 @@ ssize_t ReadFully(BFile& file, unsigned char* buffer, size_t size)
 // What a loaded cursor costs in memory with its row in the list, rounded up (about 160 bytes
 // of heap for the item, some 210 in all measured with the list).
 const uint64 kCursorMemory = 256;
+// Documents up to this much memory (some 260,000 cursors) are read without asking the system.
+const uint64 kAlwaysFits = uint64(64) << 20;
 
 // Whether the cursors from the file's position on fit into the memory that is free now. Linux
 // promises memory it may not have: a file far larger than any document (a disk image given a
@@ -47,11 +49,13 @@ bool FitsInMemory(const BFile& file)
 {
     off_t size = 0;
     const off_t position = file.Position();
-    system_info info;
-    if (file.GetSize(&size) != B_OK || position < 0 || size <= position ||
-        get_system_info(&info) != B_OK || info.max_pages <= 0 || info.used_pages > info.max_pages)
+    if (file.GetSize(&size) != B_OK || position < 0 || size <= position)
         return true;
     const uint64 records = (uint64(size - position) + kRecord - 1) / kRecord;
+    system_info info;
+    if (records <= kAlwaysFits / kCursorMemory || get_system_info(&info) != B_OK ||
+        info.max_pages <= 0 || info.used_pages > info.max_pages)
+        return true;
     const uint64 available = uint64(info.max_pages - info.used_pages) * B_PAGE_SIZE;
     return records <= available / kCursorMemory;
 }
