@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/CursorListItem.h"
+#include "platform/kernel/SystemInfo.h"
 #include "platform/storage/BFile.h"
 #include "platform/support/BList.h"
 
@@ -34,6 +35,31 @@ ssize_t ReadFully(BFile& file, unsigned char* buffer, size_t size)
     return ssize_t(done);
 }
 
+// What a loaded cursor costs in memory with its row in the list, rounded up (about 160 bytes
+// of heap for the item, some 210 in all measured with the list).
+const uint64 kCursorMemory = 256;
+// Documents up to this much memory (some 260,000 cursors) are read without asking the system.
+const uint64 kAlwaysFits = uint64(64) << 20;
+
+// Whether the cursors from the file's position on fit into the memory that is free now. Linux
+// promises memory it may not have: a file far larger than any document (a disk image given a
+// document's name, say) would not end in a failed allocation but in the program being killed,
+// and every unsaved document with it.
+bool FitsInMemory(const BFile& file)
+{
+    off_t size = 0;
+    const off_t position = file.Position();
+    if (file.GetSize(&size) != B_OK || position < 0 || size <= position)
+        return true;
+    const uint64 records = (uint64(size - position) + kRecord - 1) / kRecord;
+    system_info info;
+    if (records <= kAlwaysFits / kCursorMemory || get_system_info(&info) != B_OK ||
+        info.max_pages <= 0 || info.used_pages > info.max_pages)
+        return true;
+    const uint64 available = uint64(info.max_pages - info.used_pages) * B_PAGE_SIZE;
+    return records <= available / kCursorMemory;
+}
+
 status_t WriteFully(BFile& file, const unsigned char* buffer, size_t size)
 {
     ssize_t written = file.Write(buffer, size);
@@ -52,6 +78,8 @@ status_t DocumentFile::Read(BFile& file, BList& cursors)
         return status_t(got);
     if (got < kHeaderSize)
         return B_OK;
+    if (!FitsInMemory(file))
+        return B_NO_MEMORY;
 
     std::vector<unsigned char> block(kBlock);
     for (;;) {

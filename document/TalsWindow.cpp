@@ -221,8 +221,12 @@ status_t TalsWindow::LoadDoc()
     entry_ref ref;
     File().GetRef(&ref);
     // Reading a file that is not a regular file (a FIFO, a device) is refused by BFile without
-    // waiting, so such a file reads as an empty document.
+    // waiting, so such a file reads as an empty document. A file that cannot be opened for any
+    // other reason (no right to read it, say) is not empty: taken on, the next save would
+    // write over the cursors it holds, so it fails as a file that fails as it is read.
     BFile file(&ref, B_READ_ONLY);
+    const status_t opened = file.InitCheck();
+    const bool notAFile = opened == B_BAD_VALUE || opened == B_IS_A_DIRECTORY;
 
     AnimateCursor* busy = new AnimateCursor("LoadCursor", 4);
     busy->SetCursor(0, Spinwheel0);
@@ -234,7 +238,8 @@ status_t TalsWindow::LoadDoc()
         sLoadObserver(this);
 
     BList cursors;
-    const status_t read = file.InitCheck() == B_OK ? DocumentFile::Read(file, cursors) : B_OK;
+    const status_t read =
+        opened == B_OK ? DocumentFile::Read(file, cursors) : (notAFile ? B_OK : opened);
     // A document read only in part is not shown as if it were whole; the window then lets the
     // file go (DocWindow::Load), so that no save writes over it.
     if (read != B_OK) {
