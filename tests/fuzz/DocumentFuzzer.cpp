@@ -9,7 +9,7 @@
 // (16, 1, and the hot spot clamped to 15). So writing what was read gives exactly the version
 // header and those records (the name NUL-padded); reading that gives the same cursors, and
 // writing them again the same bytes. A cursor's planes, given to a new cursor as the editor
-// gives them, make the same block.
+// gives them, make the same block and the same preview.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +18,7 @@
 #include "FuzzSupport.h"
 #include "document/CursorListItem.h"
 #include "document/DocumentFile.h"
+#include "platform/interface/BBitmap.h"
 #include "platform/storage/BFile.h"
 #include "platform/support/BList.h"
 
@@ -87,6 +88,21 @@ std::string BlockOf(const CursorListItem& item)
     return std::string(reinterpret_cast<const char*>(block), kBlock);
 }
 
+size_t FirstDifference(const std::string& a, const std::string& b)
+{
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        at++;
+    return at;
+}
+
+// The row's preview: 16 x 16 palette indices.
+std::string PreviewOf(const CursorListItem& item)
+{
+    const BBitmap* preview = item.Preview();
+    return std::string(static_cast<const char*>(preview->Bits()), size_t(preview->BitsLength()));
+}
+
 std::string NameOf(const CursorListItem& item)
 {
     return item.Text() != nullptr ? item.Text() : "";
@@ -105,8 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::string expected = ExpectedDocument(data, size);
     const std::string once = WriteDocument("once", first);
-    FUZZ_CHECK(once == expected, "writing what was read gives %zu bytes, not the %zu expected",
-               once.size(), expected.size());
+    FUZZ_CHECK(once == expected, "writing what was read gives %zu bytes, first differing at %zu",
+               once.size(), FirstDifference(once, expected));
     for (int32 i = 0; i < first.list.CountItems(); i++) {
         const std::string record = expected.substr(kHeader + size_t(i) * kRecord, kRecord);
         FUZZ_CHECK(NameOf(*first.At(i)) == record.c_str(), "cursor %d has another name", int(i));
@@ -121,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(BlockOf(*second.At(i)) == BlockOf(*first.At(i)), "cursor %d changed", int(i));
     }
     const std::string twice = WriteDocument("twice", second);
-    FUZZ_CHECK(twice == once, "the second writing differs from the first");
+    FUZZ_CHECK(twice == once, "the second writing differs from the first at %zu",
+               FirstDifference(twice, once));
 
     // The editor hands a cursor over as its planes: they must make the very block read.
     for (int32 i = 0; i < first.list.CountItems(); i++) {
@@ -131,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         edited.Mask(read.Mask());
         FUZZ_CHECK(BlockOf(edited) == BlockOf(read), "cursor %d changes through its planes",
                    int(i));
+        FUZZ_CHECK(PreviewOf(edited) == PreviewOf(read), "cursor %d shows another preview", int(i));
     }
     return 0;
 }
