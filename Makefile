@@ -50,8 +50,9 @@ uninstall:
 
 # Builds the fuzz targets with clang, libFuzzer and the address and undefined-behaviour
 # sanitizers in their own folder, then runs each for SECONDS seconds on its corpus in
-# tests/fuzz/corpus. New inputs go to $(FUZZ_BUILD)/found, crashes to $(FUZZ_BUILD)/crashes;
-# a crash is printed and fails the make.
+# tests/fuzz/corpus (with the words of tests/fuzz/<target>.dict where there is one). New inputs
+# go to $(FUZZ_BUILD)/found, crashes to $(FUZZ_BUILD)/crashes; a crash is printed and fails the
+# make.
 FUZZ_BUILD ?= build-fuzz
 SECONDS ?= 60
 FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all \
@@ -70,6 +71,7 @@ fuzz: deps
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 $(FUZZ_BUILD)/tests/fuzz/tallis-fuzz-$$t \
 			-max_total_time=$(SECONDS) -print_final_stats=1 \
 			-artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/ \
+			$$([ -f tests/fuzz/$$t.dict ] && echo -dict=tests/fuzz/$$t.dict) \
 			$(FUZZ_BUILD)/found/$$t tests/fuzz/corpus/$$t || exit 1; \
 	done
 
