@@ -2,8 +2,10 @@
 # Installs the Debian or Ubuntu packages that building and testing Tallis needs, when missing.
 set -e
 
-# The last three check and update the desktop's databases as Tallis is installed.
-PACKAGES="cmake ninja-build gcc g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev attr libfreetype-dev libfontconfig-dev zlib1g-dev fontconfig fonts-dejavu-core libsdl2-dev libx11-dev libxfixes-dev xvfb xdotool openbox x11-apps desktop-file-utils shared-mime-info libglib2.0-bin"
+# clang-14, libclang-rt-14-dev (libFuzzer and the sanitizers) and llvm-14 (symbolised reports)
+# build and run the fuzz targets; the last three check and update the desktop's databases as
+# Tallis is installed.
+PACKAGES="cmake ninja-build gcc g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 attr libfreetype-dev libfontconfig-dev zlib1g-dev fontconfig fonts-dejavu-core libsdl2-dev libx11-dev libxfixes-dev xvfb xdotool openbox x11-apps desktop-file-utils shared-mime-info libglib2.0-bin"
 
 missing=""
 for p in $PACKAGES; do

@@ -1,0 +1,134 @@
+// The headers that the fuzz corpora make (the header target's inputs as they are given to the
+// writer, the documents as the reader takes them) all compile as C and C++, included twice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+
+#include "../document/TempFolder.h"
+#include "HeaderInput.h"
+#include "document/CursorListItem.h"
+#include "document/DocumentFile.h"
+#include "document/HeaderWriter.h"
+#include "foundation/LibString.h"
+#include "platform/storage/BFile.h"
+#include "platform/support/BList.h"
+
+namespace {
+
+std::vector<std::string> CorpusFiles(const std::string& folder)
+{
+    std::vector<std::string> files;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return files;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] != '.')
+            files.push_back(entry->d_name);
+    }
+    closedir(dir);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The compiler's exit status, its messages into output.
+int RunCommand(const std::string& command, std::string* output)
+{
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return -1;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        output->append(buffer, got);
+    return pclose(pipe);
+}
+
+// Writes a source file that includes the header twice, for each language (with a declaration
+// of its own, since ISO C refuses a unit left empty by a header without arrays).
+void AddUse(const TempFolder& folder, const std::string& header, std::vector<std::string>* uses)
+{
+    const std::string include = "#include \"" + header + "\"\n";
+    const std::string own = "typedef int use_of_header;\n";
+    const std::string stem = header.substr(0, header.size() - 2);
+    TempFolder::WriteFile(folder.Join(stem + ".c"), include + include + own);
+    TempFolder::WriteFile(folder.Join(stem + ".cpp"), include + include + own);
+    uses->push_back(stem);
+}
+
+} // namespace
+
+TEST(FuzzCorpus, EveryHeaderCompiles)
+{
+    std::string ignored;
+    if (RunCommand("cc --version", &ignored) != 0 || RunCommand("c++ --version", &ignored) != 0)
+        GTEST_SKIP() << "no C or C++ compiler";
+    TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    std::vector<std::string> uses;
+
+    const std::string headerCorpus = TALLIS_FUZZ_CORPUS "/header";
+    for (const std::string& name : CorpusFiles(headerCorpus)) {
+        SCOPED_TRACE(name);
+        const std::string bytes = TempFolder::ReadFile(headerCorpus + "/" + name);
+        const fuzz::HeaderInput input(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        const std::string header = "header-" + name + ".h";
+        LibString error;
+        ASSERT_EQ(HeaderWriter::Write(folder.Join(input.leaf).c_str(), input.cursors,
+                                      folder.Join(header).c_str(), &error),
+                  B_OK)
+            << error.String();
+        AddUse(folder, header, &uses);
+    }
+
+    const std::string documentCorpus = TALLIS_FUZZ_CORPUS "/document";
+    for (const std::string& name : CorpusFiles(documentCorpus)) {
+        SCOPED_TRACE(name);
+        const std::string document = documentCorpus + "/" + name;
+        BFile file(document.c_str(), B_READ_ONLY);
+        ASSERT_EQ(file.InitCheck(), B_OK);
+        BList cursors;
+        ASSERT_EQ(DocumentFile::Read(file, cursors), B_OK);
+        const std::string header = "document-" + name + ".h";
+        LibString error;
+        const status_t status =
+            HeaderWriter::Write(document.c_str(), cursors, folder.Join(header).c_str(), &error);
+        for (int32 i = 0; i < cursors.CountItems(); i++)
+            delete static_cast<CursorListItem*>(cursors.ItemAt(i));
+        ASSERT_EQ(status, B_OK) << error.String();
+        AddUse(folder, header, &uses);
+    }
+    ASSERT_GE(uses.size(), 20u) << "the corpora are missing";
+
+    // One compiler run per dialect for all the headers; its messages name the failing one.
+    std::string c;
+    std::string cpp;
+    for (const std::string& stem : uses) {
+        c += " '" + stem + ".c'";
+        cpp += " '" + stem + ".cpp'";
+    }
+    const std::string in = "cd '" + folder.Path() + "' && ";
+    const struct
+    {
+        const char* compiler;
+        const std::string& files;
+    } dialects[] = {
+        {"cc -std=c99 -pedantic", c},
+        {"cc -std=gnu11", c},
+        {"c++ -std=c++17 -pedantic", cpp},
+    };
+    for (const auto& dialect : dialects) {
+        SCOPED_TRACE(dialect.compiler);
+        std::string output;
+        EXPECT_EQ(RunCommand(in + dialect.compiler +
+                                 " -Wall -Wextra -Werror -Wno-unused-variable -fsyntax-only" +
+                                 dialect.files,
+                             &output),
+                  0)
+            << output;
+    }
+}
