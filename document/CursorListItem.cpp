@@ -72,6 +72,18 @@ void CursorListItem::DrawItem(BView* owner, BRect frame, bool)
                       BRect(frame.left + 1, frame.bottom - 15, frame.left + 16, frame.bottom));
 }
 
+void CursorListItem::Update(BView* owner, const BFont* font)
+{
+    if (owner == nullptr || font == nullptr) {
+        BStringItem::Update(owner, font);
+        return;
+    }
+    BListItem::Update(owner, font);
+    // As CursorListView::SizeItem sizes a row.
+    SetHeight(16);
+    SetWidth(owner->Frame().right - owner->Frame().left);
+}
+
 CursorListItem::Planes& CursorListItem::Decoded() const
 {
     if (fPlanes == nullptr) {
