@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "app/DocWindow.h"
 
@@ -98,6 +100,14 @@ public:
 
 private:
     void SelectionChanged();
+    // The names of the list's cursors, each with how many cursors bear it, so that a free name
+    // is found without reading every name. The window's own changes keep it up to date; it is
+    // made again, once, after the list has changed in any other way (loaded, reordered).
+    const std::unordered_map<std::string, int32>& Names();
+    // Tells the index of a change that the window has just made: a cursor named removed went
+    // and one named added came (either may be null); before is the list's change count from
+    // before the change.
+    void NamesChanged(const char* removed, const char* added, uint64 before);
     // "Animate..." is offered while the document holds more than one cursor.
     void UpdateAnimateItem();
 
@@ -105,4 +115,8 @@ private:
     CursorListView* fList;
     AnimateWin* fAnimateWindow;
     AnimateCursor* fAnimator;
+    std::unordered_map<std::string, int32> fNames;
+    // The change count of the list that fNames describes; the index is made again when the
+    // list's own count differs.
+    uint64 fNamesChange;
 };
