@@ -281,39 +281,34 @@ void TalsWindow::AppendItem(CursorListItem* item)
 {
     const uint64 before = fList->ChangeCount();
     if (fList->AddItem(item))
-        NamesChanged(nullptr, item->Text() != nullptr ? item->Text() : "", before);
+        NamesChanged(nullptr, item, before);
     fList->SizeItem(item);
 }
 
-const std::unordered_map<std::string, int32>& TalsWindow::Names()
+const NameIndex& TalsWindow::Names()
 {
     if (fNamesChange != fList->ChangeCount()) {
-        fNames.clear();
         const int32 count = fList->CountItems();
-        fNames.reserve(size_t(count));
-        for (int32 i = 0; i < count; i++) {
-            const char* text = static_cast<const CursorListItem*>(fList->ItemAt(i))->Text();
-            fNames[text != nullptr ? text : ""]++;
-        }
+        fNames.Clear(size_t(count));
+        for (int32 i = 0; i < count; i++)
+            fNames.Add(static_cast<const CursorListItem*>(fList->ItemAt(i)));
         fNamesChange = fList->ChangeCount();
     }
     return fNames;
 }
 
-void TalsWindow::NamesChanged(const char* removed, const char* added, uint64 before)
+void TalsWindow::NamesChanged(const CursorListItem* removed, const CursorListItem* added,
+                              uint64 before)
 {
     // An index that was behind already stays so, to be made again when it is next needed.
     if (fNamesChange != before) {
         fNamesChange = ~uint64(0);
         return;
     }
-    if (removed != nullptr) {
-        auto found = fNames.find(removed);
-        if (found != fNames.end() && --found->second == 0)
-            fNames.erase(found);
-    }
+    if (removed != nullptr)
+        fNames.Remove(removed);
     if (added != nullptr)
-        fNames[added]++;
+        fNames.Add(added);
     fNamesChange = fList->ChangeCount();
 }
 
@@ -329,8 +324,7 @@ void TalsWindow::RemoveItem(const long& index, bool ask)
     if (remove) {
         const uint64 before = fList->ChangeCount();
         if (BListItem* item = fList->RemoveItem(int32(index))) {
-            const char* name = static_cast<CursorListItem*>(item)->Text();
-            NamesChanged(name != nullptr ? name : "", nullptr, before);
+            NamesChanged(static_cast<CursorListItem*>(item), nullptr, before);
             delete item;
             Dirty(true);
         }
@@ -426,10 +420,11 @@ void TalsWindow::ModifyItem(const long& index, const char* name, const BitRegion
 {
     Lock();
     if (CursorListItem* item = static_cast<CursorListItem*>(fList->ItemAt(int32(index)))) {
-        const std::string old = item->Text() != nullptr ? item->Text() : "";
+        // Out of the index under its old name, back in under the new one.
+        const uint64 now = fList->ChangeCount();
+        NamesChanged(item, nullptr, now);
         item->SetText(name);
-        NamesChanged(old.c_str(), item->Text() != nullptr ? item->Text() : "",
-                     fList->ChangeCount());
+        NamesChanged(nullptr, item, now);
         item->Image(image);
         item->Mask(mask);
         fList->InvalidateItem(int32(index));
@@ -440,9 +435,7 @@ void TalsWindow::ModifyItem(const long& index, const char* name, const BitRegion
 
 bool TalsWindow::DuplicateName(const char* name, const long& except)
 {
-    const auto& names = Names();
-    auto found = names.find(name);
-    int32 bearers = found != names.end() ? found->second : 0;
+    int32 bearers = Names().Count(name);
     if (except >= 0 && except < fList->CountItems()) {
         const char* text = static_cast<const CursorListItem*>(fList->ItemAt(int32(except)))->Text();
         if (text != nullptr && strcmp(text, name) == 0)
@@ -541,7 +534,7 @@ bool TalsWindow::CheckForName(LibString& name)
         return false;
     const auto& taken = Names();
     std::string candidate = wanted;
-    for (long n = 1; taken.count(candidate) != 0; n++) {
+    for (long n = 1; taken.Contains(candidate.c_str()); n++) {
         candidate = wanted + std::to_string(n);
         if (candidate.size() > size_t(CursorListItem::kNameLength))
             return false;

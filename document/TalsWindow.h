@@ -3,10 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <unordered_map>
 
 #include "app/DocWindow.h"
+#include "document/NameIndex.h"
 
 class AnimateCursor;
 class AnimateWin;
@@ -100,14 +99,14 @@ public:
 
 private:
     void SelectionChanged();
-    // The names of the list's cursors, each with how many cursors bear it, so that a free name
-    // is found without reading every name. The window's own changes keep it up to date; it is
-    // made again, once, after the list has changed in any other way (loaded, reordered).
-    const std::unordered_map<std::string, int32>& Names();
-    // Tells the index of a change that the window has just made: a cursor named removed went
-    // and one named added came (either may be null); before is the list's change count from
-    // before the change.
-    void NamesChanged(const char* removed, const char* added, uint64 before);
+    // The names of the list's cursors, so that a free name is found without reading every
+    // name. The window's own changes keep it up to date; it is made again, once, when it is
+    // next needed after the list has changed in any other way (loaded, reordered).
+    const NameIndex& Names();
+    // Tells the index of a change that the window is making: the item removed leaves it (still
+    // alive, with the name it had), the item added joins it (either may be null); before is the
+    // list's change count from before the change.
+    void NamesChanged(const CursorListItem* removed, const CursorListItem* added, uint64 before);
     // "Animate..." is offered while the document holds more than one cursor.
     void UpdateAnimateItem();
 
@@ -115,7 +114,7 @@ private:
     CursorListView* fList;
     AnimateWin* fAnimateWindow;
     AnimateCursor* fAnimator;
-    std::unordered_map<std::string, int32> fNames;
+    NameIndex fNames;
     // The change count of the list that fNames describes; the index is made again when the
     // list's own count differs.
     uint64 fNamesChange;
