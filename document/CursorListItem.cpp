@@ -227,12 +227,23 @@ void CursorListItem::Write(FILE* file, const char* arrayName) const
     unsigned char block[kBlockSize];
     GetCursor(block);
 
-    // The numbers are formatted here and handed over in one write: a call of the C library per
-    // byte costs several times the writing itself.
-    fputs("static unsigned char ", file);
-    fputs(arrayName, file);
-    char text[16 + kBlockSize * 4 + 8];
-    char* out = stpcpy(text, "[] = {");
+    // The array is formatted here and handed over in one write: a call of the C library per
+    // byte costs several times the writing itself. A name longer than any a document gives
+    // goes ahead on its own.
+    static const char kType[] = "static unsigned char ";
+    const size_t nameLength = strlen(arrayName);
+    const size_t kLongestInline = 96;
+    char text[sizeof(kType) + kLongestInline + 16 + kBlockSize * 4 + 8];
+    char* out = text;
+    if (nameLength <= kLongestInline) {
+        out = stpcpy(out, kType);
+        memcpy(out, arrayName, nameLength);
+        out += nameLength;
+    } else {
+        fputs(kType, file);
+        fputs(arrayName, file);
+    }
+    out = stpcpy(out, "[] = {");
     for (int offset = 0; offset < 4; offset++) {
         out = PutNumber(out, block[offset]);
         *out++ = ',';
