@@ -260,6 +260,12 @@ std::vector<Row> Rows(const Collector& collected, const std::map<std::string, do
     const double pollMs = counter("EditorPaintLatency:poll_ms");
     const double presentMs = counter("EditorPaintLatency:present_ms");
     const double paintAim = (pollMs + presentMs) / pollMs;
+    auto first = [&](const char* name) {
+        const double ms = counter(name);
+        char text[64];
+        snprintf(text, sizeof(text), "(the first after opening: %.2f ms)", ms);
+        return std::isnan(ms) ? std::string() : std::string(text);
+    };
     std::vector<Row> rows = {
         {"1. start-up: exec to first frame", figure("tallis_ms"), figure("bitmap_ms"), "ms",
          "(X11 bitmap)", 1.5, 0, ""},
@@ -276,10 +282,13 @@ std::vector<Row> Rows(const Collector& collected, const std::map<std::string, do
         {"6. painted cell, worst of 255", counter("EditorPaintLatency:max_ms"), pollMs, "ms",
          "(one poll)", paintAim, 0, ""},
         {"7. paste, name taken 1 to 100", time("PasteTaken/100000"), time("PasteTaken/102"), "ms",
-         "(in 102)", 10, 0, ""},
+         "(in 102)", 10, 0, first("PasteTaken/100000:first_ms")},
         {"7. duplicate, name taken 1 to 100", time("DuplicateTaken/100000"),
-         time("DuplicateTaken/102"), "ms", "(in 102)", 10, 0, ""},
+         time("DuplicateTaken/102"), "ms", "(in 102)", 10, 0,
+         first("DuplicateTaken/100000:first_ms")},
         // Figures that inform the ones above.
+        {"   open 100,000, beside a kept read", time("OpenDocument"), time("ReadRawKept"), "ms",
+         "(read into new memory)", 0, 0, ""},
         {"   read 100,000 cursors (no window)", time("ReadDocument"), time("ReadRaw"), "ms",
          "(read the bytes)", 0, 0, ""},
         {"   save 100,000 cursors", time("WriteDocument"), time("WriteRawDocument"), "ms",

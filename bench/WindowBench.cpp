@@ -264,11 +264,19 @@ void Transfer(benchmark::State& state, bool paste)
     }
     program.Runner().WaitIdle();
     const BMessage buffer = CursorBuffer();
-    for (auto _ : state) {
+    auto act = [&] {
         if (paste)
             window->PasteCursor(buffer);
         else
             window->Duplicate(0);
+    };
+    // The first after opening, on its own: it may pay for what the later ones reuse.
+    const bigtime_t firstStart = system_time();
+    act();
+    state.counters["first_ms"] = double(system_time() - firstStart) / 1000.0;
+    window->RemoveItem(window->List()->CountItems() - 1, false);
+    for (auto _ : state) {
+        act();
         state.PauseTiming();
         window->Lock();
         const int32 last = window->List()->CountItems() - 1;
