@@ -11,25 +11,41 @@
 
 namespace {
 
-// The decimal digits of every byte, so that formatting a number is one copy.
+// The decimal digits of every byte, alone and with the comma that follows all but the last
+// number of an array ("255," is four bytes too), so that formatting a number is one copy.
 struct DecimalTable
 {
     char digits[256][4];
     uint8 length[256];
+    char listed[256][4];
+    uint8 listedLength[256];
     DecimalTable()
     {
-        for (int value = 0; value < 256; value++)
-            length[value] = uint8(snprintf(digits[value], sizeof(digits[value]), "%d", value));
+        for (int value = 0; value < 256; value++) {
+            char text[8] = {};
+            length[value] = uint8(snprintf(text, sizeof(text), "%d", value));
+            memcpy(digits[value], text, 4);
+            text[length[value]] = ',';
+            memcpy(listed[value], text, 4);
+            listedLength[value] = uint8(length[value] + 1);
+        }
     }
 };
 
 const DecimalTable kDecimal;
 
-// Copies four bytes whatever the length: the buffer always has room behind the number.
+// Each copies four bytes whatever the length: the buffer always has room behind the number.
 inline char* PutNumber(char* out, unsigned char value)
 {
     memcpy(out, kDecimal.digits[value], 4);
     return out + kDecimal.length[value];
+}
+
+// The number and its comma.
+inline char* PutListed(char* out, unsigned char value)
+{
+    memcpy(out, kDecimal.listed[value], 4);
+    return out + kDecimal.listedLength[value];
 }
 
 } // namespace
@@ -244,21 +260,17 @@ void CursorListItem::Write(FILE* file, const char* arrayName) const
         fputs(arrayName, file);
     }
     out = stpcpy(out, "[] = {");
-    for (int offset = 0; offset < 4; offset++) {
-        out = PutNumber(out, block[offset]);
-        *out++ = ',';
-    }
+    for (int offset = 0; offset < 4; offset++)
+        out = PutListed(out, block[offset]);
     *out++ = '\n';
-    int counter = 0;
-    for (int offset = 4; offset < kBlockSize; offset++) {
-        out = PutNumber(out, block[offset]);
-        if (offset <= kBlockSize - 2)
-            *out++ = ',';
-        if (++counter == 16) {
+    // The planes, sixteen numbers a line; the last number has no comma.
+    for (int offset = 4; offset < kBlockSize - 1; offset++) {
+        out = PutListed(out, block[offset]);
+        if ((offset - 4) % 16 == 15)
             *out++ = '\n';
-            counter = 0;
-        }
     }
+    out = PutNumber(out, block[kBlockSize - 1]);
+    *out++ = '\n';
     out = stpcpy(out, "};\n\n");
     fwrite(text, 1, size_t(out - text), file);
 }
