@@ -29,8 +29,8 @@ run: build
 	@$(BUILD)/app/tallis
 
 # `make bench` runs every benchmark and prints one table, each figure beside its anchor; the
-# library's own reports go to $(BUILD)/bench, with the table as markdown (performance.md), which
-# is what docs/performance.md is refreshed from (`cp $(BUILD)/bench/performance.md docs/`).
+# library's own reports go to $(BUILD)/bench, with the table as markdown (performance.md), whose
+# table takes the place of the one in docs/performance.md to refresh it (the notes under it stay).
 bench: build
 	@mkdir -p $(BUILD)/bench
 	@$(BUILD)/bench/startup/tallis-startup 15 --figures $(BUILD)/bench/startup-figures.txt \
