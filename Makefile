@@ -53,9 +53,16 @@ test-tsan: deps
 run: build
 	@$(BUILD)/app/tallis
 
+# `make bench` runs every benchmark and prints one table, each figure beside its anchor; the
+# library's own reports go to $(BUILD)/bench, with the table as markdown (performance.md), whose
+# table takes the place of the one in docs/performance.md to refresh it (the notes under it stay).
 bench: build
-	@$(BUILD)/bench/tallis-bench
-	@$(BUILD)/bench/startup/tallis-startup
+	@mkdir -p $(BUILD)/bench
+	@$(BUILD)/bench/startup/tallis-startup 15 --figures $(BUILD)/bench/startup-figures.txt \
+		> $(BUILD)/bench/startup.txt
+	@$(BUILD)/bench/tallis-bench --startup=$(BUILD)/bench/startup-figures.txt \
+		--markdown=$(BUILD)/bench/performance.md --details=$(BUILD)/bench/benchmarks.txt
+	@echo "(details in $(BUILD)/bench; the table as markdown in $(BUILD)/bench/performance.md)"
 
 # The prefix is given to CMake as the install prefix; the file manager learns of the new type and
 # entry at once (never needed when staging under DESTDIR, never a failure when the tools lack).

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <malloc.h>
-#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -217,89 +216,4 @@ void HeapPerCursor(benchmark::State& state)
 }
 BENCHMARK(HeapPerCursor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then each figure as a ratio to its raw anchor beside its aim.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            // Every figure in milliseconds, whatever unit its benchmark reports in.
-            fTimes[PlainName(run.benchmark_name())] =
-                run.GetAdjustedRealTime() * 1000 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            for (const auto& counter : run.counters)
-                fCounters[counter.first] = counter.second.value;
-        }
-    }
-
-    // The name without the run settings that the library appends ("/iterations:20",
-    // "/real_time", "/manual_time"); arguments stay.
-    static std::string PlainName(std::string name)
-    {
-        for (const char* setting : {"/iterations:", "/real_time", "/manual_time"}) {
-            const size_t at = name.find(setting);
-            if (at != std::string::npos) {
-                const size_t end = name.find('/', at + 1);
-                name.erase(at, end == std::string::npos ? std::string::npos : end - at);
-            }
-        }
-        return name;
-    }
-
-    void Summarise() const
-    {
-        struct Figure
-        {
-            const char* what;
-            const char* measured;
-            const char* anchor;
-            double aim;
-        } figures[] = {
-            {"reading 100,000 cursors", "ReadDocument", "ReadRaw", 10},
-            {"  beside a kept raw read", "ReadDocument", "ReadRawKept", 0},
-            {"writing 100,000 cursors", "WriteDocument", "WriteRawDocument", 0},
-            {"generating their header", "GenerateHeader", "WriteRawHeader", 2},
-            {"filling a 1024 x 768 frame", "FillFrame", "FillFrameRaw", 0},
-            {"drawing a magnified plane", "DrawPlane", "DrawPlaneRaw", 0},
-            {"drawing the pixel editor", "EditorDraw", "EditorDrawFillRect", 0},
-            // A poll plus one present at 60 Hz: 36.7 ms beside the 20 ms poll.
-            {"a cell painted in a drag", "EditorPaintLatency", "EditorPollInterval", 1.83},
-        };
-        printf("\n%-26s %10s %10s %8s %6s\n", "figure", "ms", "raw ms", "ratio", "aim");
-        for (const Figure& figure : figures) {
-            auto measured = fTimes.find(figure.measured);
-            auto anchor = fTimes.find(figure.anchor);
-            if (measured == fTimes.end() || anchor == fTimes.end())
-                continue;
-            const double ratio = measured->second / anchor->second;
-            printf("%-26s %10.4f %10.4f %7.1fx", figure.what, measured->second, anchor->second,
-                   ratio);
-            if (figure.aim > 0)
-                printf(" %5.0fx%s", figure.aim, ratio <= figure.aim ? "" : "  (missed)");
-            printf("\n");
-        }
-        auto heap = fCounters.find("bytes_per_cursor");
-        if (heap != fCounters.end())
-            printf("%-26s %10.0f bytes (aim at most 3,072)\n", "heap per loaded cursor",
-                   heap->second);
-    }
-
-private:
-    std::map<std::string, double> fTimes;
-    std::map<std::string, double> fCounters;
-};
-
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Summarise();
-    benchmark::Shutdown();
-    return 0;
-}

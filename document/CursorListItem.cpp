@@ -11,25 +11,41 @@
 
 namespace {
 
-// The decimal digits of every byte, so that formatting a number is one copy.
+// The decimal digits of every byte, alone and with the comma that follows all but the last
+// number of an array ("255," is four bytes too), so that formatting a number is one copy.
 struct DecimalTable
 {
     char digits[256][4];
     uint8 length[256];
+    char listed[256][4];
+    uint8 listedLength[256];
     DecimalTable()
     {
-        for (int value = 0; value < 256; value++)
-            length[value] = uint8(snprintf(digits[value], sizeof(digits[value]), "%d", value));
+        for (int value = 0; value < 256; value++) {
+            char text[8] = {};
+            length[value] = uint8(snprintf(text, sizeof(text), "%d", value));
+            memcpy(digits[value], text, 4);
+            text[length[value]] = ',';
+            memcpy(listed[value], text, 4);
+            listedLength[value] = uint8(length[value] + 1);
+        }
     }
 };
 
 const DecimalTable kDecimal;
 
-// Copies four bytes whatever the length: the buffer always has room behind the number.
+// Each copies four bytes whatever the length: the buffer always has room behind the number.
 inline char* PutNumber(char* out, unsigned char value)
 {
     memcpy(out, kDecimal.digits[value], 4);
     return out + kDecimal.length[value];
+}
+
+// The number and its comma.
+inline char* PutListed(char* out, unsigned char value)
+{
+    memcpy(out, kDecimal.listed[value], 4);
+    return out + kDecimal.listedLength[value];
 }
 
 } // namespace
@@ -70,6 +86,18 @@ void CursorListItem::DrawItem(BView* owner, BRect frame, bool)
     owner->DrawString(Text(), BPoint(frame.left + 21, frame.bottom - 3));
     owner->DrawBitmap(Preview(), BRect(0, 0, 15, 15),
                       BRect(frame.left + 1, frame.bottom - 15, frame.left + 16, frame.bottom));
+}
+
+void CursorListItem::Update(BView* owner, const BFont* font)
+{
+    if (owner == nullptr || font == nullptr) {
+        BStringItem::Update(owner, font);
+        return;
+    }
+    BListItem::Update(owner, font);
+    // As CursorListView::SizeItem sizes a row.
+    SetHeight(16);
+    SetWidth(owner->Frame().right - owner->Frame().left);
 }
 
 CursorListItem::Planes& CursorListItem::Decoded() const
@@ -215,27 +243,34 @@ void CursorListItem::Write(FILE* file, const char* arrayName) const
     unsigned char block[kBlockSize];
     GetCursor(block);
 
-    // The numbers are formatted here and handed over in one write: a call of the C library per
-    // byte costs several times the writing itself.
-    fputs("static unsigned char ", file);
-    fputs(arrayName, file);
-    char text[16 + kBlockSize * 4 + 8];
-    char* out = stpcpy(text, "[] = {");
-    for (int offset = 0; offset < 4; offset++) {
-        out = PutNumber(out, block[offset]);
-        *out++ = ',';
+    // The array is formatted here and handed over in one write: a call of the C library per
+    // byte costs several times the writing itself. A name longer than any a document gives
+    // goes ahead on its own.
+    static const char kType[] = "static unsigned char ";
+    const size_t nameLength = strlen(arrayName);
+    const size_t kLongestInline = 96;
+    char text[sizeof(kType) + kLongestInline + 16 + kBlockSize * 4 + 8];
+    char* out = text;
+    if (nameLength <= kLongestInline) {
+        out = stpcpy(out, kType);
+        memcpy(out, arrayName, nameLength);
+        out += nameLength;
+    } else {
+        fputs(kType, file);
+        fputs(arrayName, file);
     }
+    out = stpcpy(out, "[] = {");
+    for (int offset = 0; offset < 4; offset++)
+        out = PutListed(out, block[offset]);
     *out++ = '\n';
-    int counter = 0;
-    for (int offset = 4; offset < kBlockSize; offset++) {
-        out = PutNumber(out, block[offset]);
-        if (offset <= kBlockSize - 2)
-            *out++ = ',';
-        if (++counter == 16) {
+    // The planes, sixteen numbers a line; the last number has no comma.
+    for (int offset = 4; offset < kBlockSize - 1; offset++) {
+        out = PutListed(out, block[offset]);
+        if ((offset - 4) % 16 == 15)
             *out++ = '\n';
-            counter = 0;
-        }
     }
+    out = PutNumber(out, block[kBlockSize - 1]);
+    *out++ = '\n';
     out = stpcpy(out, "};\n\n");
     fwrite(text, 1, size_t(out - text), file);
 }

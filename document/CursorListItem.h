@@ -36,6 +36,9 @@ public:
     // The preview at the left, then the name on a band that turns grey while the item is
     // selected; the band starts at x = 18 so the preview keeps the list's own background.
     void DrawItem(BView* owner, BRect frame, bool complete = false) override;
+    // A row is 16 pixels high, the height of its preview, whatever the list's font, and as wide
+    // as the list: the name is never measured, so adding 100,000 cursors measures no text.
+    void Update(BView* owner, const BFont* font) override;
 
     const BitRegion& Image() const;
     void Image(const BitRegion& image);

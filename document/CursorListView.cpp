@@ -1,6 +1,8 @@
 // The cursor list of a document window.
 #include "document/CursorListView.h"
 
+#include <vector>
+
 #include "platform/interface/BListItem.h"
 
 CursorListView::CursorListView(BRect frame) : LibListView(frame, "list") {}
@@ -31,6 +33,12 @@ void CursorListView::SizeItem(BListItem* item) const
 
 void CursorListView::DeleteItems()
 {
-    while (CountItems() > 0)
-        delete RemoveItem(CountItems() - 1);
+    // Taken out all at once and then deleted: one change of the list, not one a cursor.
+    std::vector<BListItem*> items;
+    items.reserve(size_t(CountItems()));
+    for (int32 i = 0; i < CountItems(); i++)
+        items.push_back(ItemAt(i));
+    MakeEmpty();
+    for (BListItem* item : items)
+        delete item;
 }

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <string_view>
-#include <unordered_set>
 
 #include "animation/AnimateCursor.h"
 #include "animation/AnimateWin.h"
@@ -38,7 +36,8 @@ void (*TalsWindow::sLoadObserver)(TalsWindow* window) = nullptr;
 TalsWindow::TalsWindow(BRect frame, const char* title, const long& id)
     : DocWindow(frame, title, id, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, B_NOT_H_RESIZABLE,
                 B_CURRENT_WORKSPACE),
-      fScrollView(nullptr), fList(nullptr), fAnimateWindow(nullptr), fAnimator(nullptr)
+      fScrollView(nullptr), fList(nullptr), fAnimateWindow(nullptr), fAnimator(nullptr),
+      fNamesChange(~uint64(0))
 {
     SetFileMenu(0, true);
 
@@ -247,8 +246,9 @@ status_t TalsWindow::LoadDoc()
             delete static_cast<CursorListItem*>(cursors.ItemAt(i));
         cursors.MakeEmpty();
     }
-    for (int32 i = 0; i < cursors.CountItems(); i++)
-        AppendItem(static_cast<CursorListItem*>(cursors.ItemAt(i)));
+    // All the cursors join the list at once: one change of the list, however many they are.
+    // Each is sized as it joins (CursorListItem::Update gives the size of SizeItem).
+    fList->AddList(&cursors);
     file.Unset();
 
     Dirty(false);
@@ -284,8 +284,37 @@ bool TalsWindow::AdditionalFileItems()
 
 void TalsWindow::AppendItem(CursorListItem* item)
 {
-    fList->AddItem(item);
+    const uint64 before = fList->ChangeCount();
+    if (fList->AddItem(item))
+        NamesChanged(nullptr, item, before);
     fList->SizeItem(item);
+}
+
+const NameIndex& TalsWindow::Names()
+{
+    if (fNamesChange != fList->ChangeCount()) {
+        const int32 count = fList->CountItems();
+        fNames.Clear(size_t(count));
+        for (int32 i = 0; i < count; i++)
+            fNames.Add(static_cast<const CursorListItem*>(fList->ItemAt(i)));
+        fNamesChange = fList->ChangeCount();
+    }
+    return fNames;
+}
+
+void TalsWindow::NamesChanged(const CursorListItem* removed, const CursorListItem* added,
+                              uint64 before)
+{
+    // An index that was behind already stays so, to be made again when it is next needed.
+    if (fNamesChange != before) {
+        fNamesChange = ~uint64(0);
+        return;
+    }
+    if (removed != nullptr)
+        fNames.Remove(removed);
+    if (added != nullptr)
+        fNames.Add(added);
+    fNamesChange = fList->ChangeCount();
 }
 
 void TalsWindow::RemoveItem(const long& index, bool ask)
@@ -298,7 +327,9 @@ void TalsWindow::RemoveItem(const long& index, bool ask)
         remove = alert->Go() == 1;
     }
     if (remove) {
+        const uint64 before = fList->ChangeCount();
         if (BListItem* item = fList->RemoveItem(int32(index))) {
+            NamesChanged(static_cast<CursorListItem*>(item), nullptr, before);
             delete item;
             Dirty(true);
         }
@@ -394,7 +425,11 @@ void TalsWindow::ModifyItem(const long& index, const char* name, const BitRegion
 {
     Lock();
     if (CursorListItem* item = static_cast<CursorListItem*>(fList->ItemAt(int32(index)))) {
+        // Out of the index under its old name, back in under the new one.
+        const uint64 now = fList->ChangeCount();
+        NamesChanged(item, nullptr, now);
         item->SetText(name);
+        NamesChanged(nullptr, item, now);
         item->Image(image);
         item->Mask(mask);
         fList->InvalidateItem(int32(index));
@@ -405,14 +440,13 @@ void TalsWindow::ModifyItem(const long& index, const char* name, const BitRegion
 
 bool TalsWindow::DuplicateName(const char* name, const long& except)
 {
-    for (int32 i = 0; i < fList->CountItems(); i++) {
-        if (i == except)
-            continue;
-        const CursorListItem* item = static_cast<const CursorListItem*>(fList->ItemAt(i));
-        if (strcmp(item->Text(), name) == 0)
-            return true;
+    int32 bearers = Names().Count(name);
+    if (except >= 0 && except < fList->CountItems()) {
+        const char* text = static_cast<const CursorListItem*>(fList->ItemAt(int32(except)))->Text();
+        if (text != nullptr && strcmp(text, name) == 0)
+            bearers--;
     }
-    return false;
+    return bearers > 0;
 }
 
 long TalsWindow::IndexOf(const uint64_t& serial)
@@ -503,15 +537,9 @@ bool TalsWindow::CheckForName(LibString& name)
     const std::string wanted = name.String();
     if (wanted.size() > size_t(CursorListItem::kNameLength))
         return false;
-    // Only names that begin with the wanted one can be it or one of its suffixed forms.
-    std::unordered_set<std::string_view> taken;
-    for (int32 i = 0; i < fList->CountItems(); i++) {
-        const char* text = static_cast<const CursorListItem*>(fList->ItemAt(i))->Text();
-        if (strncmp(text, wanted.c_str(), wanted.size()) == 0)
-            taken.insert(text);
-    }
+    const auto& taken = Names();
     std::string candidate = wanted;
-    for (long n = 1; taken.count(candidate) != 0; n++) {
+    for (long n = 1; taken.Contains(candidate.c_str()); n++) {
         candidate = wanted + std::to_string(n);
         if (candidate.size() > size_t(CursorListItem::kNameLength))
             return false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/DocWindow.h"
+#include "document/NameIndex.h"
 
 class AnimateCursor;
 class AnimateWin;
@@ -98,6 +99,14 @@ public:
 
 private:
     void SelectionChanged();
+    // The names of the list's cursors, so that a free name is found without reading every
+    // name. The window's own changes keep it up to date; it is made again, once, when it is
+    // next needed after the list has changed in any other way (loaded, reordered).
+    const NameIndex& Names();
+    // Tells the index of a change that the window is making: the item removed leaves it (still
+    // alive, with the name it had), the item added joins it (either may be null); before is the
+    // list's change count from before the change.
+    void NamesChanged(const CursorListItem* removed, const CursorListItem* added, uint64 before);
     // "Animate..." is offered while the document holds more than one cursor.
     void UpdateAnimateItem();
 
@@ -105,4 +114,8 @@ private:
     CursorListView* fList;
     AnimateWin* fAnimateWindow;
     AnimateCursor* fAnimator;
+    NameIndex fNames;
+    // The change count of the list that fNames describes; the index is made again when the
+    // list's own count differs.
+    uint64 fNamesChange;
 };

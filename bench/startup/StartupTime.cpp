@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -76,7 +77,16 @@ double Median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    // tallis-startup [runs] [--figures FILE]: the figures also go to the file as "key value"
+    // lines, for the table of tallis-bench.
+    int runs = 15;
+    const char* figuresPath = nullptr;
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "--figures") == 0 && i + 1 < argc)
+            figuresPath = argv[++i];
+        else
+            runs = std::max(1, atoi(argv[i]));
+    }
     XServer server;
     std::string error;
     if (!server.Start(&error)) {
@@ -119,6 +129,17 @@ int main(int argc, char** argv)
         const double mb = Median(program.megabytes);
         printf("%-18s %14.1f %7.2fx %14.1f %7.2fx\n", program.label, ms, ms / anchorMs, mb,
                mb / anchorMb);
+    }
+    if (figuresPath != nullptr) {
+        FILE* figures = fopen(figuresPath, "w");
+        if (figures == nullptr) {
+            fprintf(stderr, "tallis-startup: cannot write %s\n", figuresPath);
+            return 1;
+        }
+        fprintf(figures, "tallis_ms %.3f\ntallis_mb %.3f\nbitmap_ms %.3f\nbitmap_mb %.3f\n",
+                Median(programs[0].milliseconds), Median(programs[0].megabytes), anchorMs,
+                anchorMb);
+        fclose(figures);
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "platform/interface/BScrollBar.h"
 #include "platform/interface/BWindow.h"
 #include "platform/interface/ControlLook.h"
+#include "platform/support/BList.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 
     : BView(frame, name, resizingMode, flags), fType(type), fSelected(-1),
       fSelectionMessage(nullptr), fTops(1, 0.0f), fValidTops(1), fRecheckFrom(0),
       fReportedHeight(-1), fReportedVisible(-1), fPressing(false), fPressPoint(0, 0),
-      fPressIndex(-1), fPressWasSelected(false), fLastClickIndex(-1)
+      fPressIndex(-1), fPressWasSelected(false), fLastClickIndex(-1), fChangeCount(0)
 {
     SetViewColor(control_look::kField);
     SetLowColor(control_look::kField);
@@ -56,6 +57,43 @@ bool BListView::AddItem(BListItem* item, int32 index)
     fTops.insert(fTops.begin() + index + 1, 0.0f);
     if (fSelected >= index)
         fSelected++;
+    ItemsChanged(index);
+    return true;
+}
+
+bool BListView::AddList(const BList* list)
+{
+    return AddList(list, CountItems());
+}
+
+bool BListView::AddList(const BList* list, int32 index)
+{
+    if (list == nullptr || index < 0 || index > CountItems())
+        return false;
+    const int32 count = list->CountItems();
+    for (int32 i = 0; i < count; i++) {
+        if (list->ItemAt(i) == nullptr)
+            return false;
+    }
+    if (count == 0)
+        return true;
+    BFont font;
+    GetFont(&font);
+    std::vector<BListItem*> items(size_t(count), nullptr);
+    std::vector<float> heights(size_t(count), 0.0f);
+    for (int32 i = 0; i < count; i++) {
+        BListItem* item = static_cast<BListItem*>(list->ItemAt(i));
+        if (item->IsSelected())
+            item->Deselect();
+        item->Update(this, &font);
+        items[size_t(i)] = item;
+        heights[size_t(i)] = item->Height();
+    }
+    fItems.insert(fItems.begin() + index, items.begin(), items.end());
+    fHeights.insert(fHeights.begin() + index, heights.begin(), heights.end());
+    fTops.insert(fTops.begin() + index + 1, size_t(count), 0.0f);
+    if (fSelected >= index)
+        fSelected += count;
     ItemsChanged(index);
     return true;
 }
@@ -106,6 +144,7 @@ void BListView::ItemsChanged(int32 from)
     fRecheckFrom = std::min(fRecheckFrom, size_t(from));
     fPressing = false;
     fLastClickIndex = -1;
+    fChangeCount++;
     Invalidate();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/app/BInvoker.h"
 #include "platform/interface/BView.h"
 
+class BList;
 class BListItem;
 class BMessage;
 
@@ -43,6 +44,11 @@ public:
     // False (and nothing added) for a null item or an index outside 0 to CountItems().
     bool AddItem(BListItem* item);
     bool AddItem(BListItem* item, int32 index);
+    // Adds the list's items in their order at the end or from index on, as many AddItem calls
+    // would, but with one update of the rows after them and one invalidation. False (and
+    // nothing added) for a null list, an index outside 0 to CountItems() or a null item.
+    bool AddList(const BList* list);
+    bool AddList(const BList* list, int32 index);
     // The removed item (deselected), or null when there is none at index.
     BListItem* RemoveItem(int32 index);
     bool RemoveItem(BListItem* item);
@@ -55,6 +61,10 @@ public:
     int32 IndexOf(BPoint point) const;
     int32 CountItems() const { return int32(fItems.size()); }
     bool IsEmpty() const { return fItems.empty(); }
+    // Grows by one whenever items are added or removed (a whole AddList or MakeEmpty counts
+    // once), so that whoever keeps something of its own about the items can tell that they
+    // changed under it.
+    uint64 ChangeCount() const { return fChangeCount; }
 
     list_view_type ListType() const { return fType; }
     // The index of the selected item (index 0 of the selection), or -1.
@@ -134,4 +144,5 @@ private:
     int32 fPressIndex;
     bool fPressWasSelected;
     int32 fLastClickIndex;
+    uint64 fChangeCount;
 };

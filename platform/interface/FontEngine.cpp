@@ -140,6 +140,9 @@ struct FontEngine::State
     FT_Library library = nullptr;
     std::vector<std::unique_ptr<Face>> faces;
     std::unordered_map<uint64, std::unique_ptr<Strike>> strikes;
+    // The face that each family and style asked for was found to be (-1 for none): every
+    // menu and view that sets a font asks again, and fontconfig's answer takes long to give.
+    std::unordered_map<std::string, int32> found;
     // Text is mostly measured and drawn again and again in the same font.
     uint64 lastKey = ~uint64(0);
     Strike* lastStrike = nullptr;
@@ -303,16 +306,26 @@ int32 FontEngine::FindFace(const char* family, const char* style)
         return -1;
     std::lock_guard<std::mutex> lock(fLock);
     EnsureStarted();
-    FcPattern* match = match_face(fState->config, family, style, FC_WEIGHT_REGULAR, true);
-    if (match == nullptr)
-        return -1;
-    std::string file;
-    int index = 0;
-    std::string familyName;
-    std::string styleName;
-    fill_face(match, family, &file, &index, &familyName, &styleName);
-    FcPatternDestroy(match);
-    return AddFace(file.c_str(), index, familyName.c_str(), styleName.c_str());
+    // A null style (any) and an empty one are asked for differently.
+    std::string key = family;
+    key += style != nullptr ? '\1' : '\0';
+    if (style != nullptr)
+        key += style;
+    auto known = fState->found.find(key);
+    if (known != fState->found.end())
+        return known->second;
+    int32 face = -1;
+    if (FcPattern* match = match_face(fState->config, family, style, FC_WEIGHT_REGULAR, true)) {
+        std::string file;
+        int index = 0;
+        std::string familyName;
+        std::string styleName;
+        fill_face(match, family, &file, &index, &familyName, &styleName);
+        FcPatternDestroy(match);
+        face = AddFace(file.c_str(), index, familyName.c_str(), styleName.c_str());
+    }
+    fState->found.emplace(std::move(key), face);
+    return face;
 }
 
 void FontEngine::GetFamilyAndStyle(int32 face, font_family* family, font_style* style)

@@ -2,7 +2,9 @@
 // buffer, Cut, Duplicate, the suffixes that keep names unique and the limit of a name's length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -291,5 +293,76 @@ TEST_F(TransferTest, CheckForNameFindsTheSmallestFreeSuffixWithinTheLimit)
         a->Unlock();
         EXPECT_EQ(ok, each.ok);
         EXPECT_EQ(std::string(name.String()), each.result);
+    }
+}
+
+// The smallest free suffix, found by reading every name, as the answer to compare with.
+std::string FreeNameByReading(const std::vector<std::string>& names, const std::string& wanted)
+{
+    auto taken = [&](const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    if (wanted.size() > 30)
+        return "<refused>";
+    std::string candidate = wanted;
+    for (int n = 1; taken(candidate); n++) {
+        candidate = wanted + std::to_string(n);
+        if (candidate.size() > 30)
+            return "<refused>";
+    }
+    return candidate;
+}
+
+// The free name and the duplicate test follow every change of the list: those the window makes
+// (adding, renaming, deleting) and those made on the list itself (an item added or moved).
+TEST_F(TransferTest, TheFreeNameFollowsEveryChangeOfTheList)
+{
+    TalsWindow* a = Launch({"Arrow", "Arrow1", NameOf(29)});
+    ASSERT_NE(nullptr, a);
+    CursorListItem model("model");
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"loaded", [] {}},
+        {"added Arrow2", [&] { a->AddItem("Arrow2", model.Image(), model.Mask()); }},
+        {"added a second Arrow2", [&] { a->AddItem("Arrow2", model.Image(), model.Mask()); }},
+        {"renamed Arrow1 to Hand", [&] { a->ModifyItem(1, "Hand", model.Image(), model.Mask()); }},
+        {"deleted Arrow", [&] { a->RemoveItem(0, false); }},
+        {"deleted one Arrow2", [&] { a->RemoveItem(3, false); }},
+        {"an Arrow added to the list itself",
+         [&] { a->List()->AddItem(new CursorListItem("Arrow")); }},
+        {"moved on the list itself", [&] { a->List()->ItemReordered(0, 3); }},
+        {"renamed the moved Hand to Arrow1",
+         [&] { a->ModifyItem(3, "Arrow1", model.Image(), model.Mask()); }},
+        {"added the longest name with 1",
+         [&] { a->AddItem((NameOf(29) + "1").c_str(), model.Image(), model.Mask()); }},
+    };
+    const std::vector<std::string> probes = {"Arrow", "Arrow1",   "Arrow2",
+                                             "Hand",  NameOf(29), NameOf(28)};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        a->Lock();
+        step.act();
+        a->Unlock();
+        const std::vector<std::string> names = Names(a);
+        a->Lock();
+        for (const std::string& probe : probes) {
+            LibString name(probe.c_str());
+            const bool ok = a->CheckForName(name);
+            EXPECT_EQ(ok ? std::string(name.String()) : "<refused>",
+                      FreeNameByReading(names, probe))
+                << probe;
+            for (long except = -1; except < long(names.size()); except++) {
+                size_t bearers = 0;
+                for (size_t i = 0; i < names.size(); i++)
+                    bearers += long(i) != except && names[i] == probe ? 1 : 0;
+                EXPECT_EQ(a->DuplicateName(probe.c_str(), except), bearers > 0)
+                    << probe << " except " << except;
+            }
+        }
+        a->Unlock();
     }
 }

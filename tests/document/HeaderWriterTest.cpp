@@ -56,6 +56,28 @@ const char* kPencilArray = "static unsigned char Pencil[] = {16,1,14,2,\n"
                            "7,224,15,192,15,128,31,0,30,0,60,0,112,0,96,0\n"
                            "};\n\n";
 
+// An array of any name length is the same text: the name is written with the numbers up to
+// a length, and apart from them beyond it.
+TEST(HeaderWriter, ArrayNamesOfEveryLengthWriteTheSameText)
+{
+    const std::string tail =
+        std::string(kPencilArray).substr(strlen("static unsigned char Pencil"));
+    for (size_t length : {size_t(1), size_t(30), size_t(95), size_t(96), size_t(97), size_t(300)}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'p');
+        Document document;
+        document.Add("Pencil", PencilCursor);
+        char* text = nullptr;
+        size_t size = 0;
+        FILE* file = open_memstream(&text, &size);
+        ASSERT_NE(file, nullptr);
+        static_cast<CursorListItem*>(document.list.ItemAt(0))->Write(file, name.c_str());
+        fclose(file);
+        EXPECT_EQ(std::string(text, size), "static unsigned char " + name + tail);
+        free(text);
+    }
+}
+
 TEST(HeaderWriter, EmptyDocument)
 {
     TempFolder folder;

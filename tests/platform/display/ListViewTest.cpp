@@ -17,6 +17,7 @@
 #include "platform/interface/BStringItem.h"
 #include "platform/interface/BWindow.h"
 #include "platform/interface/ControlLook.h"
+#include "platform/support/BList.h"
 #include "platform/testing/AppRunner.h"
 
 namespace {
@@ -285,6 +286,62 @@ TEST_F(ListViewTest, AddingAndRemovingKeepTheSelectionOnItsItem)
     EXPECT_FALSE(list->AddItem(&outside, list->CountItems() + 1));
     EXPECT_FALSE(list->AddItem(&outside, -1));
     window->Unlock();
+}
+
+// A list of items joins as the same AddItem calls would (order, sizes, the selection moving
+// with its item, selected newcomers deselected), as one change; a bad list adds nothing.
+TEST_F(ListViewTest, AddListAddsAsManyAddItemCallsWould)
+{
+    window->Lock();
+    list->Select(5);
+    BListItem* selected = list->ItemAt(5);
+    BStringItem* single = new BStringItem("Cursor single");
+    list->AddItem(single, 0);
+    const uint64 before = list->ChangeCount();
+
+    BList three;
+    std::vector<BStringItem*> added;
+    for (const char* name : {"Cursor a", "Cursor b", "Cursor c"}) {
+        added.push_back(new BStringItem(name));
+        three.AddItem(added.back());
+    }
+    added[1]->Select();
+    EXPECT_TRUE(list->AddList(&three, 2));
+    EXPECT_EQ(list->ChangeCount(), before + 1);
+    EXPECT_EQ(list->CountItems(), 34);
+    for (int32 i = 0; i < 3; i++) {
+        EXPECT_EQ(list->ItemAt(2 + i), added[size_t(i)]) << i;
+        EXPECT_FALSE(added[size_t(i)]->IsSelected()) << i;
+        EXPECT_EQ(added[size_t(i)]->Height(), single->Height()) << i;
+        EXPECT_EQ(added[size_t(i)]->Width(), single->Width()) << i;
+    }
+    EXPECT_EQ(list->CurrentSelection(), 9);
+    EXPECT_EQ(list->ItemAt(9), selected);
+    // The rows after them moved down by theirs.
+    EXPECT_EQ(list->ItemFrame(5).top, list->ItemFrame(4).bottom + 1);
+
+    BList tail;
+    BStringItem* last = new BStringItem("Cursor last");
+    tail.AddItem(last);
+    EXPECT_TRUE(list->AddList(&tail));
+    EXPECT_EQ(list->ItemAt(list->CountItems() - 1), last);
+
+    const uint64 good = list->ChangeCount();
+    BList holed;
+    BStringItem outside("outside");
+    holed.AddItem(&outside);
+    holed.AddItem(nullptr);
+    BList empty;
+    EXPECT_FALSE(list->AddList(nullptr));
+    EXPECT_FALSE(list->AddList(&holed));
+    EXPECT_FALSE(list->AddList(&tail, -1));
+    EXPECT_FALSE(list->AddList(&tail, list->CountItems() + 1));
+    EXPECT_TRUE(list->AddList(&empty));
+    EXPECT_EQ(list->CountItems(), 35);
+    EXPECT_EQ(list->ChangeCount(), good);
+    EXPECT_EQ(list->IndexOf(&outside), -1);
+    window->Unlock();
+    ASSERT_TRUE(runner.WaitIdle());
 }
 
 TEST_F(ListViewTest, APressThatDragsAsksWithThePressPointTheIndexAndTheOldSelection)
