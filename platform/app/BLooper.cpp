@@ -200,6 +200,7 @@ status_t BLooper::PostMessage(BMessage* message, BHandler* handler, BHandler*)
 
 status_t BLooper::Enqueue(BMessage* message, int32 handlerToken)
 {
+    thread_id thread;
     {
         std::lock_guard<std::mutex> guard(fQueueLock);
         if (fQuitting) {
@@ -207,9 +208,11 @@ status_t BLooper::Enqueue(BMessage* message, int32 handlerToken)
             return B_BAD_HANDLER;
         }
         fQueue.push_back(Entry{message, handlerToken});
+        // Once the queue is let go, the loop may take the message, quit on it and delete the
+        // looper: nothing of it is read after that.
+        thread = fThread.load();
     }
     // Before Run there is no thread yet; the loop empties the queue when it starts.
-    thread_id thread = fThread.load();
     if (thread >= 0)
         wake_thread(thread);
     return B_OK;

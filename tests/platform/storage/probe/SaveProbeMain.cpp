@@ -6,8 +6,10 @@
 // cursor) with the kill point of SaveFault set (0: none). It answers each with a line
 // "<wait status> <points>": the child's status, and how many points of the save it passed, or
 // -1 when it did not get to the end. A child costs a fork, not a start of the program.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +24,8 @@ namespace {
 CursorListItem* made_up_cursor(long variant, long index)
 {
     unsigned char record[CursorListItem::kRecordSize] = {};
-    snprintf(reinterpret_cast<char*>(record), CursorListItem::kNameSize, "v%ld cursor %ld", variant,
-             index);
+    const std::string name = "v" + std::to_string(variant) + " cursor " + std::to_string(index);
+    memcpy(record, name.data(), std::min<size_t>(name.size(), CursorListItem::kNameSize - 1));
     for (int i = CursorListItem::kNameSize; i < CursorListItem::kRecordSize; i++)
         record[i] = static_cast<unsigned char>(variant * 131 + index * 7 + i);
     return new CursorListItem(record, sizeof(record));
