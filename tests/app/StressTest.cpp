@@ -48,7 +48,20 @@ using stress_test::Records;
 const int kFiles = 12;
 const int kOpenAtStart = 8;
 const int kPosters = 4;
+// ThreadSanitizer makes every window that comes and goes (documents, alerts) several times
+// slower, so it runs three fifths of the commands, to stay within a minute beside other tests.
+#if defined(__SANITIZE_THREAD__)
+#define STRESS_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define STRESS_UNDER_TSAN 1
+#endif
+#endif
+#ifdef STRESS_UNDER_TSAN
+const int kCommandsPerPoster = 3000;
+#else
 const int kCommandsPerPoster = 5000;
+#endif
 // The first window is never closed by the posters, so the application never runs out of
 // windows (and quits) in the middle.
 const long kAnchor = 1;
@@ -96,7 +109,7 @@ enum Command
     kAnimateActivated,
     kCommandKinds
 };
-const double kWeights[kCommandKinds] = {20, 6, 2, 8, 3, 6, 4, 3, 3, 3, 8, 6, 3, 4, 1, 2, 1, 1, 1};
+const double kWeights[kCommandKinds] = {20, 6, 3, 8, 3, 6, 1, 1, 1, 3, 8, 6, 2, 4, 1, 2, 1, 1, 1};
 
 // A document window as a poster knows it: the pointer only to lock it through LockIfListed,
 // the messenger to post to it (which fails once it has gone).
@@ -329,8 +342,17 @@ protected:
         for (int i = 0; i < commands; i++) {
             // The list is refreshed now and then only, so messages go to windows that have
             // closed meanwhile: those are refused.
-            if (i % 16 == 0 || targets.empty())
+            if (i % 16 == 0 || targets.empty()) {
+                // The posters keep only a little ahead of the application (whose count of
+                // windows decides whether to open or close one), and never wait long for it.
+                AppRunner::WaitLooperIdle(runner.App(), 200000);
                 targets = Targets();
+                const long shown = long(targets.size());
+                for (long low = fFewest; shown < low && !fFewest.compare_exchange_weak(low, shown);)
+                    ;
+                for (long high = fMost; shown > high && !fMost.compare_exchange_weak(high, shown);)
+                    ;
+            }
             if (targets.empty()) {
                 AppRunner::WaitFor([&] { return !Targets().empty(); }, 1000000);
                 continue;
@@ -399,12 +421,14 @@ protected:
             SaveFailed(text.substr(strlen(kSaveFailed), text.find("': ") - strlen(kSaveFailed)));
         } else if (text == "Are you certain you want to delete this cursor?") {
             button = int(random() % 2);
+            fDeleteQuestions++;
         } else if (StartsWith(text, "Unable to paste '") ||
-                   StartsWith(text, "Unable to duplicate '") ||
-                   text == "Cursor name already exists.  Please rename." ||
+                   StartsWith(text, "Unable to duplicate '")) {
+            fRefusedNames++;
+        } else if (text == "Cursor name already exists.  Please rename." ||
                    (StartsWith(text, "Document '") &&
                     text.find("' is currently editting a cursor.") != std::string::npos)) {
-            button = 0;
+            fEditAlerts++;
         } else {
             Fail("unexpected alert \"" + text + "\"");
         }
@@ -543,6 +567,11 @@ protected:
     std::atomic<long> fKeptChecked{0};
     std::atomic<long> fFailedSaves{0};
     std::atomic<long> fFailedChecked{0};
+    std::atomic<long> fDeleteQuestions{0};
+    std::atomic<long> fRefusedNames{0};
+    std::atomic<long> fEditAlerts{0};
+    std::atomic<long> fFewest{1000};
+    std::atomic<long> fMost{0};
 
     std::mutex fQuestionsLock;
     std::vector<Question> fOpenQuestions;
@@ -654,10 +683,12 @@ TEST_F(StressTest, ManyThreadsDriveEveryWindowWithoutAHangALossOrALeak)
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     printf("stress: %d commands by %d threads in %.1f s; %ld posted, %ld refused (window gone), "
            "%ld waits for a busy window, %ld closes, %ld opens, %ld alerts, %ld save questions "
-           "(%ld saved, %ld thrown away, %ld failed checked), %ld failed saves\n",
+           "(%ld saved, %ld thrown away, %ld failed checked), %ld failed saves; %ld to %ld "
+           "document windows; %ld delete questions, %ld refused names, %ld from the editor\n",
            commands * kPosters, kPosters, seconds, fSent.load(), fRefused.load(), fBusy.load(),
            fCloses.load(), fOpens.load(), fAlerts.load(), fQuestions.load(), fSavedChecked.load(),
-           fKeptChecked.load(), fFailedChecked.load(), fFailedSaves.load());
+           fKeptChecked.load(), fFailedChecked.load(), fFailedSaves.load(), fFewest.load(),
+           fMost.load(), fDeleteQuestions.load(), fRefusedNames.load(), fEditAlerts.load());
 }
 
 // What the stress found: a save queued behind the close question (Ctrl+W and Ctrl+S typed
