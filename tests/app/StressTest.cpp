@@ -436,9 +436,44 @@ protected:
         if (!app_test::ClickAlertButton(runner, alert, button))
             Fail("the alert \"" + text + "\" took no answer");
         if (question) {
-            std::lock_guard<std::mutex> guard(fQuestionsLock);
-            fOpenQuestions.push_back(*question);
+            {
+                std::lock_guard<std::mutex> guard(fQuestionsLock);
+                fOpenQuestions.push_back(*question);
+            }
+            // Checked as soon as the window has agreed to close, before its file can be opened
+            // again in another window and saved there; a save that fails tells so.
+            const std::string failed = kSaveFailed + question->path + "': ";
+            AppRunner::WaitFor(
+                [&] { return CheckQuestions(question->nativeId) || AlertShown(failed); }, 20000000);
         }
+    }
+
+    // Whether an alert whose text begins so is shown.
+    bool AlertShown(const std::string& start) const
+    {
+        bool shown = false;
+        AppRunner::VisitWindows([&](BWindow* window) {
+            const BAlert* alert =
+                runner.NativeState(window).shown ? dynamic_cast<BAlert*>(window) : nullptr;
+            shown = alert != nullptr && StartsWith(alert->Text(), start);
+            return !shown;
+        });
+        return shown;
+    }
+
+    // Whether a document window other than the one with the native id shows the file.
+    bool OpenElsewhere(const std::string& path, int32 nativeId) const
+    {
+        const BPath file(path.c_str());
+        bool open = false;
+        AppRunner::VisitWindows([&](BWindow* window) {
+            const TalsWindow* document =
+                runner.NativeState(window).shown ? dynamic_cast<TalsWindow*>(window) : nullptr;
+            open = document != nullptr && runner.NativeId(window) != nativeId &&
+                   document->IsSame(file);
+            return !open;
+        });
+        return open;
     }
 
     void SaveFailed(const std::string& path)
@@ -463,9 +498,11 @@ protected:
     // Checks the answered questions whose windows have agreed to close (or gone): a saved
     // document's file holds what the window held when it asked, and a document whose changes
     // were thrown away kept the file it had.
-    void CheckQuestions()
+    // Returns whether the question of the window with the native id (if given) is checked.
+    bool CheckQuestions(int32 nativeId = -1)
     {
         std::lock_guard<std::mutex> guard(fQuestionsLock);
+        bool checked = true;
         for (auto each = fOpenQuestions.begin(); each != fOpenQuestions.end();) {
             bool listed = false;
             bool closing = false;
@@ -477,17 +514,25 @@ protected:
                 return false;
             });
             if (listed && !closing) {
+                checked = checked && each->nativeId != nativeId;
                 ++each;
                 continue;
             }
             const std::optional<Records> now = stress_test::RecordsInFile(each->path);
-            if (!each->expected || !now || *now != *each->expected)
+            if (each->expected && now && *now == *each->expected) {
+                each->saved ? fSavedChecked++ : fKeptChecked++;
+            } else if (now && OpenElsewhere(each->path, each->nativeId)) {
+                // Opened again in a new window, changed and saved there before the check (which
+                // follows the answer at once, so this is rare): the file is that window's now.
+                fOvertaken++;
+            } else {
                 Fail(each->path + (each->saved ? " saved on closing holds " : " not saved holds ") +
                      (now ? stress_test::NamesOf(*now) : "no document") + " instead of " +
                      (each->expected ? stress_test::NamesOf(*each->expected) : "<unreadable>"));
-            each->saved ? fSavedChecked++ : fKeptChecked++;
+            }
             each = fOpenQuestions.erase(each);
         }
+        return checked;
     }
 
     void AnswerAlerts(unsigned seed)
@@ -567,6 +612,7 @@ protected:
     std::atomic<long> fKeptChecked{0};
     std::atomic<long> fFailedSaves{0};
     std::atomic<long> fFailedChecked{0};
+    std::atomic<long> fOvertaken{0};
     std::atomic<long> fDeleteQuestions{0};
     std::atomic<long> fRefusedNames{0};
     std::atomic<long> fEditAlerts{0};
@@ -683,12 +729,14 @@ TEST_F(StressTest, ManyThreadsDriveEveryWindowWithoutAHangALossOrALeak)
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     printf("stress: %d commands by %d threads in %.1f s; %ld posted, %ld refused (window gone), "
            "%ld waits for a busy window, %ld closes, %ld opens, %ld alerts, %ld save questions "
-           "(%ld saved, %ld thrown away, %ld failed checked), %ld failed saves; %ld to %ld "
-           "document windows; %ld delete questions, %ld refused names, %ld from the editor\n",
+           "(%ld saved, %ld thrown away, %ld failed checked, %ld overtaken by a reopened window), "
+           "%ld failed saves; %ld to %ld document windows; %ld delete questions, %ld refused "
+           "names, %ld from the editor\n",
            commands * kPosters, kPosters, seconds, fSent.load(), fRefused.load(), fBusy.load(),
            fCloses.load(), fOpens.load(), fAlerts.load(), fQuestions.load(), fSavedChecked.load(),
-           fKeptChecked.load(), fFailedChecked.load(), fFailedSaves.load(), fFewest.load(),
-           fMost.load(), fDeleteQuestions.load(), fRefusedNames.load(), fEditAlerts.load());
+           fKeptChecked.load(), fFailedChecked.load(), fOvertaken.load(), fFailedSaves.load(),
+           fFewest.load(), fMost.load(), fDeleteQuestions.load(), fRefusedNames.load(),
+           fEditAlerts.load());
 }
 
 // What the stress found: a save queued behind the close question (Ctrl+W and Ctrl+S typed
