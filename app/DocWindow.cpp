@@ -83,14 +83,20 @@ void DocWindow::MessageReceived(BMessage* message)
     case kOpenCommand:
         OpenMenuSelected();
         break;
+    // A window that has agreed to close has had its last word about its file: a save still
+    // queued behind the close question (Ctrl+W and Ctrl+S typed together) would write the
+    // changes the user just chose not to save.
     case kSavePanelCommand:
-        HandleSavePanel(message);
+        if (!fClosing)
+            HandleSavePanel(message);
         break;
     case kSaveCommand:
-        Save();
+        if (!fClosing)
+            Save();
         break;
     case kSaveAsCommand:
-        SaveAs();
+        if (!fClosing)
+            SaveAs();
         break;
     default:
         LibWindow::MessageReceived(message);
