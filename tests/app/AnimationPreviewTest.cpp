@@ -63,13 +63,16 @@ protected:
     AnimateWin* OpenDialog(TalsWindow* window)
     {
         window->PostMessage(TalsWindow::kAnimate);
-        AnimateWin* dialog = nullptr;
+        // Listed as its construction begins, the dialog is cast only once it shows, when whole.
+        BWindow* dialog = nullptr;
         AppRunner::WaitFor([&] {
-            dialog = dynamic_cast<AnimateWin*>(runner.FindWindow("Animate"));
+            dialog = runner.FindWindow("Animate");
             return dialog != nullptr && runner.NativeState(dialog).shown;
         });
         runner.WaitIdle();
-        return dialog;
+        return dialog != nullptr && runner.NativeState(dialog).shown
+                   ? dynamic_cast<AnimateWin*>(dialog)
+                   : nullptr;
     }
 
     void Press(AnimateWin* dialog, const char* button)

@@ -72,14 +72,16 @@ protected:
     // The edit window once it shows, with everything idle again.
     CursorEditWin* WaitForEditor()
     {
-        CursorEditWin* editor = nullptr;
+        // The window is listed (with its title) as soon as its construction begins: it is cast
+        // to the edit window only once it shows, when it is whole.
+        BWindow* window = nullptr;
         const bool shown = AppRunner::WaitFor([&] {
-            editor = static_cast<CursorEditWin*>(runner.FindWindow("Edit Cursor"));
-            return editor != nullptr && app_test::TitleOf(editor) == "Edit Cursor" &&
-                   runner.NativeState(editor).shown;
+            window = runner.FindWindow("Edit Cursor");
+            return window != nullptr && app_test::TitleOf(window) == "Edit Cursor" &&
+                   runner.NativeState(window).shown;
         });
         runner.WaitIdle();
-        return shown ? editor : nullptr;
+        return shown ? static_cast<CursorEditWin*>(window) : nullptr;
     }
 
     // The edit window has gone and (unless an alert holds a window meanwhile) the application
