@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "document/CursorItemPool.h"
 #include "model/ColorConstants.h"
 #include "platform/interface/BView.h"
 #include "platform/storage/BFile.h"
@@ -69,14 +70,81 @@ CursorListItem::CursorListItem(const char* name)
 {
 }
 
-CursorListItem::CursorListItem(const unsigned char* record, size_t length)
-    : BStringItem(nullptr, 0, true), fSerial(sNextSerial.fetch_add(1, std::memory_order_relaxed)),
-      fHasBlock(false), fPreviewCurrent(false)
+namespace {
+
+// The name of a record: a name field without its NUL gives the first 30 characters, the
+// longest name there is.
+struct RecordName
 {
-    ReadRecord(record, length);
+    char text[CursorListItem::kNameSize];
+    RecordName(const unsigned char* record, size_t length)
+    {
+        const size_t field = std::min(length, size_t(CursorListItem::kNameLength));
+        const size_t nameLength = strnlen(reinterpret_cast<const char*>(record), field);
+        memcpy(text, record, nameLength);
+        text[nameLength] = '\0';
+    }
+};
+
+} // namespace
+
+CursorListItem::CursorListItem(const unsigned char* record, size_t length)
+    : CursorListItem(record, length, ReserveSerials(1))
+{
+}
+
+CursorListItem::CursorListItem(const unsigned char* record, size_t length, uint64_t serial)
+    : CursorListItem(RecordName(record, length).text, record, length, serial)
+{
+}
+
+CursorListItem::CursorListItem(const char* name, const unsigned char* record, size_t length,
+                               uint64_t serial)
+    : BStringItem(name, 0, true), fSerial(serial), fHasBlock(false), fPreviewCurrent(false)
+{
+    SetBlock(record, length);
+}
+
+uint64_t CursorListItem::ReserveSerials(uint64_t count)
+{
+    return sNextSerial.fetch_add(count, std::memory_order_relaxed);
 }
 
 CursorListItem::~CursorListItem() = default;
+
+static_assert(sizeof(CursorListItem) <= CursorItemPool::kSlotSize, "an item fits into a slot");
+static_assert(alignof(CursorListItem) <= alignof(void*), "a slot is aligned for an item");
+
+void* CursorListItem::operator new(size_t size)
+{
+    void* item = operator new(size, std::nothrow);
+    if (item == nullptr)
+        throw std::bad_alloc();
+    return item;
+}
+
+void* CursorListItem::operator new(size_t size, const std::nothrow_t&) noexcept
+{
+#ifdef TALLIS_ITEMS_FROM_SYSTEM
+    return ::operator new(size, std::nothrow);
+#else
+    return CursorItemPool::Shared().Allocate(size);
+#endif
+}
+
+void CursorListItem::operator delete(void* item) noexcept
+{
+#ifdef TALLIS_ITEMS_FROM_SYSTEM
+    ::operator delete(item);
+#else
+    CursorItemPool::Shared().Release(item);
+#endif
+}
+
+void CursorListItem::operator delete(void* item, const std::nothrow_t&) noexcept
+{
+    operator delete(item);
+}
 
 void CursorListItem::DrawItem(BView* owner, BRect frame, bool)
 {
@@ -190,29 +258,27 @@ void CursorListItem::FillRecord(unsigned char* record) const
 
 void CursorListItem::ReadRecord(const unsigned char* record, size_t length)
 {
-    unsigned char padded[kRecordSize];
-    if (length < size_t(kRecordSize)) {
-        memset(padded, 0, sizeof(padded));
-        memcpy(padded, record, length);
-        record = padded;
-    }
+    SetText(RecordName(record, length).text);
+    SetBlock(record, length);
+    fPlanes.reset();
+}
 
-    // A name field without its NUL gives the first 30 characters, the longest name there is.
-    char name[kNameSize];
-    const size_t nameLength = strnlen(reinterpret_cast<const char*>(record), kNameLength);
-    memcpy(name, record, nameLength);
-    name[nameLength] = '\0';
-    SetText(name);
-
+void CursorListItem::SetBlock(const unsigned char* record, size_t length)
+{
     // The block as the planes would give it back: a 16 x 16, one-bit cursor whose hot spot
     // lies inside the grid, whatever the file said.
-    memcpy(fBlock, record + kNameSize, kBlockSize);
+    if (length >= size_t(kRecordSize)) {
+        memcpy(fBlock, record + kNameSize, kBlockSize);
+    } else {
+        memset(fBlock, 0, kBlockSize);
+        if (length > size_t(kNameSize))
+            memcpy(fBlock, record + kNameSize, length - kNameSize);
+    }
     fBlock[0] = 16;
     fBlock[1] = 1;
     fBlock[2] = std::min<unsigned char>(fBlock[2], 15);
     fBlock[3] = std::min<unsigned char>(fBlock[3], 15);
     fHasBlock = true;
-    fPlanes.reset();
     SetBitmap();
 }
 
