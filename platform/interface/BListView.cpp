@@ -71,8 +71,10 @@ bool BListView::AddList(const BList* list, int32 index)
     if (list == nullptr || index < 0 || index > CountItems())
         return false;
     const int32 count = list->CountItems();
+    // Read straight from the list's array: a document of 100,000 cursors joins in one pass.
+    void* const* given = list->Items();
     for (int32 i = 0; i < count; i++) {
-        if (list->ItemAt(i) == nullptr)
+        if (given[i] == nullptr)
             return false;
     }
     if (count == 0)
@@ -82,7 +84,7 @@ bool BListView::AddList(const BList* list, int32 index)
     std::vector<BListItem*> items(size_t(count), nullptr);
     std::vector<float> heights(size_t(count), 0.0f);
     for (int32 i = 0; i < count; i++) {
-        BListItem* item = static_cast<BListItem*>(list->ItemAt(i));
+        BListItem* item = static_cast<BListItem*>(given[i]);
         if (item->IsSelected())
             item->Deselect();
         item->Update(this, &font);
