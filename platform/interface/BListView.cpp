@@ -81,17 +81,17 @@ bool BListView::AddList(const BList* list, int32 index)
         return true;
     BFont font;
     GetFont(&font);
-    std::vector<BListItem*> items(size_t(count), nullptr);
     std::vector<float> heights(size_t(count), 0.0f);
     for (int32 i = 0; i < count; i++) {
         BListItem* item = static_cast<BListItem*>(given[i]);
         if (item->IsSelected())
             item->Deselect();
         item->Update(this, &font);
-        items[size_t(i)] = item;
         heights[size_t(i)] = item->Height();
     }
-    fItems.insert(fItems.begin() + index, items.begin(), items.end());
+    fItems.insert(fItems.begin() + index, size_t(count), nullptr);
+    for (int32 i = 0; i < count; i++)
+        fItems[size_t(index + i)] = static_cast<BListItem*>(given[i]);
     fHeights.insert(fHeights.begin() + index, heights.begin(), heights.end());
     fTops.insert(fTops.begin() + index + 1, size_t(count), 0.0f);
     if (fSelected >= index)
