@@ -83,6 +83,10 @@ bool BListView::AddList(const BList* list, int32 index)
     GetFont(&font);
     std::vector<float> heights(size_t(count), 0.0f);
     for (int32 i = 0; i < count; i++) {
+        // Items that join at once are mostly far apart from what the processor holds: each
+        // is fetched a few items ahead of its update.
+        if (i + 8 < count)
+            __builtin_prefetch(given[i + 8], 1);
         BListItem* item = static_cast<BListItem*>(given[i]);
         if (item->IsSelected())
             item->Deselect();
@@ -167,6 +171,8 @@ void BListView::Recheck()
 {
     const size_t count = fItems.size();
     for (size_t i = fRecheckFrom; i < count; i++) {
+        if (i + 8 < count)
+            __builtin_prefetch(fItems[i + 8]);
         const float height = fItems[i]->Height();
         if (height != fHeights[i]) {
             fHeights[i] = height;
