@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 #include "document/CursorItemPool.h"
 #include "model/ColorConstants.h"
@@ -306,26 +307,44 @@ void CursorListItem::Write(FILE* file) const
 
 void CursorListItem::Write(FILE* file, const char* arrayName) const
 {
+    // The array is formatted here and handed over in one write: a call of the C library per
+    // byte costs several times the writing itself. A name longer than any a document gives
+    // is formatted on the heap.
+    const size_t nameLength = strlen(arrayName);
+    const size_t kLongestInline = 96;
+    if (nameLength <= kLongestInline) {
+        char text[kLongestInline + kArrayText];
+        const char* end = FormatArray(text, arrayName, nameLength);
+        fwrite(text, 1, size_t(end - text), file);
+        return;
+    }
+    std::vector<char> text(ArraySize(nameLength));
+    const char* end = FormatArray(text.data(), arrayName, nameLength);
+    fwrite(text.data(), 1, size_t(end - text.data()), file);
+}
+
+namespace {
+
+// Copies a text whose length is known when compiling: no call, no search for its end.
+template <size_t size> inline char* PutText(char* out, const char (&text)[size])
+{
+    memcpy(out, text, size - 1);
+    return out + size - 1;
+}
+
+} // namespace
+
+// At most 21 bytes of type, the name, 6 of "[] = {", 68 numbers of up to 4 bytes with their
+// commas (and 4 copied for the last), 5 line ends and 3 of "};\n": within kArrayText.
+char* CursorListItem::FormatArray(char* out, const char* arrayName, size_t nameLength) const
+{
     unsigned char block[kBlockSize];
     GetCursor(block);
 
-    // The array is formatted here and handed over in one write: a call of the C library per
-    // byte costs several times the writing itself. A name longer than any a document gives
-    // goes ahead on its own.
-    static const char kType[] = "static unsigned char ";
-    const size_t nameLength = strlen(arrayName);
-    const size_t kLongestInline = 96;
-    char text[sizeof(kType) + kLongestInline + 16 + kBlockSize * 4 + 8];
-    char* out = text;
-    if (nameLength <= kLongestInline) {
-        out = stpcpy(out, kType);
-        memcpy(out, arrayName, nameLength);
-        out += nameLength;
-    } else {
-        fputs(kType, file);
-        fputs(arrayName, file);
-    }
-    out = stpcpy(out, "[] = {");
+    out = PutText(out, "static unsigned char ");
+    memcpy(out, arrayName, nameLength);
+    out += nameLength;
+    out = PutText(out, "[] = {");
     for (int offset = 0; offset < 4; offset++)
         out = PutListed(out, block[offset]);
     *out++ = '\n';
@@ -337,6 +356,5 @@ void CursorListItem::Write(FILE* file, const char* arrayName) const
     }
     out = PutNumber(out, block[kBlockSize - 1]);
     *out++ = '\n';
-    out = stpcpy(out, "};\n\n");
-    fwrite(text, 1, size_t(out - text), file);
+    return PutText(out, "};\n\n");
 }

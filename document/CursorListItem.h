@@ -27,7 +27,8 @@ public:
         kNameLength = kNameSize - 1,          // the longest name a cursor may have
         kBlockSize = 68,                      // the cursor data block
         kRecordSize = kNameSize + kBlockSize, // one cursor in a document file
-        kCellSize = 8                         // the cell size of the planes a cursor keeps
+        kCellSize = 8,                        // the cell size of the planes a cursor keeps
+        kArrayText = 320 // an array's text without its name, rounded up (see FormatArray)
     };
 
     CursorListItem(const char* name);
@@ -71,6 +72,10 @@ public:
     // The cursor's array in a generated header, under its own name or under the given one.
     void Write(FILE* file) const;
     void Write(FILE* file, const char* arrayName) const;
+    // The same text put at out, which has room for ArraySize(nameLength) bytes; returns its
+    // end. A header of many cursors is formatted into one buffer and written in large blocks.
+    char* FormatArray(char* out, const char* arrayName, size_t nameLength) const;
+    static size_t ArraySize(size_t nameLength) { return nameLength + kArrayText; }
 
     // The cursor's own number, given once when the item is made and never again, so the
     // cursor can be found however its list changes (a copy is another cursor).
