@@ -7,7 +7,8 @@
 #include <thread>
 
 // Each slot starts with its slab, so that a slot finds its way back without a search; the
-// object follows, aligned as operator new aligns small objects.
+// object follows, aligned for a pointer, which is all an item needs (CursorListItem.cpp
+// asserts it).
 struct CursorItemPool::Slot
 {
     Slab* slab;

@@ -5,11 +5,6 @@
 #include <atomic>
 #include <cstddef>
 
-// Items are made by the application's thread while a document loads and deleted one by one by
-// whichever thread owns them then (a window's, say), so every call takes the pool's lock: a
-// spin lock, held for a few instructions, far cheaper than a mutex for 100,000 calls. A
-// slab whose every slot is free again goes back to the system, but one empty slab is kept, so
-// that a cursor made and deleted again and again does not allocate a slab each time.
 #if defined(__SANITIZE_ADDRESS__)
 #define TALLIS_ITEMS_FROM_SYSTEM 1
 #elif defined(__has_feature)
@@ -18,6 +13,11 @@
 #endif
 #endif
 
+// Items are made by the application's thread while a document loads and deleted one by one by
+// whichever thread owns them then (a window's, say), so every call takes the pool's lock: a
+// spin lock, held for a few instructions, far cheaper than a mutex for 100,000 calls. A
+// slab whose every slot is free again goes back to the system, but one empty slab is kept, so
+// that a cursor made and deleted again and again does not allocate a slab each time.
 class CursorItemPool
 {
 public:
