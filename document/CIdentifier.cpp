@@ -117,21 +117,75 @@ const char* const kTaken[] = {
     "main",
 };
 
+// What each byte is in an identifier, looked up once a byte: a name is scanned in one pass.
+enum : uint8_t
+{
+    kIdentifierByte = 1, // a letter, a digit or "_"
+    kUpperByte = 2,
+    kDigitByte = 4
+};
+
+struct ByteClasses
+{
+    uint8_t of[256] = {};
+    constexpr ByteClasses()
+    {
+        for (int byte = 0; byte < 256; byte++) {
+            const bool upper = byte >= 'A' && byte <= 'Z';
+            const bool digit = byte >= '0' && byte <= '9';
+            const bool identifier = upper || digit || (byte >= 'a' && byte <= 'z') || byte == '_';
+            of[byte] = uint8_t((identifier ? kIdentifierByte : 0) | (upper ? kUpperByte : 0) |
+                               (digit ? kDigitByte : 0));
+        }
+    }
+};
+
+constexpr ByteClasses kClasses;
+
 bool IsIdentifierByte(unsigned char byte)
 {
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-           (byte >= '0' && byte <= '9') || byte == '_';
+    return (kClasses.of[byte] & kIdentifierByte) != 0;
 }
 
-bool IsDigit(unsigned char byte)
-{
-    return byte >= '0' && byte <= '9';
-}
-
-bool IsTaken(const char* name)
+// Out of line: the set made on first use would otherwise burden the scan of every name.
+__attribute__((noinline)) bool IsTaken(std::string_view name)
 {
     static const std::unordered_set<std::string_view> taken(std::begin(kTaken), std::end(kTaken));
     return taken.count(name) != 0;
+}
+
+bool IsReserved(const char* name)
+{
+    return name[0] == '_' && (name[1] == '_' || (name[1] >= 'A' && name[1] <= 'Z'));
+}
+
+// Whether a name can stand as it is (see CIdentifier::IsUsable); a usable name's length is
+// given too, since the scan reads every byte of it anyway.
+bool ScanUsable(const char* name, size_t& length)
+{
+    if (name == nullptr)
+        return false;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(name);
+    // Neither empty (a NUL is no identifier byte) nor starting with a digit.
+    if ((kClasses.of[bytes[0]] & (kIdentifierByte | kDigitByte)) != kIdentifierByte)
+        return false;
+    // The scan stops at the first byte that is no identifier byte: the NUL, or a byte that
+    // makes the name unusable.
+    uint8_t seen = 0;
+    size_t at = 0;
+    for (;; at++) {
+        const uint8_t byteClass = kClasses.of[bytes[at]];
+        if ((byteClass & kIdentifierByte) == 0)
+            break;
+        seen |= byteClass;
+    }
+    if (bytes[at] != 0 || IsReserved(name))
+        return false;
+    // Every keyword and predefined name is lower case and at most 16 bytes long.
+    if ((seen & kUpperByte) == 0 && at <= 16 && IsTaken(std::string_view(name, at)))
+        return false;
+    length = at;
+    return true;
 }
 
 // A set of names that only grows, for telling array names apart: open addressing over views
@@ -164,12 +218,24 @@ private:
         return slots;
     }
 
+    // Eight bytes at a time, then the rest; the high bits are folded into the low ones that
+    // pick the slot.
     static uint64_t Hash(std::string_view name)
     {
-        uint64_t hash = 14695981039346656037ull;
-        for (unsigned char byte : name)
-            hash = (hash ^ byte) * 1099511628211ull;
-        return hash;
+        const char* bytes = name.data();
+        size_t left = name.size();
+        uint64_t hash = 0x9e3779b97f4a7c15ull ^ left;
+        for (; left >= 8; bytes += 8, left -= 8) {
+            uint64_t word;
+            memcpy(&word, bytes, 8);
+            hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+            hash ^= hash >> 32;
+        }
+        uint64_t tail = 0;
+        for (size_t i = 0; i < left; i++)
+            tail |= uint64_t(uint8_t(bytes[i])) << (8 * i);
+        hash = (hash ^ tail) * 0xc4ceb9fe1a85ec53ull;
+        return hash ^ (hash >> 29);
     }
 
     // The slot that holds the name, or the empty slot where it belongs.
@@ -196,27 +262,12 @@ private:
     size_t fCount = 0;
 };
 
-bool IsReserved(const char* name)
-{
-    return name[0] == '_' && (name[1] == '_' || (name[1] >= 'A' && name[1] <= 'Z'));
-}
-
 } // namespace
 
 bool CIdentifier::IsUsable(const char* name)
 {
-    if (name == nullptr || name[0] == '\0' || IsDigit(uint8_t(name[0])))
-        return false;
-    // Every keyword and predefined name is lower case and at most 16 bytes long.
-    bool mayBeTaken = true;
     size_t length = 0;
-    for (const char* p = name; *p != '\0'; p++, length++) {
-        if (!IsIdentifierByte(uint8_t(*p)))
-            return false;
-        if (*p >= 'A' && *p <= 'Z')
-            mayBeTaken = false;
-    }
-    return !IsReserved(name) && !(mayBeTaken && length <= 16 && IsTaken(name));
+    return ScanUsable(name, length);
 }
 
 std::string CIdentifier::Make(const char* name)
@@ -234,16 +285,21 @@ std::string CIdentifier::Make(const char* name)
 std::vector<std::string> CIdentifier::Unique(const std::vector<const char*>& names)
 {
     // Views into the caller's names and into result, whose strings stay where they are.
-    std::vector<std::string> result(names.size());
+    std::vector<std::string> result;
+    result.reserve(names.size());
     NameSet used(names.size());
 
-    // Usable names come first, so that a made-up name never takes the spelling of a real one.
-    std::vector<bool> done(names.size(), false);
+    // Usable names come first, so that a made-up name never takes the spelling of a real one;
+    // the others are left empty until then.
+    std::vector<uint8_t> done(names.size(), 0);
     std::unordered_map<std::string, int> nextSuffix;
     for (size_t i = 0; i < names.size(); i++) {
-        if (IsUsable(names[i]) && used.Insert(names[i])) {
-            result[i] = names[i];
-            done[i] = true;
+        size_t length = 0;
+        if (ScanUsable(names[i], length) && used.Insert(std::string_view(names[i], length))) {
+            result.emplace_back(names[i], length);
+            done[i] = 1;
+        } else {
+            result.emplace_back();
         }
     }
     for (size_t i = 0; i < names.size(); i++) {

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <vector>
 
+#include "document/CursorItemPool.h"
 #include "model/ColorConstants.h"
 #include "platform/interface/BView.h"
 #include "platform/storage/BFile.h"
@@ -69,14 +71,81 @@ CursorListItem::CursorListItem(const char* name)
 {
 }
 
-CursorListItem::CursorListItem(const unsigned char* record, size_t length)
-    : BStringItem(nullptr, 0, true), fSerial(sNextSerial.fetch_add(1, std::memory_order_relaxed)),
-      fHasBlock(false), fPreviewCurrent(false)
+namespace {
+
+// The name of a record: a name field without its NUL gives the first 30 characters, the
+// longest name there is.
+struct RecordName
 {
-    ReadRecord(record, length);
+    char text[CursorListItem::kNameSize];
+    RecordName(const unsigned char* record, size_t length)
+    {
+        const size_t field = std::min(length, size_t(CursorListItem::kNameLength));
+        const size_t nameLength = strnlen(reinterpret_cast<const char*>(record), field);
+        memcpy(text, record, nameLength);
+        text[nameLength] = '\0';
+    }
+};
+
+} // namespace
+
+CursorListItem::CursorListItem(const unsigned char* record, size_t length)
+    : CursorListItem(record, length, ReserveSerials(1))
+{
+}
+
+CursorListItem::CursorListItem(const unsigned char* record, size_t length, uint64_t serial)
+    : CursorListItem(RecordName(record, length).text, record, length, serial)
+{
+}
+
+CursorListItem::CursorListItem(const char* name, const unsigned char* record, size_t length,
+                               uint64_t serial)
+    : BStringItem(name, 0, true), fSerial(serial), fHasBlock(false), fPreviewCurrent(false)
+{
+    SetBlock(record, length);
+}
+
+uint64_t CursorListItem::ReserveSerials(uint64_t count)
+{
+    return sNextSerial.fetch_add(count, std::memory_order_relaxed);
 }
 
 CursorListItem::~CursorListItem() = default;
+
+static_assert(sizeof(CursorListItem) <= CursorItemPool::kSlotSize, "an item fits into a slot");
+static_assert(alignof(CursorListItem) <= alignof(void*), "a slot is aligned for an item");
+
+void* CursorListItem::operator new(size_t size)
+{
+    void* item = operator new(size, std::nothrow);
+    if (item == nullptr)
+        throw std::bad_alloc();
+    return item;
+}
+
+void* CursorListItem::operator new(size_t size, const std::nothrow_t&) noexcept
+{
+#ifdef TALLIS_ITEMS_FROM_SYSTEM
+    return ::operator new(size, std::nothrow);
+#else
+    return CursorItemPool::Shared().Allocate(size);
+#endif
+}
+
+void CursorListItem::operator delete(void* item) noexcept
+{
+#ifdef TALLIS_ITEMS_FROM_SYSTEM
+    ::operator delete(item);
+#else
+    CursorItemPool::Shared().Release(item);
+#endif
+}
+
+void CursorListItem::operator delete(void* item, const std::nothrow_t&) noexcept
+{
+    operator delete(item);
+}
 
 void CursorListItem::DrawItem(BView* owner, BRect frame, bool)
 {
@@ -190,29 +259,27 @@ void CursorListItem::FillRecord(unsigned char* record) const
 
 void CursorListItem::ReadRecord(const unsigned char* record, size_t length)
 {
-    unsigned char padded[kRecordSize];
-    if (length < size_t(kRecordSize)) {
-        memset(padded, 0, sizeof(padded));
-        memcpy(padded, record, length);
-        record = padded;
-    }
+    SetText(RecordName(record, length).text);
+    SetBlock(record, length);
+    fPlanes.reset();
+}
 
-    // A name field without its NUL gives the first 30 characters, the longest name there is.
-    char name[kNameSize];
-    const size_t nameLength = strnlen(reinterpret_cast<const char*>(record), kNameLength);
-    memcpy(name, record, nameLength);
-    name[nameLength] = '\0';
-    SetText(name);
-
+void CursorListItem::SetBlock(const unsigned char* record, size_t length)
+{
     // The block as the planes would give it back: a 16 x 16, one-bit cursor whose hot spot
     // lies inside the grid, whatever the file said.
-    memcpy(fBlock, record + kNameSize, kBlockSize);
+    if (length >= size_t(kRecordSize)) {
+        memcpy(fBlock, record + kNameSize, kBlockSize);
+    } else {
+        memset(fBlock, 0, kBlockSize);
+        if (length > size_t(kNameSize))
+            memcpy(fBlock, record + kNameSize, length - kNameSize);
+    }
     fBlock[0] = 16;
     fBlock[1] = 1;
     fBlock[2] = std::min<unsigned char>(fBlock[2], 15);
     fBlock[3] = std::min<unsigned char>(fBlock[3], 15);
     fHasBlock = true;
-    fPlanes.reset();
     SetBitmap();
 }
 
@@ -240,26 +307,44 @@ void CursorListItem::Write(FILE* file) const
 
 void CursorListItem::Write(FILE* file, const char* arrayName) const
 {
+    // The array is formatted here and handed over in one write: a call of the C library per
+    // byte costs several times the writing itself. A name longer than any a document gives
+    // is formatted on the heap.
+    const size_t nameLength = strlen(arrayName);
+    const size_t kLongestInline = 96;
+    if (nameLength <= kLongestInline) {
+        char text[kLongestInline + kArrayText];
+        const char* end = FormatArray(text, arrayName, nameLength);
+        fwrite(text, 1, size_t(end - text), file);
+        return;
+    }
+    std::vector<char> text(ArraySize(nameLength));
+    const char* end = FormatArray(text.data(), arrayName, nameLength);
+    fwrite(text.data(), 1, size_t(end - text.data()), file);
+}
+
+namespace {
+
+// Copies a text whose length is known when compiling: no call, no search for its end.
+template <size_t size> inline char* PutText(char* out, const char (&text)[size])
+{
+    memcpy(out, text, size - 1);
+    return out + size - 1;
+}
+
+} // namespace
+
+// At most 21 bytes of type, the name, 6 of "[] = {", 68 numbers of up to 4 bytes with their
+// commas (and 4 copied for the last), 5 line ends and 3 of "};\n": within kArrayText.
+char* CursorListItem::FormatArray(char* out, const char* arrayName, size_t nameLength) const
+{
     unsigned char block[kBlockSize];
     GetCursor(block);
 
-    // The array is formatted here and handed over in one write: a call of the C library per
-    // byte costs several times the writing itself. A name longer than any a document gives
-    // goes ahead on its own.
-    static const char kType[] = "static unsigned char ";
-    const size_t nameLength = strlen(arrayName);
-    const size_t kLongestInline = 96;
-    char text[sizeof(kType) + kLongestInline + 16 + kBlockSize * 4 + 8];
-    char* out = text;
-    if (nameLength <= kLongestInline) {
-        out = stpcpy(out, kType);
-        memcpy(out, arrayName, nameLength);
-        out += nameLength;
-    } else {
-        fputs(kType, file);
-        fputs(arrayName, file);
-    }
-    out = stpcpy(out, "[] = {");
+    out = PutText(out, "static unsigned char ");
+    memcpy(out, arrayName, nameLength);
+    out += nameLength;
+    out = PutText(out, "[] = {");
     for (int offset = 0; offset < 4; offset++)
         out = PutListed(out, block[offset]);
     *out++ = '\n';
@@ -271,6 +356,5 @@ void CursorListItem::Write(FILE* file, const char* arrayName) const
     }
     out = PutNumber(out, block[kBlockSize - 1]);
     *out++ = '\n';
-    out = stpcpy(out, "};\n\n");
-    fwrite(text, 1, size_t(out - text), file);
+    return PutText(out, "};\n\n");
 }

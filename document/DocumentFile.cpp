@@ -86,10 +86,12 @@ status_t DocumentFile::Read(BFile& file, BList& cursors)
         got = ReadFully(file, block.data(), kBlock);
         if (got < 0)
             return status_t(got);
+        // The block's serial numbers are taken at once, each item given the next.
+        uint64_t serial = CursorListItem::ReserveSerials((uint64_t(got) + kRecord - 1) / kRecord);
         for (size_t at = 0; at < size_t(got); at += kRecord) {
             // An enormous file ends the reading with what fitted, rather than the program.
             CursorListItem* item = new (std::nothrow)
-                CursorListItem(block.data() + at, std::min(kRecord, size_t(got) - at));
+                CursorListItem(block.data() + at, std::min(kRecord, size_t(got) - at), serial++);
             if (item == nullptr)
                 return B_NO_MEMORY;
             try {

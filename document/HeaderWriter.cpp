@@ -56,8 +56,24 @@ status_t HeaderWriter::Write(const char* documentPath, const BList& cursors, con
     fputs("// If you have any enhancments to the application,\n", file);
     fprintf(file, "// please contact %s.\n", TALLIS_SUPPORT_ADDRESS);
     fputs("//\n", file);
-    for (int32 i = 0; i < count; i++)
-        static_cast<CursorListItem*>(cursors.ItemAt(i))->Write(file, arrays[size_t(i)].c_str());
+    // The arrays go to the stream in blocks of many: one call of the C library a cursor would
+    // cost more than the formatting.
+    std::vector<char> block(size_t(1) << 16);
+    size_t used = 0;
+    for (int32 i = 0; i < count; i++) {
+        const std::string& name = arrays[size_t(i)];
+        const size_t room = CursorListItem::ArraySize(name.size());
+        if (used + room > block.size()) {
+            fwrite(block.data(), 1, used, file);
+            used = 0;
+            if (room > block.size())
+                block.resize(room);
+        }
+        const char* end = static_cast<CursorListItem*>(cursors.ItemAt(i))
+                              ->FormatArray(block.data() + used, name.c_str(), name.size());
+        used = size_t(end - block.data());
+    }
+    fwrite(block.data(), 1, used, file);
     fputs("#endif\n", file);
 
     status = save.Commit();

@@ -71,25 +71,31 @@ bool BListView::AddList(const BList* list, int32 index)
     if (list == nullptr || index < 0 || index > CountItems())
         return false;
     const int32 count = list->CountItems();
+    // Read straight from the list's array: a document of 100,000 cursors joins in one pass.
+    void* const* given = list->Items();
     for (int32 i = 0; i < count; i++) {
-        if (list->ItemAt(i) == nullptr)
+        if (given[i] == nullptr)
             return false;
     }
     if (count == 0)
         return true;
     BFont font;
     GetFont(&font);
-    std::vector<BListItem*> items(size_t(count), nullptr);
     std::vector<float> heights(size_t(count), 0.0f);
     for (int32 i = 0; i < count; i++) {
-        BListItem* item = static_cast<BListItem*>(list->ItemAt(i));
+        // Items that join at once are mostly far apart from what the processor holds: each
+        // is fetched a few items ahead of its update.
+        if (i + 8 < count)
+            __builtin_prefetch(given[i + 8], 1);
+        BListItem* item = static_cast<BListItem*>(given[i]);
         if (item->IsSelected())
             item->Deselect();
         item->Update(this, &font);
-        items[size_t(i)] = item;
         heights[size_t(i)] = item->Height();
     }
-    fItems.insert(fItems.begin() + index, items.begin(), items.end());
+    fItems.insert(fItems.begin() + index, size_t(count), nullptr);
+    for (int32 i = 0; i < count; i++)
+        fItems[size_t(index + i)] = static_cast<BListItem*>(given[i]);
     fHeights.insert(fHeights.begin() + index, heights.begin(), heights.end());
     fTops.insert(fTops.begin() + index + 1, size_t(count), 0.0f);
     if (fSelected >= index)
@@ -165,6 +171,8 @@ void BListView::Recheck()
 {
     const size_t count = fItems.size();
     for (size_t i = fRecheckFrom; i < count; i++) {
+        if (i + 8 < count)
+            __builtin_prefetch(fItems[i + 8]);
         const float height = fItems[i]->Height();
         if (height != fHeights[i]) {
             fHeights[i] = height;

@@ -29,6 +29,7 @@ public:
     void* FirstItem() const;
     void* LastItem() const;
     void** Items() { return fItems.data(); }
+    void* const* Items() const { return fItems.data(); }
     bool HasItem(const void* item) const { return IndexOf(item) >= 0; }
     int32 IndexOf(const void* item) const;
     int32 CountItems() const { return int32(fItems.size()); }

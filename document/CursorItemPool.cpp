@@ -1,0 +1,149 @@
+// Slabs of cursor item slots.
+#include "document/CursorItemPool.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+// Each slot starts with its slab, so that a slot finds its way back without a search; the
+// object follows, aligned for a pointer, which is all an item needs (CursorListItem.cpp
+// asserts it).
+struct CursorItemPool::Slot
+{
+    Slab* slab;
+    Slot* nextFree; // while free; the object's storage otherwise
+    unsigned char rest[kSlotSize - sizeof(Slot*)];
+
+    void* Object() { return &nextFree; }
+    static Slot* Of(void* object)
+    {
+        return reinterpret_cast<Slot*>(static_cast<unsigned char*>(object) -
+                                       offsetof(Slot, nextFree));
+    }
+};
+
+struct CursorItemPool::Slab
+{
+    Slab* previous;
+    Slab* next;
+    Slot* free;    // slots given back
+    uint32_t made; // slots ever handed out from the front of the slab
+    uint32_t used; // slots in use
+    Slot slots[kSlotsPerSlab];
+};
+
+// Constant-initialized and trivially destroyed: no order of static objects can see it unmade.
+CursorItemPool CursorItemPool::sShared;
+
+void CursorItemPool::Lock()
+{
+    while (fLocked.exchange(true, std::memory_order_acquire)) {
+        while (fLocked.load(std::memory_order_relaxed))
+            std::this_thread::yield();
+    }
+}
+
+void CursorItemPool::Link(Slab* slab)
+{
+    slab->previous = nullptr;
+    slab->next = fOpen;
+    if (fOpen != nullptr)
+        fOpen->previous = slab;
+    fOpen = slab;
+}
+
+void CursorItemPool::Unlink(Slab* slab)
+{
+    if (slab->previous != nullptr)
+        slab->previous->next = slab->next;
+    else
+        fOpen = slab->next;
+    if (slab->next != nullptr)
+        slab->next->previous = slab->previous;
+    slab->previous = slab->next = nullptr;
+}
+
+void* CursorItemPool::Allocate(size_t size)
+{
+    if (size > kSlotSize)
+        return nullptr;
+    Lock();
+    Slab* slab = fOpen;
+    if (slab == nullptr) {
+        slab = fSpare;
+        fSpare = nullptr;
+        if (slab == nullptr) {
+            slab = static_cast<Slab*>(malloc(sizeof(Slab)));
+            if (slab == nullptr) {
+                Unlock();
+                return nullptr;
+            }
+            slab->free = nullptr;
+            slab->made = 0;
+            slab->used = 0;
+            fSlabs++;
+        }
+        Link(slab);
+    }
+    Slot* slot = slab->free;
+    if (slot != nullptr)
+        slab->free = slot->nextFree;
+    else
+        slot = &slab->slots[slab->made++];
+    slot->slab = slab;
+    slab->used++;
+    fUsed++;
+    if (slab->free == nullptr && slab->made == kSlotsPerSlab)
+        Unlink(slab);
+    Unlock();
+    return slot->Object();
+}
+
+void CursorItemPool::Release(void* object)
+{
+    if (object == nullptr)
+        return;
+    Slot* slot = Slot::Of(object);
+    Lock();
+    Slab* slab = slot->slab;
+    const bool wasFull = slab->free == nullptr && slab->made == kSlotsPerSlab;
+    slot->nextFree = slab->free;
+    slab->free = slot;
+    slab->used--;
+    fUsed--;
+    if (wasFull)
+        Link(slab);
+    if (slab->used > 0) {
+        Unlock();
+        return;
+    }
+    // Empty: the slab is kept as the spare (its slots start again from the front) or freed.
+    Unlink(slab);
+    if (fSpare == nullptr) {
+        slab->free = nullptr;
+        slab->made = 0;
+        fSpare = slab;
+        Unlock();
+        return;
+    }
+    fSlabs--;
+    Unlock();
+    free(slab);
+}
+
+size_t CursorItemPool::Used()
+{
+    Lock();
+    const size_t used = fUsed;
+    Unlock();
+    return used;
+}
+
+size_t CursorItemPool::Slabs()
+{
+    Lock();
+    const size_t slabs = fSlabs;
+    Unlock();
+    return slabs;
+}
