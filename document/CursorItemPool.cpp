@@ -66,8 +66,15 @@ void CursorItemPool::Unlink(Slab* slab)
 
 void* CursorItemPool::Allocate(size_t size)
 {
-    if (size > kSlotSize)
-        return nullptr;
+    // An object larger than a slot (a kind of item made later) gets a block of its own, with
+    // the same header, marked by having no slab.
+    if (size > kSlotSize) {
+        Slot* single = static_cast<Slot*>(malloc(offsetof(Slot, nextFree) + size));
+        if (single == nullptr)
+            return nullptr;
+        single->slab = nullptr;
+        return single->Object();
+    }
     Lock();
     Slab* slab = fOpen;
     if (slab == nullptr) {
@@ -105,6 +112,10 @@ void CursorItemPool::Release(void* object)
     if (object == nullptr)
         return;
     Slot* slot = Slot::Of(object);
+    if (slot->slab == nullptr) {
+        free(slot);
+        return;
+    }
     Lock();
     Slab* slab = slot->slab;
     const bool wasFull = slab->free == nullptr && slab->made == kSlotsPerSlab;

@@ -36,8 +36,8 @@ public:
         return sShared;
     }
 
-    // A slot of at least size bytes (at most kSlotSize), aligned for any item; null when no
-    // memory can be had.
+    // A slot of at least size bytes, aligned for any item (an object larger than kSlotSize gets
+    // a block of its own); null when no memory can be had.
     void* Allocate(size_t size);
     // Takes back a slot that Allocate gave.
     void Release(void* slot);

@@ -57,6 +57,25 @@ TEST(CursorItemPoolTest, SlotsAreReusedAndEmptySlabsGoBack)
     EXPECT_LE(pool.Slabs(), slabsBefore + 1);
 }
 
+// An object larger than a slot gets a block of its own, which goes back to the system, and
+// leaves the slabs as they were.
+TEST(CursorItemPoolTest, AnObjectLargerThanASlotGetsABlockOfItsOwn)
+{
+    CursorItemPool& pool = CursorItemPool::Shared();
+    const size_t usedBefore = pool.Used();
+    const size_t size = CursorItemPool::kSlotSize * 3;
+    unsigned char* large = static_cast<unsigned char*>(pool.Allocate(size));
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(large) % alignof(void*), 0u);
+    memset(large, 0xA5, size);
+    CursorListItem* item = new CursorListItem("Beside");
+    EXPECT_EQ(pool.Used(), usedBefore + (CursorItemPool::kServesItems ? 1 : 0));
+    pool.Release(large);
+    EXPECT_STREQ(item->Text(), "Beside");
+    delete item;
+    EXPECT_EQ(pool.Used(), usedBefore);
+}
+
 // Items made on one thread and deleted on several others at the same time, while the first
 // thread goes on making more, as windows close documents while another one loads.
 TEST(CursorItemPoolTest, ItemsMadeOnOneThreadDieOnOthers)
