@@ -17,6 +17,7 @@
 #include "platform/app/SingleInstance.h"
 #include "platform/display/DisplayServer.h"
 #include "platform/interface/BWindow.h"
+#include "platform/interface/FontEngine.h"
 #include "platform/kernel/LayerThread.h"
 #include "platform/storage/BAppFileInfo.h"
 #include "platform/storage/BFile.h"
@@ -154,6 +155,10 @@ void BApplication::Init(const char* signature)
     fOwnsDisplay = DisplayServer::Running() == nullptr;
     DisplayServer::Start();
     SetCursor(B_HAND_CURSOR);
+    // The display opens in the server's thread meanwhile; the fonts' configuration is read and
+    // the interface's faces found here, so that the two go on at once rather than one after
+    // the other when the first window measures its first text.
+    FontEngine::Default().Prepare();
 }
 
 void BApplication::ClaimInstance(const std::vector<std::string>& arguments)
