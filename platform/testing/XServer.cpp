@@ -482,6 +482,7 @@ std::vector<std::string> XServer::Environment() const
         // A program must not show itself on a Wayland session instead of this display.
         if (std::strncmp(*entry, "DISPLAY=", 8) == 0 ||
             std::strncmp(*entry, "WAYLAND_DISPLAY=", 16) == 0 ||
+            std::strncmp(*entry, "DBUS_SESSION_BUS_ADDRESS=", 25) == 0 ||
             (!fRuntimeDirectory.empty() && std::strncmp(*entry, "XDG_RUNTIME_DIR=", 16) == 0)) {
             continue;
         }
@@ -491,6 +492,13 @@ std::vector<std::string> XServer::Environment() const
         env.push_back("DISPLAY=" + fDisplayName);
     if (!fRuntimeDirectory.empty())
         env.push_back("XDG_RUNTIME_DIR=" + fRuntimeDirectory);
+    // A private display has no session bus. Without an address, libdbus (which SDL uses) would
+    // try to start one for the display, forking from SDL's thread while others run: a child that
+    // can deadlock before its exec under a sanitizer's allocator, and a bus left behind where
+    // dbus-launch is installed. An address where no bus listens is refused at once, as a
+    // desktop's bus would answer at once.
+    const std::string folder = fRuntimeDirectory.empty() ? "/nonexistent" : fRuntimeDirectory;
+    env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder + "/no-session-bus");
     return env;
 }
 

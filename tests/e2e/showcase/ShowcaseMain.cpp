@@ -35,6 +35,12 @@ class ReorderList : public LibListView
 {
 public:
     ReorderList(BRect frame) : LibListView(frame, "cursors") {}
+    // A list's items belong to whoever added them: this one's are its own.
+    ~ReorderList() override
+    {
+        for (int32 i = CountItems() - 1; i >= 0; i--)
+            delete RemoveItem(i);
+    }
 
     void ItemReordered(const int32& from, const int32& to) override
     {
@@ -192,8 +198,8 @@ private:
         if (fPanel == nullptr) {
             BMessenger self(this);
             BMessage reply('PANO');
-            fPanel = new BFilePanel(B_OPEN_PANEL, &self, nullptr, B_FILE_NODE, false, &reply,
-                                    &fFilter);
+            fPanel =
+                new BFilePanel(B_OPEN_PANEL, &self, nullptr, B_FILE_NODE, false, &reply, &fFilter);
         }
         fPanel->Show();
     }
