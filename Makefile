@@ -40,15 +40,19 @@ ASAN_ENV := ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1:
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 TSAN_ENV := TSAN_OPTIONS="suppressions=$(SUPPRESSIONS)/tsan.supp halt_on_error=0 exitcode=66 second_deadlock_stack=1 report_signal_unsafe=0"
 
+# $(call sanitized,folder,sanitizer,environment): the whole tree built with the sanitizer in the
+# folder, and every suite run there.
+define sanitized
+	@cmake -S . -B $(1) -G Ninja -DTALLIS_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DTALLIS_SANITIZE=$(2) -DTALLIS_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@$(3) cmake --build $(1) -j $(JOBS)
+	@cd $(1) && $(3) ctest --output-on-failure -j $(JOBS) --timeout 900
+endef
+
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DTALLIS_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DTALLIS_SANITIZE=address -DTALLIS_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
-	@$(ASAN_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
+	$(call sanitized,$(ASAN_BUILD),address,$(ASAN_ENV))
 
 test-tsan: deps
-	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DTALLIS_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DTALLIS_SANITIZE=thread -DTALLIS_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
-	@$(TSAN_ENV) cmake --build $(TSAN_BUILD) -j $(JOBS)
-	@cd $(TSAN_BUILD) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
+	$(call sanitized,$(TSAN_BUILD),thread,$(TSAN_ENV))
 
 run: build
 	@$(BUILD)/app/tallis
@@ -87,15 +91,14 @@ uninstall:
 # make.
 FUZZ_BUILD ?= build-fuzz
 SECONDS ?= 60
-FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all \
-	-fno-omit-frame-pointer -g -O1
 FUZZ_TARGETS = document header
 
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALLIS_FUZZ=ON \
-		-DTALLIS_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-		-DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" \
-		-DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" $(CMAKE_FLAGS) >/dev/null
+		-DTALLIS_SANITIZE=address -DTALLIS_BUILD_BENCH=OFF \
+		-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+		-DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+		$(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) $(addprefix --target tallis-fuzz-,$(FUZZ_TARGETS))
 	@for t in $(FUZZ_TARGETS); do \
 		mkdir -p $(FUZZ_BUILD)/found/$$t $(FUZZ_BUILD)/crashes/$$t || exit 1; \
