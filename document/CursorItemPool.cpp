@@ -1,6 +1,7 @@
 // Slabs of cursor item slots.
 #include "document/CursorItemPool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -76,16 +77,72 @@ void* CursorItemPool::Allocate(size_t size)
         return single->Object();
     }
     Lock();
+    void* object = Take();
+    Unlock();
+    return object;
+}
+
+size_t CursorItemPool::Allocate(size_t size, void** slots, size_t count)
+{
+    if (size > kSlotSize) {
+        size_t given = 0;
+        while (given < count && (slots[given] = Allocate(size)) != nullptr)
+            given++;
+        return given;
+    }
+    // Slots given back are taken one by one; slots never used yet are taken as a run from the
+    // front of a slab, and their headers written only after the lock is let go: writing them
+    // is a first touch of new memory, which threads loading at once should not wait for.
+    struct Run
+    {
+        Slab* slab;
+        uint32_t first;
+        uint32_t count;
+    };
+    const size_t kRuns = 8;
+    Run runs[kRuns];
+    size_t runCount = 0;
+    size_t given = 0;
+    Lock();
+    while (given < count) {
+        Slab* slab = fOpen;
+        if (slab != nullptr && slab->free == nullptr && runCount < kRuns) {
+            const uint32_t take =
+                uint32_t(std::min<size_t>(count - given, kSlotsPerSlab - slab->made));
+            runs[runCount++] = Run{slab, slab->made, take};
+            for (uint32_t i = 0; i < take; i++)
+                slots[given++] = slab->slots[slab->made + i].Object();
+            slab->made += take;
+            slab->used += take;
+            fUsed += take;
+            if (slab->made == kSlotsPerSlab)
+                Unlink(slab);
+            continue;
+        }
+        // A slot given back, or the first of a new slab.
+        void* object = Take();
+        if (object == nullptr)
+            break;
+        slots[given++] = object;
+    }
+    Unlock();
+    for (size_t r = 0; r < runCount; r++) {
+        for (uint32_t i = 0; i < runs[r].count; i++)
+            runs[r].slab->slots[runs[r].first + i].slab = runs[r].slab;
+    }
+    return given;
+}
+
+void* CursorItemPool::Take()
+{
     Slab* slab = fOpen;
     if (slab == nullptr) {
         slab = fSpare;
         fSpare = nullptr;
         if (slab == nullptr) {
             slab = static_cast<Slab*>(malloc(sizeof(Slab)));
-            if (slab == nullptr) {
-                Unlock();
+            if (slab == nullptr)
                 return nullptr;
-            }
             slab->free = nullptr;
             slab->made = 0;
             slab->used = 0;
@@ -103,7 +160,6 @@ void* CursorItemPool::Allocate(size_t size)
     fUsed++;
     if (slab->free == nullptr && slab->made == kSlotsPerSlab)
         Unlink(slab);
-    Unlock();
     return slot->Object();
 }
 

@@ -39,13 +39,16 @@ public:
     // A slot of at least size bytes, aligned for any item (an object larger than kSlotSize gets
     // a block of its own); null when no memory can be had.
     void* Allocate(size_t size);
+    // Up to count slots of at least size bytes (at most kSlotSize) at once, under one lock;
+    // returns how many were put at slots, fewer than count only when no memory can be had.
+    size_t Allocate(size_t size, void** slots, size_t count);
     // Takes back a slot that Allocate gave.
     void Release(void* slot);
 
     enum
     {
-        kSlotSize = 160, // the largest object a slot holds
-        kSlotsPerSlab = 384
+        kSlotSize = 72,     // the largest object a slot holds
+        kSlotsPerSlab = 818 // a slab of 64 KB
     };
 
     // Counts for tests: the slots in use and the slabs held (empty ones included).
@@ -63,6 +66,8 @@ private:
         fLocked.store(false, std::memory_order_release);
     }
     void Link(Slab* slab);
+    // A free slot, the lock held; null when no memory can be had.
+    void* Take();
     void Unlink(Slab* slab);
 
     static CursorItemPool sShared;

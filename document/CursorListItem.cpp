@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/CursorItemPool.h"
+#include "document/RecordStore.h"
 #include "model/ColorConstants.h"
 #include "platform/interface/BView.h"
 #include "platform/storage/BFile.h"
@@ -58,6 +59,12 @@ struct CursorListItem::Planes
     BitRegion mask{CursorListItem::kCellSize};
 };
 
+struct CursorListItem::Extra
+{
+    std::unique_ptr<Planes> planes;
+    std::unique_ptr<BBitmap> preview;
+};
+
 namespace {
 
 // Serial numbers start at 1 and are never given twice in a run of the program.
@@ -66,44 +73,20 @@ std::atomic<uint64_t> sNextSerial{1};
 } // namespace
 
 CursorListItem::CursorListItem(const char* name)
-    : BStringItem(name, 0, true), fSerial(sNextSerial.fetch_add(1, std::memory_order_relaxed)),
-      fHasBlock(false), fPreviewCurrent(false)
+    : BStringItem(name, 0, true), fHasBlock(false), fPreviewCurrent(false),
+      fSerial(sNextSerial.fetch_add(1, std::memory_order_relaxed)), fStore(nullptr), fBlock(nullptr)
 {
 }
 
-namespace {
-
-// The name of a record: a name field without its NUL gives the first 30 characters, the
-// longest name there is.
-struct RecordName
+CursorListItem::CursorListItem(const unsigned char* record, size_t length) : CursorListItem(nullptr)
 {
-    char text[CursorListItem::kNameSize];
-    RecordName(const unsigned char* record, size_t length)
-    {
-        const size_t field = std::min(length, size_t(CursorListItem::kNameLength));
-        const size_t nameLength = strnlen(reinterpret_cast<const char*>(record), field);
-        memcpy(text, record, nameLength);
-        text[nameLength] = '\0';
-    }
-};
-
-} // namespace
-
-CursorListItem::CursorListItem(const unsigned char* record, size_t length)
-    : CursorListItem(record, length, ReserveSerials(1))
-{
+    ReadRecord(record, length);
 }
 
-CursorListItem::CursorListItem(const unsigned char* record, size_t length, uint64_t serial)
-    : CursorListItem(RecordName(record, length).text, record, length, serial)
+CursorListItem::CursorListItem(RecordStore* store, unsigned char* record, uint64_t serial)
+    : BStringItem(BorrowedText(), reinterpret_cast<const char*>(record), 0, true), fHasBlock(true),
+      fPreviewCurrent(false), fSerial(serial), fStore(store), fBlock(record + kNameSize)
 {
-}
-
-CursorListItem::CursorListItem(const char* name, const unsigned char* record, size_t length,
-                               uint64_t serial)
-    : BStringItem(name, 0, true), fSerial(serial), fHasBlock(false), fPreviewCurrent(false)
-{
-    SetBlock(record, length);
 }
 
 uint64_t CursorListItem::ReserveSerials(uint64_t count)
@@ -111,7 +94,51 @@ uint64_t CursorListItem::ReserveSerials(uint64_t count)
     return sNextSerial.fetch_add(count, std::memory_order_relaxed);
 }
 
-CursorListItem::~CursorListItem() = default;
+void CursorListItem::CheckRecord(unsigned char* record)
+{
+    // A name field without its NUL gives the first 30 characters, the longest name there is.
+    record[kNameLength] = 0;
+    unsigned char* block = record + kNameSize;
+    block[0] = 16;
+    block[1] = 1;
+    block[2] = std::min<unsigned char>(block[2], 15);
+    block[3] = std::min<unsigned char>(block[3], 15);
+}
+
+size_t CursorListItem::MakeFromStore(RecordStore* store, unsigned char* first, size_t count,
+                                     uint64_t serial, void** items)
+{
+    // The slots come from the pool a batch at a time, under one lock for the batch.
+    void* slots[256];
+    size_t made = 0;
+    while (made < count) {
+        const size_t want = std::min(count - made, sizeof(slots) / sizeof(slots[0]));
+#ifdef TALLIS_ITEMS_FROM_SYSTEM
+        size_t got = 0;
+        while (got < want &&
+               (slots[got] = ::operator new(sizeof(CursorListItem), std::nothrow)) != nullptr)
+            got++;
+#else
+        const size_t got = CursorItemPool::Shared().Allocate(sizeof(CursorListItem), slots, want);
+#endif
+        store->Acquire(got);
+        for (size_t i = 0; i < got; i++) {
+            unsigned char* record = first + (made + i) * kRecordSize;
+            CheckRecord(record);
+            items[made + i] = ::new (slots[i]) CursorListItem(store, record, serial + made + i);
+        }
+        made += got;
+        if (got < want)
+            break;
+    }
+    return made;
+}
+
+CursorListItem::~CursorListItem()
+{
+    if (fStore != nullptr)
+        fStore->Release();
+}
 
 static_assert(sizeof(CursorListItem) <= CursorItemPool::kSlotSize, "an item fits into a slot");
 static_assert(alignof(CursorListItem) <= alignof(void*), "a slot is aligned for an item");
@@ -165,17 +192,18 @@ void CursorListItem::Update(BView* owner, const BFont* font)
     }
     BListItem::Update(owner, font);
     // As CursorListView::SizeItem sizes a row.
-    SetHeight(16);
+    SetHeight(kRowHeight);
     SetWidth(owner->Frame().right - owner->Frame().left);
 }
 
 CursorListItem::Planes& CursorListItem::Decoded() const
 {
-    if (fPlanes == nullptr) {
-        fPlanes.reset(new Planes);
+    std::unique_ptr<Planes>& planes = More().planes;
+    if (planes == nullptr) {
+        planes.reset(new Planes);
         if (fHasBlock) {
-            BitRegion& image = fPlanes->image;
-            BitRegion& mask = fPlanes->mask;
+            BitRegion& image = planes->image;
+            BitRegion& mask = planes->mask;
             image.SetRegion(16, 16, 0);
             image.IsCursor(true);
             image.ShowGrid(true);
@@ -186,7 +214,14 @@ CursorListItem::Planes& CursorListItem::Decoded() const
             mask.FillFromCursor(36, fBlock);
         }
     }
-    return *fPlanes;
+    return *planes;
+}
+
+CursorListItem::Extra& CursorListItem::More() const
+{
+    if (fExtra == nullptr)
+        fExtra.reset(new Extra);
+    return *fExtra;
 }
 
 const BitRegion& CursorListItem::Image() const
@@ -219,8 +254,9 @@ void CursorListItem::SetBitmap()
 
 BBitmap* CursorListItem::Preview() const
 {
-    if (fPreview == nullptr)
-        fPreview.reset(new BBitmap(BRect(0, 0, 15, 15), B_CMAP8, false, false));
+    std::unique_ptr<BBitmap>& preview = More().preview;
+    if (preview == nullptr)
+        preview.reset(new BBitmap(BRect(0, 0, 15, 15), B_CMAP8, false, false));
     if (!fPreviewCurrent) {
         unsigned char bits[256];
         memset(bits, 255, sizeof(bits));
@@ -228,10 +264,10 @@ BBitmap* CursorListItem::Preview() const
             BitRegion::FillBitmap(fBlock + 4, bits);
         else if (Image().Width() * Image().Height() <= 256)
             Image().FillBitmap(bits);
-        fPreview->SetBits(bits, fPreview->BitsLength(), 0, B_CMAP8);
+        preview->SetBits(bits, preview->BitsLength(), 0, B_CMAP8);
         fPreviewCurrent = true;
     }
-    return fPreview.get();
+    return preview.get();
 }
 
 void CursorListItem::GetCursor(unsigned char* block) const
@@ -259,26 +295,27 @@ void CursorListItem::FillRecord(unsigned char* record) const
 
 void CursorListItem::ReadRecord(const unsigned char* record, size_t length)
 {
-    SetText(RecordName(record, length).text);
-    SetBlock(record, length);
-    fPlanes.reset();
+    // The record is copied into a store of its own, its missing bytes zero.
+    RecordStore* store = RecordStore::Make(1, kRecordSize);
+    if (store == nullptr)
+        throw std::bad_alloc();
+    unsigned char* copy = store->Data();
+    const size_t taken = std::min(length, size_t(kRecordSize));
+    memcpy(copy, record, taken);
+    memset(copy + taken, 0, kRecordSize - taken);
+    CheckRecord(copy);
+    TakeRecord(store, copy);
+    if (fExtra != nullptr)
+        fExtra->planes.reset();
 }
 
-void CursorListItem::SetBlock(const unsigned char* record, size_t length)
+void CursorListItem::TakeRecord(RecordStore* store, unsigned char* record)
 {
-    // The block as the planes would give it back: a 16 x 16, one-bit cursor whose hot spot
-    // lies inside the grid, whatever the file said.
-    if (length >= size_t(kRecordSize)) {
-        memcpy(fBlock, record + kNameSize, kBlockSize);
-    } else {
-        memset(fBlock, 0, kBlockSize);
-        if (length > size_t(kNameSize))
-            memcpy(fBlock, record + kNameSize, length - kNameSize);
-    }
-    fBlock[0] = 16;
-    fBlock[1] = 1;
-    fBlock[2] = std::min<unsigned char>(fBlock[2], 15);
-    fBlock[3] = std::min<unsigned char>(fBlock[3], 15);
+    BorrowText(reinterpret_cast<const char*>(record));
+    if (fStore != nullptr)
+        fStore->Release();
+    fStore = store;
+    fBlock = record + kNameSize;
     fHasBlock = true;
     SetBitmap();
 }

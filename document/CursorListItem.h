@@ -13,11 +13,14 @@
 
 class BFile;
 
-// A cursor read from a file is kept as its 68-byte block until its planes or its preview are
-// asked for; then they are made from the block, once. Loading a document of 100,000 cursors
-// thus costs one slot of a slab a cursor (no allocation of its own), and a list draws previews
-// only for the rows it shows. Like every list item, a cursor is used by its window's thread or
-// under its lock.
+class RecordStore;
+
+// A cursor read from a file is kept as its record in the store the file was read into (see
+// RecordStore): its name is shown from there and its block read from there until its planes or
+// its preview are asked for; then they are made from the block, once. Loading a document of
+// 100,000 cursors thus costs a small slot of a slab a cursor (no allocation and no copy of its
+// own), and a list draws previews only for the rows it shows. Like every list item, a cursor
+// is used by its window's thread or under its lock.
 class CursorListItem : public BStringItem
 {
 public:
@@ -28,15 +31,23 @@ public:
         kBlockSize = 68,                      // the cursor data block
         kRecordSize = kNameSize + kBlockSize, // one cursor in a document file
         kCellSize = 8,                        // the cell size of the planes a cursor keeps
+        kRowHeight = 16,                      // a cursor's row in a list (see Update)
         kArrayText = 320 // an array's text without its name, rounded up (see FormatArray)
     };
 
     CursorListItem(const char* name);
     // A cursor read from a record of a document file (see ReadRecord).
     CursorListItem(const unsigned char* record, size_t length);
-    // The same, with a serial number that ReserveSerials gave (for loading many at once).
-    CursorListItem(const unsigned char* record, size_t length, uint64_t serial);
     ~CursorListItem() override;
+
+    // Makes the cursors of count whole records that lie one after the other in store, from
+    // the first on, each given the next of the serial numbers from serial on (see
+    // ReserveSerials), and puts them at items (the entries of a list). Each record is made what
+    // ReadRecord would make of it, in place: its name ends within the name field and its block
+    // is checked. Every cursor holds the store. Returns how many were made: fewer only when
+    // memory ran out.
+    static size_t MakeFromStore(RecordStore* store, unsigned char* first, size_t count,
+                                uint64_t serial, void** items);
 
     // Items live in the slabs of CursorItemPool (see kServesItems); deleting one through any
     // list item pointer is safe.
@@ -44,7 +55,6 @@ public:
     static void* operator new(size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* item) noexcept;
     static void operator delete(void* item, const std::nothrow_t&) noexcept;
-
     // The preview at the left, then the name on a band that turns grey while the item is
     // selected; the band starts at x = 18 so the preview keeps the list's own background.
     void DrawItem(BView* owner, BRect frame, bool complete = false) override;
@@ -85,19 +95,26 @@ public:
 
 private:
     struct Planes;
+    struct Extra;
     Planes& Decoded() const;
+    // What only some cursors need (the planes, the preview), made on the first ask.
+    Extra& More() const;
 
-    CursorListItem(const char* name, const unsigned char* record, size_t length, uint64_t serial);
-    // The block of a record of length bytes, its missing bytes zero, checked as ReadRecord
-    // checks it.
-    void SetBlock(const unsigned char* record, size_t length);
+    // A cursor of a record in store, made what ReadRecord makes of a record already.
+    CursorListItem(RecordStore* store, unsigned char* record, uint64_t serial);
+    // Takes the record in store as the cursor's name and block, letting the former store go.
+    void TakeRecord(RecordStore* store, unsigned char* record);
+    // Makes a whole record in place what ReadRecord makes of one: the name ends within its
+    // field, the block is a 16 x 16, one-bit cursor whose hot spot lies inside the grid.
+    static void CheckRecord(unsigned char* record);
 
-    // While fHasBlock is set the block is the cursor and fPlanes, once made, its copy; after
-    // a plane is assigned the planes are the cursor.
-    uint64_t fSerial;
-    unsigned char fBlock[kBlockSize];
+    // While fHasBlock is set the block (in fStore) is the cursor and the planes, once made,
+    // its copy; after a plane is assigned the planes are the cursor. The name is shown from fStore
+    // until it is set again. The flags come first, so that they fill the base's last bytes.
     bool fHasBlock;
     mutable bool fPreviewCurrent;
-    mutable std::unique_ptr<Planes> fPlanes;
-    mutable std::unique_ptr<BBitmap> fPreview;
+    uint64_t fSerial;
+    RecordStore* fStore;
+    const unsigned char* fBlock;
+    mutable std::unique_ptr<Extra> fExtra;
 };

@@ -2,6 +2,9 @@
 // order, with no count and no trailer.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+
 #include "platform/support/SupportDefs.h"
 
 class BFile;
@@ -16,12 +19,19 @@ public:
     };
     static const unsigned char kVersionHeader[kHeaderSize];
 
+    // Called with each run of cursors (CursorListItem pointers) just made, while they are
+    // fresh in the processor's caches, before they join the list: a window sizes them for its
+    // list view there. A large document is read by several threads at once, so it may be
+    // called on several threads at a time, each with cursors of its own, while Read waits.
+    using Prepare = std::function<void(void* const* cursors, size_t count)>;
+
     // Appends a new CursorListItem to cursors for every record from the file's current position
     // past the version header on. A final record shorter than 99 bytes is taken with its
     // missing bytes zero. Returns B_OK, or the status of a failed read or B_NO_MEMORY (the
-    // cursors read before it stay in the list). A file whose cursors would not fit into the
-    // memory that is free is not read at all: B_NO_MEMORY.
-    static status_t Read(BFile& file, BList& cursors);
+    // cursors read before it may stay in the list). A file whose cursors would not fit into the
+    // memory that is free is not read at all: B_NO_MEMORY. Every cursor appended was given to
+    // prepare, when there is one.
+    static status_t Read(BFile& file, BList& cursors, const Prepare& prepare = nullptr);
 
     // Writes the version header and the record of every cursor (CursorListItem pointers) at
     // the file's current position; every write is checked.

@@ -236,9 +236,20 @@ status_t TalsWindow::LoadDoc()
     if (sLoadObserver != nullptr)
         sLoadObserver(this);
 
+    // Each cursor is sized for the list as it is made, on the threads that read it, while it
+    // is fresh in their caches (CursorListItem::Update gives the size of SizeItem); then all
+    // join the list at once, without another pass over them: one change of the list, however
+    // many they are. The window is locked all the while, and the reading threads touch
+    // nothing of it but the list's frame.
+    BFont font;
+    fList->GetFont(&font);
+    const DocumentFile::Prepare size = [this, &font](void* const* made, size_t count) {
+        for (size_t i = 0; i < count; i++)
+            static_cast<CursorListItem*>(made[i])->Update(fList, &font);
+    };
     BList cursors;
     const status_t read =
-        opened == B_OK ? DocumentFile::Read(file, cursors) : (notAFile ? B_OK : opened);
+        opened == B_OK ? DocumentFile::Read(file, cursors, size) : (notAFile ? B_OK : opened);
     // A document read only in part is not shown as if it were whole; the window then lets the
     // file go (DocWindow::Load), so that no save writes over it.
     if (read != B_OK) {
@@ -246,9 +257,7 @@ status_t TalsWindow::LoadDoc()
             delete static_cast<CursorListItem*>(cursors.ItemAt(i));
         cursors.MakeEmpty();
     }
-    // All the cursors join the list at once: one change of the list, however many they are.
-    // Each is sized as it joins (CursorListItem::Update gives the size of SizeItem).
-    fList->AddList(&cursors);
+    fList->AddSizedList(&cursors, fList->CountItems(), CursorListItem::kRowHeight);
     file.Unset();
 
     Dirty(false);

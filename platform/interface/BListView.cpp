@@ -68,40 +68,76 @@ bool BListView::AddList(const BList* list)
 
 bool BListView::AddList(const BList* list, int32 index)
 {
-    if (list == nullptr || index < 0 || index > CountItems())
+    if (!CanAdd(list, index))
         return false;
     const int32 count = list->CountItems();
-    // Read straight from the list's array: a document of 100,000 cursors joins in one pass.
-    void* const* given = list->Items();
-    for (int32 i = 0; i < count; i++) {
-        if (given[i] == nullptr)
-            return false;
-    }
     if (count == 0)
         return true;
     BFont font;
     GetFont(&font);
-    std::vector<float> heights(size_t(count), 0.0f);
+    float* heights = InsertRows(list, index);
+    BListItem* const* items = fItems.data() + index;
     for (int32 i = 0; i < count; i++) {
         // Items that join at once are mostly far apart from what the processor holds: each
         // is fetched a few items ahead of its update.
-        if (i + 8 < count)
-            __builtin_prefetch(given[i + 8], 1);
-        BListItem* item = static_cast<BListItem*>(given[i]);
+        if (i + 32 < count)
+            __builtin_prefetch(items[i + 32], 1);
+        BListItem* item = items[i];
         if (item->IsSelected())
             item->Deselect();
         item->Update(this, &font);
-        heights[size_t(i)] = item->Height();
+        heights[i] = item->Height();
     }
-    fItems.insert(fItems.begin() + index, size_t(count), nullptr);
-    for (int32 i = 0; i < count; i++)
-        fItems[size_t(index + i)] = static_cast<BListItem*>(given[i]);
-    fHeights.insert(fHeights.begin() + index, heights.begin(), heights.end());
-    fTops.insert(fTops.begin() + index + 1, size_t(count), 0.0f);
+    RowsAdded(index, count);
+    return true;
+}
+
+bool BListView::AddSizedList(const BList* list, int32 index, float height)
+{
+    if (!CanAdd(list, index))
+        return false;
+    const int32 count = list->CountItems();
+    if (count == 0)
+        return true;
+    std::fill_n(InsertRows(list, index), count, height);
+    RowsAdded(index, count);
+    return true;
+}
+
+bool BListView::CanAdd(const BList* list, int32 index) const
+{
+    if (list == nullptr || index < 0 || index > CountItems())
+        return false;
+    void* const* given = list->Items();
+    for (int32 i = 0; i < list->CountItems(); i++) {
+        if (given[i] == nullptr)
+            return false;
+    }
+    return true;
+}
+
+float* BListView::InsertRows(const BList* list, int32 index)
+{
+    // Read straight from the list's array: a document of 100,000 cursors joins at once.
+    BListItem* const* given = reinterpret_cast<BListItem* const*>(list->Items());
+    const size_t count = size_t(list->CountItems());
+    fItems.insert(fItems.begin() + index, given, given + count);
+    fHeights.insert(fHeights.begin() + index, count, 0.0f);
+    fTops.insert(fTops.begin() + index + 1, count, 0.0f);
+    return fHeights.data() + index;
+}
+
+void BListView::RowsAdded(int32 index, int32 count)
+{
     if (fSelected >= index)
         fSelected += count;
+    // The new rows' heights were taken just now: unlike single items, which are looked at
+    // again when the list next draws, they are not read a second time (100,000 cursors would
+    // be a pass over all of them). The rows after them move down with their marks.
+    const size_t recheckFrom =
+        fRecheckFrom >= size_t(index) ? fRecheckFrom + size_t(count) : fRecheckFrom;
     ItemsChanged(index);
-    return true;
+    fRecheckFrom = recheckFrom;
 }
 
 BListItem* BListView::RemoveItem(int32 index)

@@ -45,10 +45,17 @@ public:
     bool AddItem(BListItem* item);
     bool AddItem(BListItem* item, int32 index);
     // Adds the list's items in their order at the end or from index on, as many AddItem calls
-    // would, but with one update of the rows after them and one invalidation. False (and
-    // nothing added) for a null list, an index outside 0 to CountItems() or a null item.
+    // would, but with one update of the rows after them and one invalidation. Each row takes
+    // the size its item's Update gives; unlike after AddItem, a height changed later shows
+    // after InvalidateItem only. False (and nothing added) for a null list, an index outside 0
+    // to CountItems() or a null item.
     bool AddList(const BList* list);
     bool AddList(const BList* list, int32 index);
+    // The same for items that their maker has already sized for this list (each item's Update
+    // called with this view and its font, as AddList calls it) and that are not selected, all
+    // of the given height: the items are not touched, so a document of 100,000 cursors made
+    // and sized on several threads joins without another pass over them.
+    bool AddSizedList(const BList* list, int32 index, float height);
     // The removed item (deselected), or null when there is none at index.
     BListItem* RemoveItem(int32 index);
     bool RemoveItem(BListItem* item);
@@ -111,6 +118,13 @@ public:
     void WindowActivated(bool active) override;
 
 private:
+    // Whether the list's items may join at index: a list, an index from 0 to CountItems() and
+    // no null item.
+    bool CanAdd(const BList* list, int32 index) const;
+    // Puts the list's items in at index with rows of no height yet; their heights follow.
+    float* InsertRows(const BList* list, int32 index);
+    // Moves the selection and the marks of the rows after count rows that joined at index.
+    void RowsAdded(int32 index, int32 count);
     // Takes in the heights of the items added or changed since the last look.
     void Recheck();
     // Brings the row tops up to date.

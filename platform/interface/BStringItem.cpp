@@ -12,7 +12,7 @@
 #include "platform/interface/ControlLook.h"
 
 BStringItem::BStringItem(const char* text, uint32 outlineLevel, bool expanded)
-    : BListItem(outlineLevel, expanded), fText(nullptr)
+    : BListItem(outlineLevel, expanded), fText(nullptr), fOwnsText(false)
 {
     SetText(text);
 }
@@ -24,9 +24,10 @@ BStringItem::~BStringItem()
 
 void BStringItem::ReleaseText()
 {
-    if (fText != fInline)
+    if (fOwnsText)
         delete[] fText;
     fText = nullptr;
+    fOwnsText = false;
 }
 
 void BStringItem::SetText(const char* text)
@@ -35,25 +36,20 @@ void BStringItem::SetText(const char* text)
         ReleaseText();
         return;
     }
-    const size_t size = strlen(text) + 1;
-    if (size <= sizeof(fInline)) {
-        const bool own = text >= fInline && text < fInline + sizeof(fInline);
-        if (fText != fInline)
-            ReleaseText();
-        // memmove: the text may be the item's own, already in the buffer.
-        if (own)
-            memmove(fInline, text, size);
-        else
-            memcpy(fInline, text, size);
-        fText = fInline;
-        return;
-    }
     // The copy comes first so that an item can be given its own text back.
+    const size_t size = strlen(text) + 1;
     char* copy = new (std::nothrow) char[size];
     if (copy != nullptr)
         memcpy(copy, text, size);
     ReleaseText();
     fText = copy;
+    fOwnsText = copy != nullptr;
+}
+
+void BStringItem::BorrowText(const char* text)
+{
+    ReleaseText();
+    fText = const_cast<char*>(text);
 }
 
 void BStringItem::DrawItem(BView* owner, BRect frame, bool complete)

@@ -1,4 +1,5 @@
-// A list row that shows one line of text, which it owns a copy of.
+// A list row that shows one line of text, which it owns a copy of (or, for a kind of row that
+// keeps its text elsewhere, borrows).
 #pragma once
 
 #include "platform/interface/BListItem.h"
@@ -13,7 +14,7 @@ public:
     BStringItem(const BStringItem&) = delete;
     BStringItem& operator=(const BStringItem&) = delete;
 
-    // The item's own copy, or null when it has no text.
+    // The item's text, or null when it has no text.
     const char* Text() const { return fText; }
     // Replaces the text by a copy of the given one (null allowed). When no memory can be had
     // the item is left without text.
@@ -27,11 +28,24 @@ public:
     // enough for its ascent and descent with a pixel above and below.
     void Update(BView* owner, const BFont* font) override;
 
+protected:
+    struct BorrowedText
+    {
+    };
+    // An item that shows the given text without copying it: whoever makes it keeps the text
+    // alive and unchanged for as long as the item shows it (until SetText or BorrowText). A
+    // document of many cursors then costs no allocation and no copy per name.
+    BStringItem(BorrowedText, const char* text, uint32 outlineLevel = 0, bool expanded = true)
+        : BListItem(outlineLevel, expanded), fText(const_cast<char*>(text)), fOwnsText(false)
+    {
+    }
+    // Shows the given text from now on without copying it, as the constructor above does.
+    void BorrowText(const char* text);
+    bool OwnsText() const { return fOwnsText; }
+
 private:
     void ReleaseText();
 
-    // Short texts (every cursor name) live inside the item: a document of many cursors
-    // then costs no allocation per name.
     char* fText;
-    char fInline[32];
+    bool fOwnsText;
 };

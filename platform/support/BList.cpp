@@ -9,12 +9,6 @@ BList::BList(int32 blockSize)
         fItems.reserve(size_t(blockSize));
 }
 
-bool BList::AddItem(void* item)
-{
-    fItems.push_back(item);
-    return true;
-}
-
 bool BList::AddItem(void* item, int32 index)
 {
     if (index < 0 || index > CountItems())

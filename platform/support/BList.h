@@ -14,7 +14,12 @@ public:
     BList& operator=(const BList& other) = default;
     virtual ~BList() = default;
 
-    bool AddItem(void* item);
+    // Appending is kept inline: a document of 100,000 cursors appends them one by one.
+    bool AddItem(void* item)
+    {
+        fItems.push_back(item);
+        return true;
+    }
     bool AddItem(void* item, int32 index);
     bool AddList(const BList* list);
     bool RemoveItem(void* item);

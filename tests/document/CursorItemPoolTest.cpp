@@ -10,6 +10,8 @@
 
 #include "document/CursorItemPool.h"
 #include "document/CursorListItem.h"
+#include "document/RecordStore.h"
+#include "model/BitRegion.h"
 #include "model/CursorBlocks.h"
 
 namespace {
@@ -109,16 +111,85 @@ TEST(CursorItemPoolTest, ItemsMadeOnOneThreadDieOnOthers)
 
 TEST(CursorItemPoolTest, ReservedSerialsAreNeverGivenAgain)
 {
-    unsigned char record[CursorListItem::kRecordSize] = {'A'};
-    memcpy(record + CursorListItem::kNameSize, PencilCursor, CursorListItem::kBlockSize);
+    RecordStore* store = RecordStore::Make(2, CursorListItem::kRecordSize);
+    ASSERT_NE(store, nullptr);
+    unsigned char* records = store->Data();
+    memset(records, 0, 2 * CursorListItem::kRecordSize);
+    records[0] = 'A';
+    records[CursorListItem::kRecordSize] = 'B';
     const uint64_t first = CursorListItem::ReserveSerials(3);
-    CursorListItem reserved(record, sizeof(record), first + 1);
+    void* made[2];
+    ASSERT_EQ(CursorListItem::MakeFromStore(store, records, 2, first + 1, made), 2u);
+    CursorListItem* reserved[2] = {static_cast<CursorListItem*>(made[0]),
+                                   static_cast<CursorListItem*>(made[1])};
+    store->Release();
+    unsigned char record[CursorListItem::kRecordSize] = {'C'};
     CursorListItem next(record, sizeof(record));
-    CursorListItem named("B");
-    EXPECT_EQ(reserved.Serial(), first + 1);
+    CursorListItem named("D");
+    EXPECT_EQ(reserved[0]->Serial(), first + 1);
+    EXPECT_EQ(reserved[1]->Serial(), first + 2);
     EXPECT_GE(next.Serial(), first + 3);
     EXPECT_GT(named.Serial(), next.Serial());
-    EXPECT_STREQ(reserved.Text(), "A");
+    EXPECT_STREQ(reserved[0]->Text(), "A");
+    EXPECT_STREQ(reserved[1]->Text(), "B");
+    delete reserved[0];
+    delete reserved[1];
+}
+
+// The cursors of a store share it: each shows its name and block from there, the store stays
+// while any of them lives (deleted on several threads, in any order), and a cursor given a
+// name or planes of its own no longer shows the store's.
+TEST(CursorItemPoolTest, CursorsShareTheStoreTheyWereReadInto)
+{
+    const size_t count = 3 * kSlab + 5;
+    const size_t size = CursorListItem::kRecordSize;
+    RecordStore* store = RecordStore::Make(count, size);
+    ASSERT_NE(store, nullptr);
+    const unsigned char* blocks[] = {PencilCursor, HotSpotCursor};
+    for (size_t i = 0; i < count; i++) {
+        unsigned char* record = store->Data() + i * size;
+        memset(record, 0, size);
+        const std::string name = "Cursor" + std::to_string(i);
+        memcpy(record, name.data(), name.size());
+        memcpy(record + CursorListItem::kNameSize, blocks[i % 2], CursorListItem::kBlockSize);
+    }
+    std::vector<void*> made(count);
+    ASSERT_EQ(CursorListItem::MakeFromStore(store, store->Data(), count,
+                                            CursorListItem::ReserveSerials(count), made.data()),
+              count);
+    store->Release();
+    std::vector<CursorListItem*> items;
+    for (void* item : made)
+        items.push_back(static_cast<CursorListItem*>(item));
+
+    items[1]->SetText("Renamed");
+    BitRegion image(CursorListItem::kCellSize);
+    image.SetRegion(16, 16, 0);
+    items[2]->Image(image);
+    for (size_t i = 0; i < count; i++) {
+        if (i != 1) {
+            ASSERT_STREQ(items[i]->Text(), ("Cursor" + std::to_string(i)).c_str());
+        }
+        if (i == 2)
+            continue;
+        unsigned char block[CursorListItem::kBlockSize];
+        items[i]->GetCursor(block);
+        ASSERT_EQ(memcmp(block, blocks[i % 2], sizeof(block)), 0) << i;
+    }
+    EXPECT_STREQ(items[1]->Text(), "Renamed");
+    unsigned char record[CursorListItem::kRecordSize];
+    items[1]->FillRecord(record);
+    EXPECT_STREQ(reinterpret_cast<const char*>(record), "Renamed");
+
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; t++) {
+        threads.emplace_back([&items, t, count] {
+            for (size_t i = size_t(t); i < count; i += 3)
+                delete items[i];
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -323,12 +326,96 @@ TEST(DocumentFile, ManyCursorsCrossReadBlocks)
     EXPECT_EQ(TempFolder::ReadFile(again), bytes);
 }
 
+// A large document is read by several threads, each a part of it, a piece at a time: every
+// record comes out in its place, made what a single record's read makes of it (a name that
+// fills its field, a hot spot outside the grid, a short last record), and every cursor is
+// prepared once before it joins the list.
+TEST(DocumentFile, ALargeDocumentReadInPartsKeepsEveryRecordInPlace)
+{
+    TempFolder folder;
+    const std::string path = folder.Join("large");
+    const int whole = 70000;
+    std::string bytes = Header();
+    std::string expected = Header();
+    auto odd = [](int i) {
+        return i % 1024 == 0 || i % 1024 == 1023 || i % 17500 <= 1 || i % 17500 == 17499;
+    };
+    const unsigned char* blocks[] = {PencilCursor, Spinwheel90, HotSpotCursor};
+    for (int i = 0; i < whole; i++) {
+        std::string record = Record("Cursor" + std::to_string(i), blocks[i % 3]);
+        if (odd(i)) {
+            record.replace(0, 31, std::string(31, char('a' + i % 26)));
+            record[31 + 2] = char(20 + i % 200);
+            record[31 + 3] = char(40);
+        }
+        bytes += record;
+        if (odd(i)) {
+            record[30] = '\0';
+            record[31 + 2] = char(15);
+            record[31 + 3] = char(15);
+        }
+        expected += record;
+    }
+    // A last record cut in its block reads with the rest zero.
+    const std::string last = Record("Last", PencilCursor);
+    bytes += last.substr(0, 50);
+    expected += last.substr(0, 50) + std::string(99 - 50, '\0');
+    expected[expected.size() - 99 + 31] = 16;
+    expected[expected.size() - 99 + 32] = 1;
+    TempFolder::WriteFile(path, bytes);
+
+    std::mutex lock;
+    std::set<const void*> prepared;
+    size_t calls = 0;
+    const DocumentFile::Prepare prepare = [&](void* const* made, size_t count) {
+        std::lock_guard<std::mutex> hold(lock);
+        for (size_t i = 0; i < count; i++) {
+            EXPECT_TRUE(prepared.insert(made[i]).second) << "a cursor prepared twice";
+            static_cast<CursorListItem*>(made[i])->SetHeight(float(i % 7));
+        }
+        calls++;
+    };
+    Cursors cursors;
+    {
+        BFile file(path.c_str(), B_READ_ONLY);
+        ASSERT_EQ(DocumentFile::Read(file, cursors.list, prepare), B_OK);
+    }
+    ASSERT_EQ(cursors.Count(), whole + 1);
+    EXPECT_EQ(prepared.size(), size_t(whole + 1));
+    EXPECT_GT(calls, 4u);
+    for (int32 i = 0; i < cursors.Count(); i++) {
+        ASSERT_EQ(prepared.count(cursors.At(i)), 1u) << i;
+        const std::string record = expected.substr(10 + size_t(i) * 99, 99);
+        ASSERT_STREQ(cursors.At(i)->Text(), record.c_str()) << i;
+        ASSERT_EQ(cursors.BlockOf(i), record.substr(31)) << i;
+    }
+    const std::string again = folder.Join("again");
+    BFile file(again.c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
+    ASSERT_EQ(DocumentFile::Write(file, cursors.list), B_OK);
+    EXPECT_EQ(TempFolder::ReadFile(again), expected);
+}
+
 } // namespace
 
 namespace {
 
+// The address space the process holds now, in bytes.
+size_t AddressSpace()
+{
+    FILE* status = fopen("/proc/self/status", "r");
+    char line[256];
+    size_t kilobytes = 0;
+    while (status != nullptr && fgets(line, sizeof(line), status) != nullptr)
+        sscanf(line, "VmSize: %zu kB", &kilobytes);
+    if (status != nullptr)
+        fclose(status);
+    return kilobytes << 10;
+}
+
 // A file larger than the memory the program may use ends the reading, not the program. The
-// child process gets a small address space and a sparse file of two million records.
+// child process gets a small address space and a sparse file of four million records: first
+// too small for the records themselves, then room for them but not for all their cursors, so
+// that the memory runs out while the reading threads make them.
 TEST(DocumentFile, EnormousFileRunsOutOfMemoryGracefully)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -336,25 +423,33 @@ TEST(DocumentFile, EnormousFileRunsOutOfMemoryGracefully)
 #endif
     TempFolder folder;
     const std::string path = folder.Join("enormous");
+    const size_t records = 4000000;
     {
         BFile file(path.c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
         ASSERT_EQ(file.InitCheck(), B_OK);
-        ASSERT_EQ(file.SetSize(10 + 99 * off_t(2000000)), B_OK);
+        ASSERT_EQ(file.SetSize(10 + 99 * off_t(records)), B_OK);
     }
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        struct rlimit limit = {size_t(256) << 20, size_t(256) << 20};
-        setrlimit(RLIMIT_AS, &limit);
-        BFile file(path.c_str(), B_READ_ONLY);
-        BList cursors;
-        status_t status = DocumentFile::Read(file, cursors);
-        _exit(status == B_NO_MEMORY && cursors.CountItems() > 1000 ? 0 : 1);
+    for (const bool roomForRecords : {false, true}) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const size_t room = roomForRecords ? AddressSpace() + records * 99 + (64 << 20)
+                                               : size_t(256) << 20;
+            struct rlimit limit = {room, room};
+            setrlimit(RLIMIT_AS, &limit);
+            BFile file(path.c_str(), B_READ_ONLY);
+            BList cursors;
+            status_t status = DocumentFile::Read(file, cursors);
+            for (int32 i = 0; i < cursors.CountItems(); i++)
+                delete static_cast<CursorListItem*>(cursors.ItemAt(i));
+            _exit(status == B_NO_MEMORY ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the reader crashed, room for the records: "
+                                       << roomForRecords;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << roomForRecords;
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the reader crashed";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

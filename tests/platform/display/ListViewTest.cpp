@@ -288,6 +288,55 @@ TEST_F(ListViewTest, AddingAndRemovingKeepTheSelectionOnItsItem)
     window->Unlock();
 }
 
+// Items their maker has sized already join without being touched: no Update, the rows as high
+// as the list was told, laid out after the rows before them. A row added earlier whose height
+// changed since is still looked at again when the list next lays out, wherever the new rows
+// went.
+TEST_F(ListViewTest, ASizedListJoinsUntouchedAndEarlierChangesStillShow)
+{
+    struct Counted : BStringItem
+    {
+        using BStringItem::BStringItem;
+        void Update(BView* owner, const BFont* font) override
+        {
+            updates++;
+            BStringItem::Update(owner, font);
+        }
+        int updates = 0;
+    };
+    window->Lock();
+    BStringItem* changed = new BStringItem("Cursor changed");
+    list->AddItem(changed);
+    changed->SetHeight(40);
+    BList sized;
+    std::vector<Counted*> added;
+    for (int i = 0; i < 3; i++) {
+        added.push_back(new Counted(("Cursor sized " + std::to_string(i)).c_str()));
+        added.back()->SetHeight(20);
+        sized.AddItem(added.back());
+    }
+    const uint64 before = list->ChangeCount();
+    EXPECT_TRUE(list->AddSizedList(&sized, 1, 20));
+    EXPECT_EQ(list->ChangeCount(), before + 1);
+    EXPECT_EQ(list->CountItems(), 34);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(list->ItemAt(1 + i), added[size_t(i)]);
+        EXPECT_EQ(added[size_t(i)]->updates, 0);
+        EXPECT_EQ(list->ItemFrame(1 + i).Height(), 20) << i;
+    }
+    EXPECT_EQ(list->ItemFrame(1).top, list->ItemFrame(0).bottom + 1);
+    EXPECT_EQ(list->ItemFrame(4).top, list->ItemFrame(3).bottom + 1);
+    window->Unlock();
+    ASSERT_TRUE(runner.WaitIdle());
+    window->Lock();
+    // The list has drawn: the changed row, now last, has its new height.
+    EXPECT_EQ(list->IndexOf(changed), 33);
+    EXPECT_EQ(list->ItemFrame(33).Height(), 40);
+    EXPECT_FALSE(list->AddSizedList(nullptr, 0, 20));
+    EXPECT_FALSE(list->AddSizedList(&sized, 35, 20));
+    window->Unlock();
+}
+
 // A list of items joins as the same AddItem calls would (order, sizes, the selection moving
 // with its item, selected newcomers deselected), as one change; a bad list adds nothing.
 TEST_F(ListViewTest, AddListAddsAsManyAddItemCallsWould)
