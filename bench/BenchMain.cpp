@@ -252,6 +252,11 @@ std::vector<Row> Rows(const Collector& collected, const std::map<std::string, do
         auto found = collected.fCounters.find(name);
         return found == collected.fCounters.end() ? NAN : found->second;
     };
+    // The median of a benchmark's iterations where it keeps one, else the library's mean.
+    auto median = [&](const char* name) {
+        const double kept = counter((std::string(name) + ":median_ms").c_str());
+        return std::isnan(kept) ? time(name) : kept;
+    };
     auto figure = [&](const char* name) {
         auto found = startup.find(name);
         return found == startup.end() ? NAN : found->second;
@@ -271,7 +276,7 @@ std::vector<Row> Rows(const Collector& collected, const std::map<std::string, do
          "(X11 bitmap)", 1.5, 0, ""},
         {"1. start-up: peak memory", figure("tallis_mb"), figure("bitmap_mb"), "MB", "(X11 bitmap)",
          2.5, 0, ""},
-        {"2. open 100,000 cursors, list drawn", time("OpenDocument"), time("ReadRaw"), "ms",
+        {"2. open 100,000 cursors, list drawn", median("OpenDocument"), median("ReadRaw"), "ms",
          "(read the bytes)", 10, 0, ""},
         {"3. generate 100,000 cursors' header", time("GenerateHeader"), time("WriteRawHeader"),
          "ms", "(write them raw)", 1.5, 0, ""},
@@ -287,9 +292,9 @@ std::vector<Row> Rows(const Collector& collected, const std::map<std::string, do
          time("DuplicateTaken/102"), "ms", "(in 102)", 10, 0,
          first("DuplicateTaken/100000:first_ms")},
         // Figures that inform the ones above.
-        {"   open 100,000, beside a kept read", time("OpenDocument"), time("ReadRawKept"), "ms",
+        {"   open 100,000, beside a kept read", median("OpenDocument"), median("ReadRawKept"), "ms",
          "(read into new memory)", 0, 0, ""},
-        {"   read 100,000 cursors (no window)", time("ReadDocument"), time("ReadRaw"), "ms",
+        {"   read 100,000 cursors (no window)", median("ReadDocument"), median("ReadRaw"), "ms",
          "(read the bytes)", 0, 0, ""},
         {"   save 100,000 cursors", time("WriteDocument"), time("WriteRawDocument"), "ms",
          "(write them raw)", 0, 0, ""},

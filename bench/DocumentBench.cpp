@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/Samples.h"
 #include "document/CursorListItem.h"
 #include "document/DocumentFile.h"
 #include "document/HeaderWriter.h"
@@ -97,7 +98,9 @@ void ReadRaw(benchmark::State& state)
 {
     Fixture& fixture = Shared();
     std::vector<char> buffer(1 << 20);
+    bench::Samples samples;
     for (auto _ : state) {
+        bench::Samples::Timing timing(samples);
         int fd = open(fixture.document.c_str(), O_RDONLY);
         size_t total = 0;
         ssize_t got;
@@ -106,6 +109,7 @@ void ReadRaw(benchmark::State& state)
         close(fd);
         benchmark::DoNotOptimize(total);
     }
+    samples.Report(state);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.bytes.size()));
 }
 BENCHMARK(ReadRaw)->Unit(benchmark::kMillisecond);
@@ -116,7 +120,9 @@ void ReadRawKept(benchmark::State& state)
 {
     Fixture& fixture = Shared();
     const size_t size = fixture.bytes.size();
+    bench::Samples samples;
     for (auto _ : state) {
+        bench::Samples::Timing timing(samples);
         std::unique_ptr<char[]> kept(new char[size]);
         int fd = open(fixture.document.c_str(), O_RDONLY);
         size_t total = 0;
@@ -126,6 +132,7 @@ void ReadRawKept(benchmark::State& state)
         close(fd);
         benchmark::DoNotOptimize(kept.get());
     }
+    samples.Report(state);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
 }
 BENCHMARK(ReadRawKept)->Unit(benchmark::kMillisecond);
@@ -133,15 +140,20 @@ BENCHMARK(ReadRawKept)->Unit(benchmark::kMillisecond);
 void ReadDocument(benchmark::State& state)
 {
     Fixture& fixture = Shared();
+    bench::Samples samples;
     for (auto _ : state) {
         BList cursors;
-        fixture.Load(cursors);
+        {
+            bench::Samples::Timing timing(samples);
+            fixture.Load(cursors);
+        }
         state.PauseTiming();
         if (cursors.CountItems() != kCursors)
             state.SkipWithError("wrong number of cursors");
         Fixture::Free(cursors);
         state.ResumeTiming();
     }
+    samples.Report(state);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.bytes.size()));
 }
 BENCHMARK(ReadDocument)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/TallisApp.h"
+#include "bench/Samples.h"
 #include "document/CursorListItem.h"
 #include "document/CursorListView.h"
 #include "document/TalsWindow.h"
@@ -149,6 +150,7 @@ void OpenDocument(benchmark::State& state)
     // the file system's caches.
     if (TalsWindow* first = program.Open(path))
         program.Close(first);
+    bench::Samples samples;
     for (auto _ : state) {
         double seconds = 0;
         TalsWindow* window = program.OpenTimed(path, seconds);
@@ -157,13 +159,15 @@ void OpenDocument(benchmark::State& state)
             return;
         }
         state.SetIterationTime(seconds);
+        samples.Add(seconds);
         if (!program.Close(window)) {
             state.SkipWithError("the document did not close");
             return;
         }
     }
+    samples.Report(state);
 }
-BENCHMARK(OpenDocument)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenDocument)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 // Heap that a cursor of an open document holds: its item, its row in the list, and the
 // previews of the rows shown; the window's own share is spread over the 100,000.
