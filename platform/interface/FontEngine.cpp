@@ -1,4 +1,5 @@
-// The font engine: faces found with fontconfig, rendered by FreeType, glyphs cached per size.
+// The font engine: faces found with fontconfig (its answers kept between runs), rendered by
+// FreeType, glyphs cached per size.
 #include "platform/interface/FontEngine.h"
 
 #include <cmath>
@@ -8,6 +9,9 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/interface/FontMatchCache.h"
+#include "platform/storage/FindDirectory.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -136,7 +140,10 @@ struct FontEngine::Strike
 struct FontEngine::State
 {
     bool started = false;
+    // Fontconfig's configuration is read only when an answer is not kept (FontMatchCache).
+    bool configRead = false;
     FcConfig* config = nullptr;
+    std::string cachePath;
     FT_Library library = nullptr;
     std::vector<std::unique_ptr<Face>> faces;
     std::unordered_map<uint64, std::unique_ptr<Strike>> strikes;
@@ -179,12 +186,108 @@ void FontEngine::EnsureStarted()
     if (fState->started)
         return;
     fState->started = true;
+    if (FT_Init_FreeType(&fState->library) != 0)
+        fState->library = nullptr;
+    BPath cache;
+    if (find_directory(B_USER_CACHE_DIRECTORY, &cache, true) == B_OK)
+        fState->cachePath = std::string(cache.Path()) + "/tallis/font-matches";
+    if (LoadMatches())
+        return;
+    EnsureConfiguration();
+    ResolveSystemFaces();
+    SaveMatches();
+}
+
+void FontEngine::EnsureConfiguration()
+{
+    if (fState->configRead)
+        return;
+    fState->configRead = true;
     fState->config = FcInitLoadConfigAndFonts();
     if (fState->config != nullptr)
         atexit(&FontEngine::ReleaseConfiguration);
-    if (FT_Init_FreeType(&fState->library) != 0)
-        fState->library = nullptr;
-    ResolveSystemFaces();
+}
+
+bool FontEngine::ConfigurationRead()
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    return fState->configRead;
+}
+
+namespace {
+
+// What the kept answers are kept under: the system faces by number, the others by what
+// FindFace was asked.
+const char kSystemKey[] = "system ";
+
+// Kept answers are another program's when the faces asked for change: raise the second number
+// whenever ResolveSystemFaces or match_face asks differently.
+std::string version_text()
+{
+    return "fontconfig " + std::to_string(FcGetVersion()) + ", faces 1";
+}
+
+void add_all(std::vector<std::string>& paths, FcStrList* list)
+{
+    if (list == nullptr)
+        return;
+    while (FcChar8* path = FcStrListNext(list))
+        paths.push_back(reinterpret_cast<const char*>(path));
+    FcStrListDone(list);
+}
+
+} // namespace
+
+bool FontEngine::LoadMatches()
+{
+    FontMatchCache::Contents kept;
+    if (fState->cachePath.empty() ||
+        !FontMatchCache::Load(fState->cachePath, version_text(), &kept))
+        return false;
+    for (const auto& entry : kept.matches) {
+        const FontMatchCache::Match& match = entry.second;
+        const std::string& key = entry.first;
+        if (key.compare(0, sizeof(kSystemKey) - 1, kSystemKey) == 0) {
+            const int number = atoi(key.c_str() + sizeof(kSystemKey) - 1);
+            if (number < 0 || number > kFixedFace)
+                continue;
+            Face& face = *fState->faces[size_t(number)];
+            face.file = match.file;
+            face.index = match.index;
+            face.family = match.family;
+            face.style = match.style;
+        } else {
+            fState->found[key] =
+                AddFace(match.file.c_str(), match.index, match.family.c_str(), match.style.c_str());
+        }
+    }
+    return true;
+}
+
+void FontEngine::SaveMatches()
+{
+    if (fState->cachePath.empty() || fState->config == nullptr)
+        return;
+    FontMatchCache::Contents kept;
+    kept.version = version_text();
+    add_all(kept.watched, FcConfigGetConfigFiles(fState->config));
+    add_all(kept.watched, FcConfigGetConfigDirs(fState->config));
+    add_all(kept.watched, FcConfigGetFontDirs(fState->config));
+    add_all(kept.watched, FcConfigGetCacheDirs(fState->config));
+    auto keep = [&kept](const std::string& key, const Face& face) {
+        if (face.file.empty())
+            return;
+        kept.watched.push_back(face.file);
+        kept.matches.emplace_back(
+            key, FontMatchCache::Match{face.file, face.index, face.family, face.style});
+    };
+    for (int32 i = 0; i <= kFixedFace; i++)
+        keep(kSystemKey + std::to_string(i), *fState->faces[size_t(i)]);
+    for (const auto& entry : fState->found) {
+        if (entry.second >= 0)
+            keep(entry.first, *fState->faces[size_t(entry.second)]);
+    }
+    FontMatchCache::Save(fState->cachePath, kept);
 }
 
 void FontEngine::ReleaseConfiguration()
@@ -314,6 +417,7 @@ int32 FontEngine::FindFace(const char* family, const char* style)
     auto known = fState->found.find(key);
     if (known != fState->found.end())
         return known->second;
+    EnsureConfiguration();
     int32 face = -1;
     if (FcPattern* match = match_face(fState->config, family, style, FC_WEIGHT_REGULAR, true)) {
         std::string file;
@@ -325,6 +429,9 @@ int32 FontEngine::FindFace(const char* family, const char* style)
         face = AddFace(file.c_str(), index, familyName.c_str(), styleName.c_str());
     }
     fState->found.emplace(std::move(key), face);
+    // A face that was found is kept for the next start; one that was not is asked for again.
+    if (face >= 0)
+        SaveMatches();
     return face;
 }
 

@@ -18,7 +18,8 @@ public:
 
 // One engine serves the whole program. Faces are numbered in the order they are first found and
 // keep their number for the life of the program; the first three are reserved for the system
-// fonts and are looked up through fontconfig the first time any face is measured or drawn.
+// fonts and are looked up through fontconfig (or taken from its answers of an earlier run) the
+// first time any face is measured or drawn.
 // Glyph images are rendered once per face, size and glyph, and are never freed, so a pointer to
 // one stays valid without the lock.
 class FontEngine
@@ -48,6 +49,9 @@ public:
     // Looks the system faces up now instead of at the first measure or draw, so that a thread
     // started early can take the cost of fontconfig off the first frame.
     void Prepare();
+    // Whether fontconfig's configuration was read: not while every face asked for was among the
+    // answers kept from an earlier run (see FontMatchCache).
+    bool ConfigurationRead();
 
     // The number of the face with exactly this family and style (a null style takes the
     // family's regular face), or -1 when the system has none.
@@ -72,6 +76,9 @@ private:
     FontEngine& operator=(const FontEngine&) = delete;
 
     void EnsureStarted();
+    void EnsureConfiguration();
+    bool LoadMatches();
+    void SaveMatches();
     static void ReleaseConfiguration();
     void ResolveSystemFaces();
     int32 AddFace(const char* file, int index, const char* family, const char* style);

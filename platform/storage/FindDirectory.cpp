@@ -98,6 +98,11 @@ status_t find_directory(directory_which which, BPath* path, bool createIt, BVolu
         if (folder.empty())
             folder = home_folder() + "/.local/share";
         break;
+    case B_USER_CACHE_DIRECTORY:
+        folder = absolute_env("XDG_CACHE_HOME");
+        if (folder.empty())
+            folder = home_folder() + "/.cache";
+        break;
     case B_COMMON_DOCUMENTATION_DIRECTORY:
         folder = documentation_folder();
         mode = 0755;

@@ -1,4 +1,4 @@
-// The standard folders of the desktop: the user's home, data and settings folders, the
+// The standard folders of the desktop: the user's home, data, settings and cache folders, the
 // documentation folder and the temporary folder.
 #pragma once
 
@@ -14,6 +14,8 @@ enum directory_which
     B_USER_SETTINGS_DIRECTORY,
     // $XDG_DATA_HOME, else ~/.local/share.
     B_USER_DATA_DIRECTORY,
+    // $XDG_CACHE_HOME, else ~/.cache: what the program can always make again.
+    B_USER_CACHE_DIRECTORY,
     // Where the documentation of installed programs lives: <prefix>/share/doc beside the
     // running executable's bin folder, or the build tree's share/doc when the program runs from
     // the build tree. $TALLIS_DOC_DIR overrides both.

@@ -25,14 +25,18 @@ TEST(FindDirectory, TheUsersFoldersFollowTheXdgConventions)
     env.Set("HOME", home.Path().c_str());
     env.Set("XDG_DATA_HOME", nullptr);
     env.Set("XDG_CONFIG_HOME", nullptr);
+    env.Set("XDG_CACHE_HOME", nullptr);
     EXPECT_EQ(found(B_USER_DIRECTORY), home.Path());
     EXPECT_EQ(found(B_USER_DATA_DIRECTORY), home / ".local/share");
     EXPECT_EQ(found(B_USER_SETTINGS_DIRECTORY), home / ".config");
+    EXPECT_EQ(found(B_USER_CACHE_DIRECTORY), home / ".cache");
 
     env.Set("XDG_DATA_HOME", (home / "data").c_str());
+    env.Set("XDG_CACHE_HOME", (home / "cache").c_str());
     // A relative value is to be ignored.
     env.Set("XDG_CONFIG_HOME", "relative/config");
     EXPECT_EQ(found(B_USER_DATA_DIRECTORY), home / "data");
+    EXPECT_EQ(found(B_USER_CACHE_DIRECTORY), home / "cache");
     EXPECT_EQ(found(B_USER_SETTINGS_DIRECTORY), home / ".config");
 
     struct stat st;
