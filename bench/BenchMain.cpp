@@ -278,7 +278,7 @@ std::vector<Row> Rows(const Collector& collected, const std::map<std::string, do
          2.5, 0, ""},
         {"2. open 100,000 cursors, list drawn", median("OpenDocument"), median("ReadRaw"), "ms",
          "(read the bytes)", 10, 0, ""},
-        {"3. generate 100,000 cursors' header", time("GenerateHeader"), time("WriteRawHeader"),
+        {"3. generate 100,000 cursors' header", median("GenerateHeader"), median("WriteRawHeader"),
          "ms", "(write them raw)", 1.5, 0, ""},
         {"4. scroll a page of 100,000 and draw", time("ScrollDocument/100000"),
          time("ScrollDocument/102"), "ms", "(of 102)", 1.2, 0, ""},

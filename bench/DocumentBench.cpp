@@ -188,8 +188,12 @@ void WriteRawHeader(benchmark::State& state)
 {
     Fixture& fixture = Shared();
     const std::string path = fixture.folder + "/raw.h";
-    for (auto _ : state)
+    bench::Samples samples;
+    for (auto _ : state) {
+        bench::Samples::Timing timing(samples);
         Fixture::WriteRaw(path, fixture.header, true);
+    }
+    samples.Report(state);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.header.size()));
 }
 BENCHMARK(WriteRawHeader)->Unit(benchmark::kMillisecond);
@@ -199,10 +203,13 @@ void GenerateHeader(benchmark::State& state)
     Fixture& fixture = Shared();
     BList cursors;
     fixture.Load(cursors);
+    bench::Samples samples;
     for (auto _ : state) {
+        bench::Samples::Timing timing(samples);
         if (HeaderWriter::Write(fixture.document.c_str(), cursors, nullptr, nullptr) != B_OK)
             state.SkipWithError("generate failed");
     }
+    samples.Report(state);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.header.size()));
     Fixture::Free(cursors);
 }

@@ -112,6 +112,39 @@ TEST(HeaderWriter, ArraysInListOrderAndTyped)
     }
 }
 
+// A long document is formatted a run of cursors at a time by several threads: the header is
+// still every array in the list's order, each the text its cursor alone gives.
+TEST(HeaderWriter, ALongDocumentIsItsArraysInOrder)
+{
+    TempFolder folder;
+    const std::string document = folder.Join("long");
+    Document cursors;
+    const unsigned char* blocks[] = {PencilCursor, Spinwheel0, Spinwheel45, HotSpotCursor};
+    std::vector<const char*> names;
+    std::vector<std::string> given;
+    for (int i = 0; i < 5000; i++)
+        given.push_back(i % 700 == 0 ? "Same" : "C" + std::to_string(i));
+    for (int i = 0; i < 5000; i++) {
+        cursors.Add(given[size_t(i)].c_str(), blocks[i % 4]);
+        names.push_back(given[size_t(i)].c_str());
+    }
+    const std::vector<std::string> arrays = CIdentifier::Unique(names);
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* expected = open_memstream(&text, &size);
+    ASSERT_NE(expected, nullptr);
+    for (int32 i = 0; i < cursors.list.CountItems(); i++)
+        static_cast<CursorListItem*>(cursors.list.ItemAt(i))
+            ->Write(expected, arrays[size_t(i)].c_str());
+    fclose(expected);
+    const std::string arraysText(text, size);
+    free(text);
+
+    ASSERT_EQ(HeaderWriter::Write(document.c_str(), cursors.list, nullptr, nullptr), B_OK);
+    EXPECT_TRUE(TempFolder::ReadFile(document + ".h") ==
+                Preamble("LONG") + arraysText + "#endif\n");
+}
+
 TEST(HeaderWriter, GeneratingAgainReplacesTheWholeHeader)
 {
     TempFolder folder;
