@@ -71,7 +71,8 @@ struct Fixture
         cursors.MakeEmpty();
     }
     // The anchor of every write: the bytes in large blocks, made as durable as a save makes
-    // them when asked (a new file, synced, renamed over the old one).
+    // them when asked (a new file, synced, renamed over the old one, the rename synced with its
+    // folder).
     static void WriteRaw(const std::string& path, const std::string& data, bool durable)
     {
         const std::string temporary = path + ".raw";
@@ -85,6 +86,12 @@ struct Fixture
             fsync(fd);
         close(fd);
         rename(temporary.c_str(), path.c_str());
+        if (durable) {
+            const int folder =
+                open(path.substr(0, path.rfind('/')).c_str(), O_RDONLY | O_DIRECTORY);
+            fsync(folder);
+            close(folder);
+        }
     }
 };
 

@@ -109,7 +109,7 @@ size_t CursorListItem::MakeFromStore(RecordStore* store, unsigned char* first, s
                                      uint64_t serial, void** items)
 {
     // The slots come from the pool a batch at a time, under one lock for the batch.
-    void* slots[256];
+    void* slots[1024];
     size_t made = 0;
     while (made < count) {
         const size_t want = std::min(count - made, sizeof(slots) / sizeof(slots[0]));
