@@ -42,6 +42,32 @@ void NameIndex::Clear(size_t count)
     fUsed = 0;
 }
 
+void NameIndex::Build(BListItem* const* items, size_t count)
+{
+    Clear(count);
+    auto cursor = [items](size_t i) { return static_cast<const CursorListItem*>(items[i]); };
+    const size_t kAhead = 16;
+    std::vector<uint32_t> hashes(count);
+    for (size_t i = 0; i < count; i++) {
+        if (i + 2 * kAhead < count)
+            __builtin_prefetch(items[i + 2 * kAhead]);
+        if (i + kAhead < count)
+            __builtin_prefetch(cursor(i + kAhead)->Text());
+        hashes[i] = Hash(NameOf(cursor(i)));
+    }
+    const size_t mask = fSlots.size() - 1;
+    for (size_t i = 0; i < count; i++) {
+        if (i + kAhead < count)
+            __builtin_prefetch(&fSlots[hashes[i + kAhead] & mask], 1);
+        size_t at = hashes[i] & mask;
+        while (fSlots[at].item != nullptr)
+            at = (at + 1) & mask;
+        fSlots[at] = Slot{cursor(i), hashes[i]};
+    }
+    fLive = count;
+    fUsed = count;
+}
+
 void NameIndex::Reserve(size_t live)
 {
     if (!fSlots.empty() && (fUsed + 1) * 2 <= fSlots.size())

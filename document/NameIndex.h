@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+class BListItem;
 class CursorListItem;
 
 // The table holds items, not copies of their names: an item must stay alive, and keep the
@@ -18,6 +19,10 @@ public:
 
     // Empties the table, making room for count items.
     void Clear(size_t count = 0);
+    // Makes the table of count items (CursorListItem pointers) at once, fetching items, names
+    // and slots some way ahead of their turn: a document of 100,000 cursors is far apart in
+    // memory, and taken one by one each cursor waits for its item, then its name, then its slot.
+    void Build(BListItem* const* items, size_t count);
     void Add(const CursorListItem* item);
     // Takes the item out (found under the name it bears now); nothing when it is not in.
     void Remove(const CursorListItem* item);

@@ -302,10 +302,7 @@ void TalsWindow::AppendItem(CursorListItem* item)
 const NameIndex& TalsWindow::Names()
 {
     if (fNamesChange != fList->ChangeCount()) {
-        const int32 count = fList->CountItems();
-        fNames.Clear(size_t(count));
-        for (int32 i = 0; i < count; i++)
-            fNames.Add(static_cast<const CursorListItem*>(fList->ItemAt(i)));
+        fNames.Build(fList->Items(), size_t(fList->CountItems()));
         fNamesChange = fList->ChangeCount();
     }
     return fNames;

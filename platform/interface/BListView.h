@@ -63,6 +63,8 @@ public:
     void MakeEmpty();
 
     BListItem* ItemAt(int32 index) const;
+    // The items in their order, CountItems() of them; valid until the list changes.
+    BListItem* const* Items() const { return fItems.data(); }
     int32 IndexOf(const BListItem* item) const;
     // The row under the point (view coordinates), or -1 above the first and below the last.
     int32 IndexOf(BPoint point) const;

@@ -64,6 +64,25 @@ TEST(NameIndexTest, CountsAsReadingEveryNameWouldThroughEveryChange)
     index.Add(&stranger);
     EXPECT_TRUE(index.Contains("Cursor1"));
     EXPECT_FALSE(index.Contains("Cursor10"));
+
+    // Built at once from a list, the table counts the same, and takes changes after it.
+    std::vector<BListItem*> list;
+    for (const auto& item : items)
+        list.push_back(item.get());
+    index.Build(list.data(), list.size());
+    for (int n = 0; n < 320; n++) {
+        const std::string name = "Cursor" + std::to_string(n);
+        EXPECT_EQ(index.Count(name.c_str()), CountByReading(items, name)) << name;
+    }
+    index.Remove(items.front().get());
+    const std::string first = items.front()->Text();
+    const int32_t left = CountByReading(items, first) - 1;
+    EXPECT_EQ(index.Count(first.c_str()), left);
+    index.Add(&stranger);
+    EXPECT_EQ(index.Count("Cursor1"),
+              CountByReading(items, "Cursor1") + 1 - (first == "Cursor1" ? 1 : 0));
+    index.Build(list.data(), 0);
+    EXPECT_FALSE(index.Contains(first.c_str()));
 }
 
 } // namespace
