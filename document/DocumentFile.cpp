@@ -26,21 +26,6 @@ const size_t kBlock = kRecord * 1024;
 // The records of a file that turns out longer than its size said are read this many at once.
 const size_t kMoreRecords = 1024;
 
-// Reads until the buffer is full or the file ends; returns the bytes read or a failed status.
-ssize_t ReadFully(BFile& file, unsigned char* buffer, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        ssize_t got = file.Read(buffer + done, size - done);
-        if (got < 0)
-            return got;
-        if (got == 0)
-            break;
-        done += size_t(got);
-    }
-    return ssize_t(done);
-}
-
 // What a loaded cursor costs in memory with its row in the list, rounded up (about 160 bytes
 // of heap for the item, some 210 in all measured with the list).
 const uint64 kCursorMemory = 256;
@@ -51,10 +36,9 @@ const uint64 kAlwaysFits = uint64(64) << 20;
 // promises memory it may not have: a file far larger than any document (a disk image given a
 // document's name, say) would not end in a failed allocation but in the program being killed,
 // and every unsaved document with it.
-bool FitsInMemory(const BFile& file)
+bool FitsInMemory(const BFile& file, off_t position)
 {
     off_t size = 0;
-    const off_t position = file.Position();
     if (file.GetSize(&size) != B_OK || position < 0 || size <= position)
         return true;
     const uint64 records = (uint64(size - position) + kRecord - 1) / kRecord;
@@ -68,10 +52,9 @@ bool FitsInMemory(const BFile& file)
 
 // The records from the file's position to its end as its size tells, the last one counted even
 // if short; 0 when the size cannot be told.
-size_t RecordsLeft(const BFile& file)
+size_t RecordsLeft(const BFile& file, off_t position)
 {
     off_t size = 0;
-    const off_t position = file.Position();
     if (file.GetSize(&size) != B_OK || position < 0 || size <= position)
         return 0;
     return size_t((uint64(size - position) + kRecord - 1) / kRecord);
@@ -237,21 +220,24 @@ status_t WriteFully(BFile& file, const unsigned char* buffer, size_t size)
 
 status_t DocumentFile::Read(BFile& file, BList& cursors, const Prepare& prepare)
 {
+    // Everything is read at known positions, and the file's position left after what was read.
     unsigned char header[kHeaderSize];
-    ssize_t got = ReadFully(file, header, kHeaderSize);
+    const off_t at = file.Position();
+    const ssize_t got = at < 0 ? ssize_t(at) : ReadFullyAt(file, at, header, kHeaderSize);
     if (got < 0)
         return status_t(got);
+    file.Seek(at + got, SEEK_SET);
     if (got < kHeaderSize)
         return B_OK;
-    if (!FitsInMemory(file))
+    const off_t start = at + kHeaderSize;
+    if (!FitsInMemory(file, start))
         return B_NO_MEMORY;
 
     // The records are read straight into a store that their cursors then share: one as large
     // as the rest of the file and a record more, so that its end shows without another read;
     // should the file turn out longer than its size said, the rest goes into further stores.
-    const off_t start = file.Position();
     off_t done = 0;
-    size_t records = RecordsLeft(file);
+    size_t records = RecordsLeft(file, start);
     for (;;) {
         bool whole = false;
         const status_t status =
