@@ -16,52 +16,23 @@
 
 #include "platform/interface/BFont.h"
 #include "platform/interface/FontEngine.h"
-#include "tests/document/TempFolder.h"
+#include "tests/platform/storage/StorageTestSupport.h"
 
 extern char** environ;
 
 namespace {
 
-// Sets an environment variable for the life of the object.
-class Variable
-{
-public:
-    Variable(const char* name, const char* value) : fName(name)
-    {
-        const char* old = getenv(name);
-        fHad = old != nullptr;
-        if (fHad)
-            fOld = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~Variable()
-    {
-        if (fHad)
-            setenv(fName.c_str(), fOld.c_str(), 1);
-        else
-            unsetenv(fName.c_str());
-    }
-
-private:
-    std::string fName;
-    std::string fOld;
-    bool fHad = false;
-};
-
 FontMatchCache::Contents Sample(TempFolder& folder)
 {
-    TempFolder::WriteFile(folder.Join("fonts.conf"), "<fontconfig/>");
-    TempFolder::WriteFile(folder.Join("face\tone.ttf"), "not really a face");
+    write_file((folder / "fonts.conf"), "<fontconfig/>");
+    write_file((folder / "face\tone.ttf"), "not really a face");
     FontMatchCache::Contents contents;
     contents.version = "fontconfig 21401";
-    contents.watched = {folder.Join("fonts.conf"), folder.Path(), folder.Join("face\tone.ttf"),
-                        folder.Join("not yet")};
+    contents.watched = {(folder / "fonts.conf"), folder.Path(), (folder / "face\tone.ttf"),
+                        (folder / "not yet")};
     contents.matches = {
-        {"system 0", {folder.Join("face\tone.ttf"), 0, "DejaVu Sans", "Book"}},
-        {std::string("Odd\\family\1Style\n2", 18), {folder.Join("face\tone.ttf"), 3, "Odd", "2"}},
+        {"system 0", {(folder / "face\tone.ttf"), 0, "DejaVu Sans", "Book"}},
+        {std::string("Odd\\family\1Style\n2", 18), {(folder / "face\tone.ttf"), 3, "Odd", "2"}},
         {std::string("Plain\0", 6), {"/fonts/plain.ttf", 1, "Plain", ""}},
     };
     return contents;
@@ -73,7 +44,7 @@ TEST(FontMatchCacheTest, AnswersComeBackWhileNothingTheyDependOnChanged)
     const FontMatchCache::Contents saved = Sample(folder);
     // The file lives apart from what it watches, as the program's cache does.
     TempFolder cache;
-    const std::string path = cache.Join("tallis/font-matches");
+    const std::string path = (cache / "tallis/font-matches");
     ASSERT_TRUE(FontMatchCache::Save(path, saved));
 
     FontMatchCache::Contents loaded;
@@ -99,27 +70,26 @@ TEST(FontMatchCacheTest, AnyChangeTheAnswersDependOnSetsThemAside)
     const Case cases[] = {
         {"a configuration file written",
          [](TempFolder& folder) {
-             TempFolder::WriteFile(folder.Join("fonts.conf"),
-                                   "<fontconfig><dir>x</dir></fontconfig>");
+             write_file((folder / "fonts.conf"), "<fontconfig><dir>x</dir></fontconfig>");
          }},
         {"a watched file replaced by one of the same size",
          [](TempFolder& folder) {
-             TempFolder::WriteFile(folder.Join("other"), "not really a face");
-             rename(folder.Join("other").c_str(), folder.Join("face\tone.ttf").c_str());
+             write_file((folder / "other"), "not really a face");
+             rename((folder / "other").c_str(), (folder / "face\tone.ttf").c_str());
          }},
-        {"a face removed",
-         [](TempFolder& folder) { unlink(folder.Join("face\tone.ttf").c_str()); }},
+        {"a face removed", [](TempFolder& folder) { unlink((folder / "face\tone.ttf").c_str()); }},
         {"a folder that did not exist made",
-         [](TempFolder& folder) { mkdir(folder.Join("not yet").c_str(), 0700); }},
+         [](TempFolder& folder) { mkdir((folder / "not yet").c_str(), 0700); }},
         {"the environment fontconfig reads",
          [](TempFolder&) { setenv("FONTCONFIG_FILE", "/elsewhere/fonts.conf", 1); }},
     };
     for (const Case& test : cases) {
-        Variable file("FONTCONFIG_FILE", nullptr);
+        Environment env;
+        env.Set("FONTCONFIG_FILE", nullptr);
         TempFolder folder;
         const FontMatchCache::Contents saved = Sample(folder);
         TempFolder cache;
-        const std::string path = cache.Join("font-matches");
+        const std::string path = (cache / "font-matches");
         ASSERT_TRUE(FontMatchCache::Save(path, saved)) << test.what;
         FontMatchCache::Contents loaded;
         ASSERT_TRUE(FontMatchCache::Load(path, saved.version, &loaded)) << test.what;
@@ -129,24 +99,24 @@ TEST(FontMatchCacheTest, AnyChangeTheAnswersDependOnSetsThemAside)
 
     TempFolder folder;
     const FontMatchCache::Contents saved = Sample(folder);
-    const std::string path = folder.Join("font-matches");
+    const std::string path = (folder / "font-matches");
     ASSERT_TRUE(FontMatchCache::Save(path, saved));
     FontMatchCache::Contents loaded;
     EXPECT_FALSE(FontMatchCache::Load(path, "fontconfig 21500", &loaded)) << "another version";
-    EXPECT_FALSE(FontMatchCache::Load(folder.Join("none"), saved.version, &loaded));
+    EXPECT_FALSE(FontMatchCache::Load((folder / "none"), saved.version, &loaded));
 }
 
 TEST(FontMatchCacheTest, AFileThatDoesNotReadWholeIsNotUsed)
 {
     TempFolder folder;
     const FontMatchCache::Contents saved = Sample(folder);
-    const std::string path = folder.Join("font-matches");
+    const std::string path = (folder / "font-matches");
     ASSERT_TRUE(FontMatchCache::Save(path, saved));
-    const std::string whole = TempFolder::ReadFile(path);
+    const std::string whole = read_file(path);
     FontMatchCache::Contents loaded;
     // Cut anywhere, the file is not taken, not even in part.
     for (size_t cut = 0; cut < whole.size(); cut++) {
-        TempFolder::WriteFile(path, whole.substr(0, cut));
+        write_file(path, whole.substr(0, cut));
         loaded.matches.clear();
         ASSERT_FALSE(FontMatchCache::Load(path, saved.version, &loaded)) << cut;
         ASSERT_TRUE(loaded.matches.empty()) << cut;
@@ -156,7 +126,7 @@ TEST(FontMatchCacheTest, AFileThatDoesNotReadWholeIsNotUsed)
           whole.substr(0, whole.find("\nM\t") + 1) + "M\tkey\n" +
               whole.substr(whole.find("\nM\t") + 1),
           std::string("tallis font matches 1\tfontconfig 21401\nend\n")}) {
-        TempFolder::WriteFile(path, damaged);
+        write_file(path, damaged);
         EXPECT_FALSE(FontMatchCache::Load(path, saved.version, &loaded)) << damaged;
     }
 }
@@ -179,8 +149,9 @@ std::string ExecutablePath()
 
 Start StartEngine(const std::string& cacheHome, const std::string& output)
 {
-    Variable cache("XDG_CACHE_HOME", cacheHome.c_str());
-    Variable result("TALLIS_FONT_START_OUTPUT", output.c_str());
+    Environment env;
+    env.Set("XDG_CACHE_HOME", cacheHome.c_str());
+    env.Set("TALLIS_FONT_START_OUTPUT", output.c_str());
     const std::string self = ExecutablePath();
     std::vector<std::string> arguments = {self, "--gtest_also_run_disabled_tests",
                                           "--gtest_filter=FontEngineStart.DISABLED_Report"};
@@ -196,7 +167,7 @@ Start StartEngine(const std::string& cacheHome, const std::string& output)
     if (posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         waitpid(child, &status, 0);
-        const std::string text = TempFolder::ReadFile(output);
+        const std::string text = read_file(output);
         start.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !text.empty();
         start.readConfiguration = text.compare(0, 2, "1 ") == 0;
         start.plain = text.size() > 2 ? text.substr(2) : std::string();
@@ -211,8 +182,8 @@ Start StartEngine(const std::string& cacheHome, const std::string& output)
 TEST(FontEngineStart, TheNextStartTakesTheKeptAnswers)
 {
     TempFolder folder;
-    const std::string home = folder.Join("cache");
-    const std::string output = folder.Join("start");
+    const std::string home = (folder / "cache");
+    const std::string output = (folder / "start");
     const Start first = StartEngine(home, output);
     ASSERT_TRUE(first.ran);
     EXPECT_TRUE(first.readConfiguration);
@@ -226,7 +197,8 @@ TEST(FontEngineStart, TheNextStartTakesTheKeptAnswers)
     EXPECT_EQ(second.plain, first.plain);
 
     // Fontconfig told to read other settings: the answers are asked for again.
-    Variable language("FC_LANG", "de");
+    Environment language;
+    language.Set("FC_LANG", "de");
     const Start third = StartEngine(home, output);
     ASSERT_TRUE(third.ran);
     EXPECT_TRUE(third.readConfiguration);
@@ -247,7 +219,7 @@ TEST(FontEngineStart, DISABLED_Report)
     FontEngine& engine = FontEngine::Default();
     const std::string text = std::string(engine.ConfigurationRead() ? "1 " : "0 ") + family + "/" +
                              style + "/" + std::to_string(height.ascent);
-    TempFolder::WriteFile(output, text);
+    write_file(output, text);
 }
 
 } // namespace
