@@ -42,7 +42,12 @@ public:
                 fErrors[PlainName(run.benchmark_name())] = run.error_message;
                 continue;
             }
-            const std::string name = PlainName(run.benchmark_name());
+            // A benchmark repeated in programs of its own counts by its median: what varies
+            // there is each program's (where its memory lies), not each iteration's.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            const std::string name = PlainName(
+                run.run_type == Run::RT_Aggregate ? run.run_name.str() : run.benchmark_name());
             fTimes[name] =
                 run.GetAdjustedRealTime() * 1000 / benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto& counter : run.counters)
@@ -50,11 +55,11 @@ public:
         }
     }
 
-    // The name without the run settings that the library appends ("/iterations:20",
+    // The name without the run settings that the library appends ("/iterations:20", "/repeats:5",
     // "/real_time", "/manual_time"); arguments stay.
     static std::string PlainName(std::string name)
     {
-        for (const char* setting : {"/iterations:", "/real_time", "/manual_time"}) {
+        for (const char* setting : {"/iterations:", "/repeats:", "/real_time", "/manual_time"}) {
             const size_t at = name.find(setting);
             if (at != std::string::npos) {
                 const size_t end = name.find('/', at + 1);

@@ -236,7 +236,13 @@ void ScrollDocument(benchmark::State& state)
     window->Unlock();
     program.Close(window);
 }
-BENCHMARK(ScrollDocument)->Arg(102)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+// Each size in five programs of its own, which differ more from one another than the sizes do.
+BENCHMARK(ScrollDocument)
+    ->Arg(102)
+    ->Arg(kLarge)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 // The application's cursor buffer as Copy fills it, for a cursor named "ArrowCopy".
 BMessage CursorBuffer()
