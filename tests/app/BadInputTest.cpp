@@ -33,6 +33,7 @@
 #include "platform/interface/BScrollBar.h"
 #include "platform/kernel/SystemInfo.h"
 #include "platform/storage/entry_paths.h"
+#include "platform/storage/fd_path.h"
 #include "platform/testing/FilePanelDriver.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -702,13 +703,6 @@ int RunChild(const std::vector<std::string>& arguments, const std::string& varia
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ExecutablePath()
-{
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    return length > 0 ? std::string(path, size_t(length)) : std::string();
-}
-
 TEST(BadInputUnreadableTest, IsToldByEveryWayAndNeverWrittenOver)
 {
     if (RunChild({"unshare", "-r", "true"}, "") != 0)
@@ -721,7 +715,7 @@ TEST(BadInputUnreadableTest, IsToldByEveryWayAndNeverWrittenOver)
     ASSERT_EQ(chown(path.c_str(), kUnmappedOwner, kUnmappedOwner), 0);
     ASSERT_EQ(chmod(path.c_str(), 0222), 0);
 
-    EXPECT_EQ(RunChild({"unshare", "-r", ExecutablePath(), "--gtest_also_run_disabled_tests",
+    EXPECT_EQ(RunChild({"unshare", "-r", executable_path(), "--gtest_also_run_disabled_tests",
                         "--gtest_filter=BadInputUnreadableTest.DISABLED_InsideTheNamespace"},
                        std::string(kLockedVariable) + "=" + path),
               0);

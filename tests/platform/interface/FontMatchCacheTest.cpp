@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,6 +15,7 @@
 
 #include "platform/interface/BFont.h"
 #include "platform/interface/FontEngine.h"
+#include "platform/storage/fd_path.h"
 #include "tests/platform/storage/StorageTestSupport.h"
 
 extern char** environ;
@@ -140,19 +140,12 @@ struct Start
     std::string plain;
 };
 
-std::string ExecutablePath()
-{
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    return length > 0 ? std::string(path, size_t(length)) : std::string();
-}
-
 Start StartEngine(const std::string& cacheHome, const std::string& output)
 {
     Environment env;
     env.Set("XDG_CACHE_HOME", cacheHome.c_str());
     env.Set("TALLIS_FONT_START_OUTPUT", output.c_str());
-    const std::string self = ExecutablePath();
+    const std::string self = executable_path();
     std::vector<std::string> arguments = {self, "--gtest_also_run_disabled_tests",
                                           "--gtest_filter=FontEngineStart.DISABLED_Report"};
     std::vector<char*> argv;
