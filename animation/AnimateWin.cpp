@@ -5,8 +5,11 @@
 #include "animation/AnimateView.h"
 #include "kit/ActionView.h"
 #include "kit/LibEditReal.h"
+#include "platform/app/AppDefs.h"
 #include "platform/app/BLooper.h"
 #include "platform/app/BMessage.h"
+#include "platform/interface/BButton.h"
+#include "platform/interface/InterfaceDefs.h"
 
 AnimateWin::AnimateWin(BLooper* documentWindow)
     : LibWindow(BRect(0, 0, 150, 80), "Animate", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
@@ -29,6 +32,25 @@ AnimateWin::AnimateWin(BLooper* documentWindow)
 }
 
 AnimateWin::~AnimateWin() {}
+
+void AnimateWin::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    if (message->what == B_KEY_DOWN) {
+        const char* bytes = "";
+        message->FindString("bytes", &bytes);
+        const int32 modifiers = message->GetInt32("modifiers", 0);
+        // Escape is the dialog's Cancel, wherever the focus is (the step entry would only
+        // swallow it); the button is pressed, so its command takes the one way Cancel takes.
+        if (bytes[0] == B_ESCAPE && bytes[1] == '\0' &&
+            (modifiers & (B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) == 0) {
+            BButton* cancel = dynamic_cast<BButton*>(FindView("cancel"));
+            if (cancel != nullptr && cancel->IsEnabled())
+                cancel->Invoke();
+            return;
+        }
+    }
+    LibWindow::DispatchMessage(message, handler);
+}
 
 void AnimateWin::MessageReceived(BMessage* message)
 {

@@ -25,6 +25,8 @@ public:
     explicit AnimateWin(BLooper* documentWindow);
     ~AnimateWin() override;
 
+    // Escape presses "Cancel".
+    void DispatchMessage(BMessage* message, BHandler* handler) override;
     void MessageReceived(BMessage* message) override;
     void WindowActivated(bool active) override;
 
