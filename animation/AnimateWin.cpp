@@ -12,12 +12,17 @@
 #include "platform/interface/InterfaceDefs.h"
 
 AnimateWin::AnimateWin(BLooper* documentWindow)
-    : LibWindow(BRect(0, 0, 150, 80), "Animate", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
+    : LibWindow(BRect(0, 0, 150, 80), "Animate", B_TITLED_WINDOW_LOOK,
+                B_FLOATING_SUBSET_WINDOW_FEEL,
                 B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE,
                 B_CURRENT_WORKSPACE),
       fView(nullptr), fActions(nullptr), fDocument(nullptr, documentWindow), fOffersAnimate(true)
 {
     Lock();
+    // The dialog floats above its document: a click on the document (the way to pause the
+    // preview) must not hide it.
+    if (BWindow* document = dynamic_cast<BWindow*>(documentWindow))
+        AddToSubset(document);
     fView = new AnimateView(BRect(0, 0, 150, 35));
     AddChild(fView);
     fActions = new ActionView(BRect(0, 35, 150, 80), "action", 2, 60, B_HORIZONTAL);

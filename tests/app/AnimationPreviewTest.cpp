@@ -354,6 +354,62 @@ TEST_F(AnimationPreviewTest, TabReachesTheButtonsAndEscapeCancels)
     EXPECT_TRUE(app_test::WaitUntilGone(runner, dialog));
 }
 
+TEST_F(AnimationPreviewTest, TheDialogStaysAboveItsDocumentWhenTheDocumentIsClicked)
+{
+    TalsWindow* document = Launch();
+    ASSERT_NE(nullptr, document);
+    runner.Shortcut(document, 'N');
+    TalsWindow* other = app_test::WaitForDocument(runner, "Untitled 2");
+    ASSERT_NE(nullptr, other);
+    runner.Click(document, runner.InWindow(runner.FindView(document, "banner"), BPoint(5, 5)));
+    ASSERT_TRUE(runner.WaitIdle());
+    AnimateWin* dialog = OpenDialog(document);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(runner.NativeState(dialog).setup.owner, runner.NativeId(document));
+
+    // Where a click on the dialog's middle lands, by the screen's stacking order.
+    const BRect frame = app_test::FrameOf(dialog);
+    auto underDialogMiddle = [&] {
+        EXPECT_TRUE(runner.WaitIdle());
+        return runner.Screen().WindowAt(int32((frame.left + frame.right) / 2),
+                                        int32((frame.top + frame.bottom) / 2));
+    };
+    Watcher watch(kTitle, false);
+    Press(dialog, "ok");
+    ASSERT_TRUE(watch.WaitForSnoozes(1));
+
+    // Clicking the document pauses the preview, and the dialog stays in sight above it.
+    runner.Click(document, runner.InWindow(runner.FindView(document, "banner"), BPoint(5, 5)));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(runner.Screen().Focused(), runner.NativeId(document));
+    EXPECT_EQ(AnimatorState(), B_THREAD_SUSPENDED);
+    EXPECT_TRUE(app_test::InFrontOf(runner, dialog, document));
+    EXPECT_EQ(underDialogMiddle(), runner.NativeId(dialog));
+    EXPECT_EQ(Label(dialog, "ok"), "Halt");
+    // The same when the program brings the document forward.
+    ASSERT_TRUE(document->Lock());
+    document->Activate();
+    document->Unlock();
+    EXPECT_EQ(underDialogMiddle(), runner.NativeId(dialog));
+    EXPECT_TRUE(app_test::InFrontOf(runner, dialog, document));
+
+    // The next click meant for the dialog reaches it, and the preview goes on.
+    const size_t paused = watch.Snoozes().size();
+    runner.Click(dialog, runner.InWindow(dialog->Content(), BPoint(5, 5)));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(runner.Screen().Focused(), runner.NativeId(dialog));
+    ASSERT_TRUE(watch.WaitForSnoozes(paused + 1));
+
+    // It floats above its own document only: another document comes in front of both.
+    runner.Click(other, runner.InWindow(runner.FindView(other, "banner"), BPoint(5, 5)));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_TRUE(app_test::InFrontOf(runner, other, dialog));
+    EXPECT_TRUE(app_test::InFrontOf(runner, dialog, document));
+
+    Press(dialog, "cancel");
+    EXPECT_TRUE(app_test::WaitUntilGone(runner, dialog));
+}
+
 TEST_F(AnimationPreviewTest, ADocumentWithoutCursorsLeavesThePointerAlone)
 {
     TalsWindow* document = Launch();
