@@ -19,7 +19,7 @@ void ShowCursor(const unsigned char* block)
 } // namespace
 
 AnimateCursor::AnimateCursor(const char* name, const long& count)
-    : fStep(0.1f), fCount(0), fThread(-1), fStopped(false)
+    : fStep(0.1f), fNext(0), fCount(0), fThread(-1), fStopped(false)
 {
     // A window's title may be longer than the name field: keep what fits, cut back to the start
     // of a character so that the name stays valid UTF-8.
@@ -64,6 +64,11 @@ void AnimateCursor::Run(float step)
         return;
     if (step > 0)
         fStep = step;
+    Start();
+}
+
+void AnimateCursor::Start()
+{
     fThread = spawn_thread(RunLoop, fName, B_LOW_PRIORITY, this);
     if (fThread >= 0)
         resume_thread(fThread);
@@ -83,8 +88,16 @@ void AnimateCursor::Resume(float step)
 {
     if (step > 0)
         fStep = step;
-    if (fThread >= 0 && !fStopped && !IsRunning())
-        resume_thread(fThread);
+    thread_info info;
+    if (fThread < 0 || fStopped || get_thread_info(fThread, &info) != B_OK ||
+        info.state != B_THREAD_SUSPENDED)
+        return;
+    // A paused thread is parked inside its sleep after the frame it showed, and resumed it
+    // would first sleep out the rest of that step, however long and at whatever pace it was.
+    // It is ended instead (kill_thread returns once it has gone, having set nothing), and a new
+    // thread goes on at once with the next frame and the step as it is now.
+    kill_thread(fThread);
+    Start();
 }
 
 bool AnimateCursor::IsRunning()
@@ -118,11 +131,14 @@ int32 AnimateCursor::LoopCursors()
     for (;;) {
         if (fCount == 0)
             return 0;
-        for (int32 i = 0; i < fCount; i++) {
-            if (i < int32(fFrames.size()))
-                ShowCursor(fFrames[size_t(i)].data());
-            // The step is read for every frame, so a new one applies from the next frame.
-            snooze(bigtime_t(fStep.load() * 1000000));
-        }
+        // After the last frame the sequence starts again from the first.
+        int32 frame = fNext.load();
+        if (frame < 0 || frame >= fCount)
+            frame = 0;
+        if (frame < int32(fFrames.size()))
+            ShowCursor(fFrames[size_t(frame)].data());
+        fNext = frame + 1;
+        // The step is read for every frame, so a new one applies from the next frame.
+        snooze(bigtime_t(fStep.load() * 1000000));
     }
 }

@@ -13,8 +13,8 @@
 // stops the pointer goes back to B_HAND_CURSOR. An animator is never restarted after Quit.
 //
 // Everything but the thread's own loop is called from the owner's thread. The thread only reads
-// the count, the frames and the step; the frames are written before Run and released only after
-// the thread has gone.
+// the count, the frames and the step (and moves on the frame it shows next); the frames are
+// written before Run and released only after the thread has gone.
 class AnimateCursor
 {
 public:
@@ -33,8 +33,9 @@ public:
     // one). An animator with an empty name never starts.
     void Run(float step);
     void Suspend();
-    // A positive step replaces the current one from the next frame; a paused animation goes on
-    // with the frame after the one it showed.
+    // A positive step replaces the current one from the next frame of a running animation; a
+    // paused animation goes on at once with the frame after the one it showed, at the step it
+    // has now.
     void Resume(float step);
     // Whether the thread exists and is running or asleep; a paused thread is not running.
     bool IsRunning();
@@ -44,7 +45,13 @@ public:
     int32 LoopCursors();
 
 private:
+    // Spawns and starts the thread, which begins with the frame in fNext.
+    void Start();
+
     std::atomic<float> fStep;
+    // The frame the thread shows next; the thread moves it on, and a thread started again after
+    // a pause begins there.
+    std::atomic<int32> fNext;
     int32 fCount;
     std::vector<std::array<uint8, 68>> fFrames;
     thread_id fThread;

@@ -11,7 +11,8 @@ class BLooper;
 
 // Every command goes to the document window by message: 4000 (Cancel), 4001 with "run" and
 // "cycle" (the main button), and 4002 with "resume" as the dialog gains or loses the front.
-// The preview plays only while the dialog is the active window.
+// The preview plays only while the dialog is the active window. The dialog floats above its
+// document window, which stays clickable (that pauses the preview) without hiding it.
 class AnimateWin : public LibWindow
 {
 public:
@@ -25,6 +26,8 @@ public:
     explicit AnimateWin(BLooper* documentWindow);
     ~AnimateWin() override;
 
+    // Escape presses "Cancel".
+    void DispatchMessage(BMessage* message, BHandler* handler) override;
     void MessageReceived(BMessage* message) override;
     void WindowActivated(bool active) override;
 

@@ -123,6 +123,11 @@ void BitmapEditView::SetCurrentCursor(const unsigned char* block)
     if (fViewCursor == nullptr)
         fViewCursor = new unsigned char[68];
     memcpy(fViewCursor, block, 68);
+    // A pointer already over the view takes the new shape now, not only when it next enters:
+    // a check box switched from the keyboard changes what a click here does.
+    if (be_app != nullptr && Window() != nullptr && Window()->LastMouseMovedView() == this &&
+        !IsHidden())
+        be_app->SetCursor(fViewCursor);
 }
 
 short BitmapEditView::FillCursorHeader(unsigned char* block) const

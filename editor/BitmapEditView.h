@@ -31,7 +31,8 @@ public:
     // Hot-spot mode is for the plane that has a hot spot (the image); the mask stays painting.
     void EditHotSpot(const bool& on);
     bool IsEditingHotSpot() const { return fEditHotSpot; }
-    // The pointer shape shown while the pointer is over the view (a copy of the 68 bytes).
+    // The pointer shape shown while the pointer is over the view (a copy of the 68 bytes); a
+    // pointer that is over the view already takes it at once.
     void SetCurrentCursor(const unsigned char* block);
 
     short FillCursorHeader(unsigned char* block) const;

@@ -148,16 +148,22 @@ void CursorEditView::TestCursor()
         ComposeTestBlock();
         if (be_app != nullptr)
             be_app->SetCursor(fTestBlock);
-        fImage->SetCurrentCursor(fTestBlock);
-        fMask->SetCurrentCursor(fTestBlock);
-    } else {
-        fImage->SetCurrentCursor(PencilCursor);
-        fMask->SetCurrentCursor(PencilCursor);
-        if (be_app != nullptr)
-            be_app->SetCursor(B_HAND_CURSOR);
+    } else if (be_app != nullptr) {
+        be_app->SetCursor(B_HAND_CURSOR);
     }
+    // After the pointer, so that an editor under it shows its own view cursor at once.
+    UpdateViewCursors();
     Invalidate();
     fTest->MakeFocus(true);
+}
+
+void CursorEditView::UpdateViewCursors()
+{
+    // The editor that picks the hot spot shows the cross-hair, whatever "Test" says: its
+    // clicks move the hot spot, and the pointer has to say so.
+    const unsigned char* painting = fTest->Value() != 0 ? fTestBlock : PencilCursor;
+    fImage->SetCurrentCursor(fHotSpot->Value() != 0 ? HotSpotCursor : painting);
+    fMask->SetCurrentCursor(painting);
 }
 
 void CursorEditView::EditHotSpot()
@@ -166,13 +172,10 @@ void CursorEditView::EditHotSpot()
     if (on) {
         if (!fMask->IsHidden())
             fMask->Hide();
-        fImage->SetCurrentCursor(HotSpotCursor);
-    } else {
-        if (fMask->IsHidden())
-            fMask->Show();
-        fImage->SetCurrentCursor(PencilCursor);
-        fMask->SetCurrentCursor(PencilCursor);
+    } else if (fMask->IsHidden()) {
+        fMask->Show();
     }
+    UpdateViewCursors();
     fImage->EditHotSpot(on);
     fCopy->SetEnabled(!on);
     fMaskClear->SetEnabled(!on);

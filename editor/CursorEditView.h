@@ -24,11 +24,11 @@ public:
     // With "Test" on, entering the view puts the cursor as drawn now on the pointer.
     void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
 
-    // Follows the "Test" box: on, the cursor as drawn becomes the pointer and both editors'
-    // view cursor; off, the editors get the pencil back and the pointer the hand.
+    // Follows the "Test" box: on, the cursor as drawn becomes the pointer and the painting
+    // editors' view cursor; off, they get the pencil back and the pointer the hand.
     void TestCursor();
     // Follows the "Edit Hot Spot" box: on, the mask editor and its buttons step aside and the
-    // image editor picks the hot spot.
+    // image editor picks the hot spot, with the cross-hair as its view cursor.
     void EditHotSpot();
     // Focuses the name entry; the names "HAND" and "IBEAM" load the platform's own cursors.
     void MakeNameFocus();
@@ -47,6 +47,9 @@ public:
 private:
     // The 68-byte block of the planes as they are now, into the test block.
     void ComposeTestBlock();
+    // The editors' view cursors as both boxes ask: the cross-hair for the image editor while
+    // it picks the hot spot, else the cursor under test while "Test" is on, else the pencil.
+    void UpdateViewCursors();
 
     LibEditEntry* fName;
     LibEditFrame* fNameFrame;

@@ -30,10 +30,14 @@ void LibEditEntry::KeyDown(const char* bytes, int32 numBytes)
     if (numBytes <= 0)
         return;
     if (bytes[0] == B_TAB) {
-        if (Validate())
-            TabToNextControl(this);
-        else
+        if (!Validate())
             SelectAll();
+        else if (IsAloneInTopLevelView())
+            // The walk through the top-level view would only come back here, and Tab would
+            // never leave the entry: it goes on through the rest of the window instead.
+            BTextView::KeyDown(bytes, numBytes);
+        else
+            TabToNextControl(this);
         return;
     }
     if (bytes[0] == B_ENTER) {
@@ -160,6 +164,15 @@ bool LibEditEntry::TabToNextControl(BView* from)
         from = sibling;
     }
     return false;
+}
+
+bool LibEditEntry::IsAloneInTopLevelView()
+{
+    BView* top = this;
+    while (top->Parent() != nullptr)
+        top = top->Parent();
+    // The first navigable view from either end is the entry only when it is the only one.
+    return FindControl(top, 1) == this && FindControl(top, -1) == this;
 }
 
 BView* LibEditEntry::FindControl(BView* view, const int& direction)

@@ -16,7 +16,10 @@ public:
     // The entry keeps the colours it was built with.
     void AttachedToWindow() override;
     // Tab validates and moves the focus on (or selects the text to be typed over); Enter
-    // validates and selects the text; other keys pass CheckChar first.
+    // validates and selects the text; other keys pass CheckChar first. Tab and Shift+Tab walk
+    // the navigable views of the top-level view that holds the entry; an entry that is the only
+    // one there hands them on to the window's own navigation, so that Tab always leaves it
+    // when another view can take the focus.
     void KeyDown(const char* bytes, int32 numBytes) override;
     // Tells the frame first, so that its focus ring follows.
     void MakeFocus(bool focused = true) override;
@@ -48,6 +51,9 @@ public:
     BView* FindControl(BView* view, const int& direction);
 
 private:
+    // Whether the entry is the only navigable view of its top-level view.
+    bool IsAloneInTopLevelView();
+
     LibEditFrame* fFrameView;
     bool fVisible;
 };

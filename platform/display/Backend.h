@@ -28,6 +28,9 @@ struct NativeWindowSetup
     bool acceptsFocus = true;
     // Modal for the application: it stays above the application's other windows.
     bool modal = false;
+    // The window this one belongs to (0 for none), which it stays above, as a dialog stays
+    // above its document: raising the owner raises this window with it.
+    int32 owner = 0;
 };
 
 enum class DisplayEventType
@@ -114,6 +117,9 @@ public:
     // Limits for the user's resizing, in pixels of content.
     virtual void SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 maxWidth,
                                int32 maxHeight) = 0;
+    // The window it belongs to (NativeWindowSetup::owner), 0 for none; set before the window is
+    // first shown, as window managers read it when a window appears.
+    virtual void SetOwner(int32 id, int32 owner) = 0;
 
     // Copies the rectangles (in the window's pixels, inside the buffer) of the window's
     // framebuffer to the screen. The buffer's size is the window's size as the window last set

@@ -309,6 +309,17 @@ void DisplayServer::SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int
     });
 }
 
+void DisplayServer::SetOwner(int32 id, int32 owner)
+{
+    Queue([this, id, owner] {
+        auto found = fWindows.find(id);
+        if (found == fWindows.end() || owner == id)
+            return;
+        found->second.setup.owner = owner;
+        fBackend->SetOwner(id, owner);
+    });
+}
+
 void DisplayServer::RequestPresent(int32 id)
 {
     {
@@ -413,6 +424,17 @@ void DisplayServer::SetFront(int32 id)
 {
     RemoveFromOrder(id);
     fOrder.insert(fOrder.begin(), id);
+    // The shown windows that it owns go in front of it, keeping their order among themselves.
+    std::vector<int32> owned;
+    for (auto it = fOrder.rbegin(); it != fOrder.rend(); ++it) {
+        auto found = fWindows.find(*it);
+        if (*it != id && found != fWindows.end() && found->second.setup.owner == id)
+            owned.push_back(*it);
+    }
+    for (int32 window : owned) {
+        RemoveFromOrder(window);
+        fOrder.insert(fOrder.begin(), window);
+    }
 }
 
 void DisplayServer::RemoveFromOrder(int32 id)

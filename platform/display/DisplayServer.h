@@ -59,6 +59,8 @@ public:
     void ResizeWindow(int32 id, int32 width, int32 height);
     void SetTitle(int32 id, const std::string& title);
     void SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 maxWidth, int32 maxHeight);
+    // The window stays above its owner (0: it belongs to none), as Backend::SetOwner says.
+    void SetOwner(int32 id, int32 owner);
     // Asks for the window's waiting area to be shown; called when the area stops being empty.
     void RequestPresent(int32 id);
 
@@ -115,6 +117,7 @@ private:
     // Shows the window's waiting area; false when nothing was shown.
     bool Present(Window& window);
     bigtime_t WaitTimeout(bigtime_t now) const;
+    // Puts the window in front, and the shown windows that it owns in front of it.
     void SetFront(int32 id);
     void RemoveFromOrder(int32 id);
 

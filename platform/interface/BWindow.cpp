@@ -123,6 +123,7 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
     fFrame = frame;
     fLook = look;
     fFeel = feel;
+    fSubsetWindow = 0;
     fFlags = flags;
     fWorkspaces = workspaces;
     fShowLevel = 1;
@@ -260,6 +261,30 @@ void BWindow::Activate(bool active)
 {
     if (active && !IsHidden())
         DisplayServer::Get().RaiseWindow(fLink->Id());
+}
+
+status_t BWindow::AddToSubset(BWindow* window)
+{
+    if (window == nullptr || window == this ||
+        (fFeel != B_FLOATING_SUBSET_WINDOW_FEEL && fFeel != B_MODAL_SUBSET_WINDOW_FEEL))
+        return B_BAD_VALUE;
+    const int32 id = window->fLink->Id();
+    if (fSubsetWindow == id)
+        return B_OK;
+    if (fSubsetWindow != 0)
+        return B_NOT_ALLOWED;
+    fSubsetWindow = id;
+    DisplayServer::Get().SetOwner(fLink->Id(), id);
+    return B_OK;
+}
+
+status_t BWindow::RemoveFromSubset(BWindow* window)
+{
+    if (window == nullptr || fSubsetWindow == 0 || window->fLink->Id() != fSubsetWindow)
+        return B_BAD_VALUE;
+    fSubsetWindow = 0;
+    DisplayServer::Get().SetOwner(fLink->Id(), 0);
+    return B_OK;
 }
 
 bool BWindow::IsFront() const

@@ -74,6 +74,14 @@ public:
     window_type Type() const;
     window_look Look() const { return fLook; }
     window_feel Feel() const { return fFeel; }
+    // A window of a subset feel (B_FLOATING_SUBSET_WINDOW_FEEL, B_MODAL_SUBSET_WINDOW_FEEL)
+    // stays above the window of its subset, as a dialog stays above its document: raising that
+    // window raises this one with it, on the desktop as on the in-memory screen. Desktops keep a
+    // window above one owner only, so the subset holds one window, and adding another fails
+    // with B_NOT_ALLOWED. No window, this one or a feel without a subset is B_BAD_VALUE.
+    // Set it before the first Show, when window managers look.
+    status_t AddToSubset(BWindow* window);
+    status_t RemoveFromSubset(BWindow* window);
     uint32 Flags() const { return fFlags; }
     uint32 Workspaces() const { return fWorkspaces; }
     void SetWorkspaces(uint32 workspaces) { fWorkspaces = workspaces; }
@@ -170,6 +178,8 @@ private:
     BRect fFrame;
     window_look fLook;
     window_feel fFeel;
+    // The native id of the window of the subset, or 0.
+    int32 fSubsetWindow;
     uint32 fFlags;
     uint32 fWorkspaces;
     int32 fShowLevel;

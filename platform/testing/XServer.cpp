@@ -736,6 +736,12 @@ bool XServer::WindowProperty(unsigned long xid, const std::string& name, std::ve
     return format == 32;
 }
 
+bool XServer::RootProperty(const std::string& name, std::vector<long>& values)
+{
+    values.clear();
+    return fConnection && WindowProperty(fConnection->root, name, values);
+}
+
 bool XServer::WaitForWindow(const std::string& title, double deadlineSeconds, unsigned long& xid,
                             int& x, int& y, int& w, int& h)
 {

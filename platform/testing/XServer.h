@@ -76,6 +76,9 @@ public:
     bool FindWindow(const std::string& title, unsigned long& xid, int& x, int& y, int& w, int& h);
     // A window's property of 32-bit items (such as _MOTIF_WM_HINTS); false when it has none.
     bool WindowProperty(unsigned long xid, const std::string& name, std::vector<long>& values);
+    // The same of the root window (such as the window manager's _NET_CLIENT_LIST_STACKING,
+    // bottom first).
+    bool RootProperty(const std::string& name, std::vector<long>& values);
     // How many mapped windows have the title.
     int CountWindows(const std::string& title);
     bool WaitForWindow(const std::string& title, double deadlineSeconds, unsigned long& xid, int& x,

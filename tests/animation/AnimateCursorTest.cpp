@@ -203,6 +203,34 @@ TEST_F(AnimateCursorPointerTest, SuspendShowsTheHandAndResumeGoesOnAfterTheFrame
     EXPECT_EQ(History().front(), wheel[(shown + 1) % wheel.size()]);
 }
 
+TEST_F(AnimateCursorPointerTest, ResumeShowsTheNextFrameAtOnceWithTheNewStep)
+{
+    // Paused in the middle of a minute-long step, and resumed with a short one: the next frame
+    // comes at once, not after the rest of the old step.
+    AnimateCursor animator("Long step", 4);
+    FillWheel(animator);
+    const std::vector<Block> wheel = WheelBlocks();
+    Watcher watch("Long step", false);
+    animator.Run(60.0f);
+    ASSERT_TRUE(watch.WaitForSnoozes(1));
+    ASSERT_TRUE(WaitForHistory(1));
+    animator.Suspend();
+    ASSERT_EQ(HistoryUpToMarker(), (std::vector<Block>{wheel[0], kHand, kMarker}));
+
+    fRunner.ClearPointerHistory();
+    animator.Resume(0.05f);
+    EXPECT_TRUE(animator.IsRunning());
+    ASSERT_TRUE(WaitForHistory(2));
+    const std::vector<Block> history = History();
+    EXPECT_EQ(std::vector<Block>(history.begin(), history.begin() + 2),
+              (std::vector<Block>{wheel[1], wheel[2]}));
+    const std::vector<bigtime_t> asked = watch.Durations();
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked.front(), 60000000);
+    for (size_t i = 1; i < asked.size(); i++)
+        EXPECT_EQ(asked[i], 50000) << "sleep " << i;
+}
+
 TEST_F(AnimateCursorPointerTest, StoppingLeavesTheHandAndNoThread)
 {
     enum Stop

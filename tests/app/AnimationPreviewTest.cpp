@@ -16,6 +16,7 @@
 #include "kit/LibEditReal.h"
 #include "model/CursorBlocks.h"
 #include "platform/app/AppDefs.h"
+#include "platform/display/KeyCodes.h"
 #include "platform/interface/BButton.h"
 #include "platform/kernel/LayerThread.h"
 #include "platform/kernel/OS.h"
@@ -26,10 +27,10 @@
 
 namespace {
 
-using app_test::ScratchFolder;
 using animation_test::Block;
 using animation_test::BlockOf;
 using animation_test::Watcher;
+using app_test::ScratchFolder;
 
 const unsigned char* const kFrames[] = {Spinwheel0, Spinwheel45, Spinwheel90};
 const Block kHand = BlockOf(B_HAND_CURSOR);
@@ -295,6 +296,118 @@ TEST_F(AnimationPreviewTest, ThePreviewPausesWhileTheDialogIsNotInFront)
     EXPECT_TRUE(app_test::WaitUntilGone(runner, dialog));
     ASSERT_TRUE(runner.WaitIdle());
     EXPECT_EQ(runner.Pointer(), kHand);
+}
+
+TEST_F(AnimationPreviewTest, TabReachesTheButtonsAndEscapeCancels)
+{
+    TalsWindow* document = Launch();
+    ASSERT_NE(nullptr, document);
+    AnimateWin* dialog = OpenDialog(document);
+    ASSERT_NE(nullptr, dialog);
+    ASSERT_TRUE(StepFocused(dialog));
+    auto focused = [&] {
+        EXPECT_TRUE(runner.WaitIdle());
+        dialog->Lock();
+        const BView* focus = dialog->CurrentFocus();
+        const std::string name = focus != nullptr ? focus->Name() : "<none>";
+        dialog->Unlock();
+        return name;
+    };
+    struct Step
+    {
+        uint32 modifiers;
+        const char* focus;
+    };
+    const Step steps[] = {
+        {0, "cancel"},         {0, "ok"}, {0, "step"}, {B_SHIFT_KEY, "ok"}, {B_SHIFT_KEY, "cancel"},
+        {B_SHIFT_KEY, "step"},
+    };
+    for (const Step& step : steps) {
+        runner.PressKey(dialog, kKeyTab, step.modifiers);
+        EXPECT_EQ(focused(), step.focus) << (step.modifiers != 0 ? "Shift+Tab" : "Tab");
+    }
+    // A step that is not valid keeps the focus, as it does for Animate.
+    TypeStep(dialog, "7");
+    runner.PressKey(dialog, kKeyTab);
+    EXPECT_EQ(focused(), "step");
+    EXPECT_EQ(StepText(dialog), "7.0");
+    TypeStep(dialog, "0.5");
+
+    // Escape does what Cancel does, wherever the focus is: the animation ends with the hand,
+    // and the dialog goes.
+    Watcher watch(kTitle, false);
+    Press(dialog, "ok");
+    ASSERT_TRUE(watch.WaitForSnoozes(1));
+    runner.PressKey(dialog, kKeyTab);
+    EXPECT_EQ(focused(), "cancel");
+    runner.PressKey(dialog, kKeyEscape);
+    EXPECT_TRUE(app_test::WaitUntilGone(runner, dialog));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(find_thread(kTitle), B_NAME_NOT_FOUND);
+    EXPECT_EQ(runner.Pointer(), kHand);
+
+    // And with the focus in the entry of a new dialog.
+    dialog = OpenDialog(document);
+    ASSERT_NE(nullptr, dialog);
+    ASSERT_TRUE(StepFocused(dialog));
+    runner.PressKey(dialog, kKeyEscape);
+    EXPECT_TRUE(app_test::WaitUntilGone(runner, dialog));
+}
+
+TEST_F(AnimationPreviewTest, TheDialogStaysAboveItsDocumentWhenTheDocumentIsClicked)
+{
+    TalsWindow* document = Launch();
+    ASSERT_NE(nullptr, document);
+    runner.Shortcut(document, 'N');
+    TalsWindow* other = app_test::WaitForDocument(runner, "Untitled 2");
+    ASSERT_NE(nullptr, other);
+    runner.Click(document, runner.InWindow(runner.FindView(document, "banner"), BPoint(5, 5)));
+    ASSERT_TRUE(runner.WaitIdle());
+    AnimateWin* dialog = OpenDialog(document);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(runner.NativeState(dialog).setup.owner, runner.NativeId(document));
+
+    // Where a click on the dialog's middle lands, by the screen's stacking order.
+    const BRect frame = app_test::FrameOf(dialog);
+    auto underDialogMiddle = [&] {
+        EXPECT_TRUE(runner.WaitIdle());
+        return runner.Screen().WindowAt(int32((frame.left + frame.right) / 2),
+                                        int32((frame.top + frame.bottom) / 2));
+    };
+    Watcher watch(kTitle, false);
+    Press(dialog, "ok");
+    ASSERT_TRUE(watch.WaitForSnoozes(1));
+
+    // Clicking the document pauses the preview, and the dialog stays in sight above it.
+    runner.Click(document, runner.InWindow(runner.FindView(document, "banner"), BPoint(5, 5)));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(runner.Screen().Focused(), runner.NativeId(document));
+    EXPECT_EQ(AnimatorState(), B_THREAD_SUSPENDED);
+    EXPECT_TRUE(app_test::InFrontOf(runner, dialog, document));
+    EXPECT_EQ(underDialogMiddle(), runner.NativeId(dialog));
+    EXPECT_EQ(Label(dialog, "ok"), "Halt");
+    // The same when the program brings the document forward.
+    ASSERT_TRUE(document->Lock());
+    document->Activate();
+    document->Unlock();
+    EXPECT_EQ(underDialogMiddle(), runner.NativeId(dialog));
+    EXPECT_TRUE(app_test::InFrontOf(runner, dialog, document));
+
+    // The next click meant for the dialog reaches it, and the preview goes on.
+    const size_t paused = watch.Snoozes().size();
+    runner.Click(dialog, runner.InWindow(dialog->Content(), BPoint(5, 5)));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(runner.Screen().Focused(), runner.NativeId(dialog));
+    ASSERT_TRUE(watch.WaitForSnoozes(paused + 1));
+
+    // It floats above its own document only: another document comes in front of both.
+    runner.Click(other, runner.InWindow(runner.FindView(other, "banner"), BPoint(5, 5)));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_TRUE(app_test::InFrontOf(runner, other, dialog));
+    EXPECT_TRUE(app_test::InFrontOf(runner, dialog, document));
+
+    Press(dialog, "cancel");
+    EXPECT_TRUE(app_test::WaitUntilGone(runner, dialog));
 }
 
 TEST_F(AnimationPreviewTest, ADocumentWithoutCursorsLeavesThePointerAlone)

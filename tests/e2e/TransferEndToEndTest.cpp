@@ -3,10 +3,11 @@
 // hands its document to the running one, Ctrl+V pastes into that document too, and Ctrl+S saves
 // both with exactly those cursors. Then "Animate...", reached through the menus from the
 // keyboard, plays the document's cursors on the X pointer, pauses while the document window is
-// in front, and ends with Cancel. With TALLIS_SCREENSHOT_DIR set, the animation dialog is
-// photographed (animate-dialog.png).
+// in front (clicked, the document leaves the dialog above it), and ends with Cancel. With
+// TALLIS_SCREENSHOT_DIR set, the animation dialog is photographed (animate-dialog.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <sys/wait.h>
@@ -155,6 +156,26 @@ TEST(TransferEndToEnd, CopyAndPasteWithinAndBetweenDocumentsThenAnimate)
     ASSERT_EQ(0, server.Run({"xdotool", "windowactivate", "--sync", std::to_string(first.xid)}));
     EXPECT_TRUE(WaitFor([&] { return PointerSquare(server) == 0; }, kDeadline));
     ASSERT_EQ(0, server.Run({"xdotool", "windowactivate", "--sync", std::to_string(dialog.xid)}));
+    EXPECT_TRUE(WaitFor([&] { return PointerSquare(server) != 0; }, kDeadline));
+
+    // The dialog belongs to its document: a click on the document (beside the dialog, which
+    // lies over its middle) pauses the preview and leaves the dialog above it, where the next
+    // click reaches it and the preview goes on.
+    std::vector<long> owner;
+    ASSERT_TRUE(server.WindowProperty(dialog.xid, "WM_TRANSIENT_FOR", owner));
+    EXPECT_EQ(std::vector<long>{long(first.xid)}, owner);
+    ASSERT_LT(first.x + 10, dialog.x);
+    ASSERT_EQ(0, ClickIn(server, first, 10, kFirstRowMiddle));
+    EXPECT_TRUE(WaitFor([&] { return PointerSquare(server) == 0; }, kDeadline));
+    std::vector<long> stacking;
+    ASSERT_TRUE(server.RootProperty("_NET_CLIENT_LIST_STACKING", stacking));
+    const auto documentAt = std::find(stacking.begin(), stacking.end(), long(first.xid));
+    const auto dialogAt = std::find(stacking.begin(), stacking.end(), long(dialog.xid));
+    ASSERT_NE(stacking.end(), documentAt);
+    ASSERT_NE(stacking.end(), dialogAt);
+    EXPECT_GT(dialogAt - stacking.begin(), documentAt - stacking.begin())
+        << "bottom first: the dialog is above its document";
+    ASSERT_EQ(0, ClickIn(server, dialog, 5, 5));
     EXPECT_TRUE(WaitFor([&] { return PointerSquare(server) != 0; }, kDeadline));
 
     // Cancel, the left button of the row below the entry, ends the preview and the dialog.

@@ -271,6 +271,58 @@ TEST_F(CursorEditWinTest, ThePointerIsThePencilOverTheEditorsTheCrossWhenPicking
     EXPECT_EQ(Block(B_HAND_CURSOR), runner.Pointer());
 }
 
+TEST_F(CursorEditWinTest, WhileEditHotSpotIsOnThePointerOverTheImageIsTheCross)
+{
+    runner.Click(window, ImageCell(2, 3));
+    ASSERT_TRUE(runner.WaitIdle());
+    const std::array<uint8, 68> drawn = BlockOf(Image(), Mask());
+    const std::array<uint8, 68> cross = Block(HotSpotCursor);
+    const std::array<uint8, 68> pencil = Block(PencilCursor);
+    enum Action
+    {
+        kClick,
+        // A space for the focused check box, with the pointer resting over the image.
+        kSpaceOverImage,
+    };
+    struct Step
+    {
+        const char* what;
+        Action action;
+        const char* box;
+        std::array<uint8, 68> overImage;
+    };
+    const Step steps[] = {
+        {"Edit Hot Spot on", kClick, "hotspot", cross},
+        {"Test on", kClick, "test", cross},
+        {"Test off", kClick, "test", cross},
+        {"Test on from the keyboard", kSpaceOverImage, "test", cross},
+        {"Test off from the keyboard", kSpaceOverImage, "test", cross},
+        {"Edit Hot Spot off", kClick, "hotspot", pencil},
+        {"Test on again", kClick, "test", drawn},
+        {"Edit Hot Spot on under Test", kClick, "hotspot", cross},
+        {"Edit Hot Spot off under Test", kClick, "hotspot", drawn},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.action == kClick) {
+            ClickView(step.box);
+            runner.MouseMove(window, ImageCell(8, 8));
+        } else {
+            runner.MouseMove(window, ImageCell(8, 8));
+            ASSERT_TRUE(runner.WaitIdle());
+            runner.Type(window, " ");
+        }
+        ASSERT_TRUE(runner.WaitIdle());
+        EXPECT_EQ(step.overImage, runner.Pointer());
+    }
+    // Clicks in the image still pick the hot spot while the cross shows.
+    ClickView("hotspot");
+    runner.Click(window, ImageCell(6, 9));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(cross, runner.Pointer());
+    EXPECT_EQ(BPoint(9, 6), Image().HotSpot());
+}
+
 TEST_F(CursorEditWinTest, ClosingEndsTheTestAndAsksTheApplicationOnce)
 {
     runner.Click(window, ImageCell(2, 2));

@@ -248,6 +248,28 @@ TEST_F(LibEditTest, TabWalksTheNavigableViewsOfTheTopLevelViewAndWraps)
     EXPECT_EQ(name, Focused());
 }
 
+TEST_F(LibEditTest, TabLeavesAnEntryThatIsAloneInItsTopLevelViewThroughTheWindow)
+{
+    // With the other entries hidden, the walk through the panel would only come back to the
+    // entry: Tab and Shift+Tab go on to the window's other views instead.
+    ASSERT_TRUE(window->Lock());
+    name->Hide();
+    offset->Hide();
+    narrow->Hide();
+    window->Unlock();
+    Focus(duration, "0.5");
+    runner.PressKey(window, kKeyTab);
+    EXPECT_EQ(outside, Focused());
+    Focus(duration, "0.5");
+    runner.PressKey(window, kKeyTab, B_SHIFT_KEY);
+    EXPECT_EQ(outside, Focused());
+    // An invalid value still keeps the focus.
+    Focus(duration, "7");
+    runner.PressKey(window, kKeyTab);
+    EXPECT_EQ(duration, Focused());
+    EXPECT_EQ("7.0", Text(duration));
+}
+
 TEST_F(LibEditTest, HidingTwiceHidesOnceAndShowingShowsFrameLabelAndEntry)
 {
     ASSERT_TRUE(window->Lock());

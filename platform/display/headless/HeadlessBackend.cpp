@@ -73,7 +73,7 @@ void HeadlessBackend::ShowWindow(int32 id, bool show)
     found->second.state.shown = show;
     fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
     if (show) {
-        fOrder.insert(fOrder.begin(), id);
+        BringToFront(id);
         if (found->second.state.setup.acceptsFocus)
             Focus(id);
     } else if (fFocused == id) {
@@ -89,10 +89,25 @@ void HeadlessBackend::RaiseWindow(int32 id)
     auto found = fWindows.find(id);
     if (found == fWindows.end() || !found->second.state.shown)
         return;
-    fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
-    fOrder.insert(fOrder.begin(), id);
+    BringToFront(id);
     if (found->second.state.setup.acceptsFocus)
         Focus(id);
+}
+
+void HeadlessBackend::BringToFront(int32 id)
+{
+    fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
+    fOrder.insert(fOrder.begin(), id);
+    std::vector<int32> owned;
+    for (auto it = fOrder.rbegin(); it != fOrder.rend(); ++it) {
+        auto found = fWindows.find(*it);
+        if (*it != id && found != fWindows.end() && found->second.state.setup.owner == id)
+            owned.push_back(*it);
+    }
+    for (int32 window : owned) {
+        fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), window), fOrder.end());
+        fOrder.insert(fOrder.begin(), window);
+    }
 }
 
 void HeadlessBackend::Focus(int32 id)
@@ -159,6 +174,14 @@ void HeadlessBackend::SetTitle(int32 id, const std::string& title)
 }
 
 void HeadlessBackend::SetSizeLimits(int32, int32, int32, int32, int32) {}
+
+void HeadlessBackend::SetOwner(int32 id, int32 owner)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    auto found = fWindows.find(id);
+    if (found != fWindows.end())
+        found->second.state.setup.owner = owner;
+}
 
 void HeadlessBackend::Present(int32 id, const PixelBuffer& buffer,
                               const std::vector<clipping_rect>& rects)
@@ -245,8 +268,7 @@ void HeadlessBackend::Inject(const DisplayEvent& event)
     if (event.type == DisplayEventType::MouseDown && event.window != fFocused) {
         auto found = fWindows.find(event.window);
         if (found != fWindows.end() && found->second.state.shown) {
-            fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), event.window), fOrder.end());
-            fOrder.insert(fOrder.begin(), event.window);
+            BringToFront(event.window);
             if (found->second.state.setup.acceptsFocus)
                 Focus(event.window);
         }
@@ -287,6 +309,17 @@ std::vector<int32> HeadlessBackend::Order() const
 {
     std::lock_guard<std::mutex> guard(fLock);
     return fOrder;
+}
+
+int32 HeadlessBackend::WindowAt(int32 x, int32 y) const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    for (int32 id : fOrder) {
+        const NativeWindowSetup& setup = fWindows.at(id).state.setup;
+        if (x >= setup.x && x < setup.x + setup.width && y >= setup.y && y < setup.y + setup.height)
+            return id;
+    }
+    return 0;
 }
 
 int32 HeadlessBackend::Focused() const

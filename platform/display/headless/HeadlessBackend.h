@@ -29,6 +29,7 @@ public:
     void SetTitle(int32 id, const std::string& title) override;
     void SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 maxWidth,
                        int32 maxHeight) override;
+    void SetOwner(int32 id, int32 owner) override;
     void Present(int32 id, const PixelBuffer& buffer,
                  const std::vector<clipping_rect>& rects) override;
     void SetCursor(const uint8* block) override;
@@ -58,6 +59,9 @@ public:
     bool GetWindow(int32 id, WindowState& state) const;
     // Shown windows, frontmost first.
     std::vector<int32> Order() const;
+    // The frontmost shown window whose content holds the screen point (where a click there
+    // lands), or 0.
+    int32 WindowAt(int32 x, int32 y) const;
     int32 Focused() const;
     // A pixel as last presented (0xAARRGGBB), false outside the window.
     bool PresentedPixel(int32 id, int32 x, int32 y, uint32& pixel) const;
@@ -79,6 +83,9 @@ private:
     };
 
     void Push(const DisplayEvent& event);
+    // Puts the window in front, and the shown windows that it owns in front of it, as window
+    // managers keep a dialog above its owner.
+    void BringToFront(int32 id);
     void Focus(int32 id);
     void FocusNext();
 

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <X11/Xutil.h>
@@ -249,6 +250,24 @@ void OfferActions(SDL_Window* window, const NativeWindowSetup& setup)
     const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
     XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), 5);
+}
+
+// The window that another belongs to (a dialog's document window), or none: window managers keep
+// a window above the one it is transient for, raise it with that one and place it over it.
+void KeepAbove(SDL_Window* window, SDL_Window* owner)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    SDL_SysWMinfo ownerInfo;
+    SDL_VERSION(&ownerInfo.version);
+    if (owner != nullptr && SDL_GetWindowWMInfo(owner, &ownerInfo) &&
+        ownerInfo.subsystem == SDL_SYSWM_X11)
+        XSetTransientForHint(display, info.info.x11.window, ownerInfo.info.x11.window);
+    else
+        XDeleteProperty(display, info.info.x11.window, XA_WM_TRANSIENT_FOR);
 }
 
 // The title a window shows on the desktop. A window without one (an alert, say) would get
@@ -734,6 +753,12 @@ void SdlBackend::SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 
     const int maxW = maxWidth > 0 ? std::max(int(maxWidth), minW) : kNoSizeLimit;
     const int maxH = maxHeight > 0 ? std::max(int(maxHeight), minH) : kNoSizeLimit;
     SDL_SetWindowMaximumSize(window, maxW, maxH);
+}
+
+void SdlBackend::SetOwner(int32 id, int32 owner)
+{
+    if (SDL_Window* window = fState->WindowFor(id))
+        KeepAbove(window, owner != 0 ? fState->WindowFor(owner) : nullptr);
 }
 
 void SdlBackend::Present(int32 id, const PixelBuffer& buffer,

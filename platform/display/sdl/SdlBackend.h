@@ -31,6 +31,7 @@ public:
     void SetTitle(int32 id, const std::string& title) override;
     void SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 maxWidth,
                        int32 maxHeight) override;
+    void SetOwner(int32 id, int32 owner) override;
 
     void Present(int32 id, const PixelBuffer& buffer,
                  const std::vector<clipping_rect>& rects) override;

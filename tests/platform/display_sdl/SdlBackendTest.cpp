@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -262,6 +263,57 @@ TEST_F(SdlBackendTest, PresentsOnlyTheGivenRectsAndFollowsAResize)
     EXPECT_EQ(1, resized.back().window);
     EXPECT_EQ(300, resized.back().width);
     EXPECT_EQ(150, resized.back().height);
+}
+
+TEST_F(SdlBackendTest, AnOwnedWindowStaysAboveItsOwnerWhenTheOwnerIsClicked)
+{
+    Geometry owner;
+    ASSERT_NO_FATAL_FAILURE(ShowWindow("sdl-owner", owner));
+    NativeWindowSetup setup;
+    setup.x = 100;
+    setup.y = 80;
+    setup.width = 60;
+    setup.height = 40;
+    setup.title = "sdl-owned";
+    ASSERT_TRUE(fBackend->CreateWindow(2, setup));
+    fBackend->SetOwner(2, 1);
+    fBackend->ShowWindow(2, true);
+    Geometry owned;
+    ASSERT_TRUE(PumpUntil([&] {
+        return sServer->FindWindow("sdl-owned", owned.xid, owned.x, owned.y, owned.w, owned.h);
+    }));
+    std::vector<long> transientFor;
+    ASSERT_TRUE(sServer->WindowProperty(owned.xid, "WM_TRANSIENT_FOR", transientFor));
+    EXPECT_EQ(std::vector<long>{long(owner.xid)}, transientFor);
+
+    std::vector<uint32> red(200 * 100, 0xffc03020);
+    std::vector<uint32> blue(60 * 40, 0xff1050e0);
+    PixelBuffer ownerPixels{red.data(), 200, 100, 200};
+    PixelBuffer ownedPixels{blue.data(), 60, 40, 60};
+    auto present = [&] {
+        fBackend->Present(1, ownerPixels, {{0, 0, 199, 99}});
+        fBackend->Present(2, ownedPixels, {{0, 0, 59, 39}});
+    };
+    ASSERT_TRUE(PresentUntil(present, owned.x + 30, owned.y + 20, 0x1050e0));
+
+    // A click on the owner gives it the focus, and the window manager keeps the owned window
+    // over it.
+    const size_t activations = EventsOf(DisplayEventType::Activated).size();
+    ASSERT_EQ(0, Xdotool({"mousemove", "--sync", std::to_string(owner.x + 10),
+                          std::to_string(owner.y + 90), "click", "1"}));
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::vector<DisplayEvent> activated = EventsOf(DisplayEventType::Activated);
+        return activated.size() > activations && activated.back().window == 1;
+    })) << "the owner never got the focus";
+    std::vector<long> stacking;
+    ASSERT_TRUE(sServer->RootProperty("_NET_CLIENT_LIST_STACKING", stacking));
+    const auto ownerAt = std::find(stacking.begin(), stacking.end(), long(owner.xid));
+    const auto ownedAt = std::find(stacking.begin(), stacking.end(), long(owned.xid));
+    ASSERT_NE(stacking.end(), ownerAt);
+    ASSERT_NE(stacking.end(), ownedAt);
+    EXPECT_GT(ownedAt - stacking.begin(), ownerAt - stacking.begin())
+        << "bottom first: the owned window is above its owner";
+    EXPECT_TRUE(PresentUntil(present, owned.x + 30, owned.y + 20, 0x1050e0));
 }
 
 TEST_F(SdlBackendTest, ShowsTheCursorBlockOnThePointer)
