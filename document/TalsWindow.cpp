@@ -337,8 +337,9 @@ void TalsWindow::CloseWithEdit(bool changed)
 {
     if (IsClosing())
         return;
-    // An edit without a change closes with its document, which asks about its own changes.
-    if (!changed) {
+    // An edit without a change closes with its document, which asks about its own changes; so
+    // does an edit that ended since the application answered (its cursor is in the list now).
+    if (!changed || !fCursorEdited) {
         DocWindow::QuitRequested();
         return;
     }

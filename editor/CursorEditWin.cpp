@@ -9,6 +9,21 @@
 #include "platform/app/BMessage.h"
 #include "platform/interface/BCheckBox.h"
 
+namespace {
+
+// The 68-byte block of the planes: header and image bits from the image, mask bits from the
+// mask.
+std::array<unsigned char, 68> BlockOf(const BitRegion& image, const BitRegion& mask)
+{
+    std::array<unsigned char, 68> block{};
+    short offset = image.FillCursorHeader(block.data());
+    offset = image.FillCursor(offset, block.data());
+    mask.FillCursor(offset, block.data());
+    return block;
+}
+
+} // namespace
+
 CursorEditWin::CursorEditWin()
     : LibWindow(LibRect(80, 80, 300, 310), "Edit Cursor", B_TITLED_WINDOW_LOOK,
                 B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE,
@@ -117,21 +132,6 @@ void CursorEditWin::MakeNameFocus()
     fView->MakeNameFocus();
     Unlock();
 }
-
-namespace {
-
-// The 68-byte block of the planes: header and image bits from the image, mask bits from the
-// mask.
-std::array<unsigned char, 68> BlockOf(const BitRegion& image, const BitRegion& mask)
-{
-    std::array<unsigned char, 68> block{};
-    short offset = image.FillCursorHeader(block.data());
-    offset = image.FillCursor(offset, block.data());
-    mask.FillCursor(offset, block.data());
-    return block;
-}
-
-} // namespace
 
 void CursorEditWin::KeepAsUnchanged()
 {
