@@ -23,7 +23,7 @@
 DocApp::DocApp(const char* signature, const char* name, const char* releaseDate)
     : BApplication(signature), fAppName(name), fReleaseDate(releaseDate), fOpenPanel(nullptr),
       fAboutWindow(nullptr), fSysWindow(nullptr), fStarted(false), fWindowCounter(0),
-      fOpenPanelSerial(0), fQuitAsking(0)
+      fOpenPanelSerial(0)
 {
     BPath folder;
     LibGetWorkingDirectory(folder);

@@ -103,7 +103,7 @@ private:
     // The documents that Quit is still to ask, oldest first, and the one it asks now (0 for
     // none): one question shows at a time, each over its own window.
     std::vector<long> fQuitQueue;
-    long fQuitAsking;
+    long fQuitAsking = 0;
 
     // Guards fWindows (and its one built-in cursor).
     mutable std::mutex fWindowsLock;
