@@ -93,9 +93,15 @@ void DocApp::MessageReceived(BMessage* message)
     case DocWindow::kDocumentClosed: {
         int32 id = 0;
         message->FindInt32("index", &id);
+        const bool asked = id != 0 && id == fQuitAsking;
         DocumentClosed(id);
+        if (asked)
+            AskNextToClose();
         break;
     }
+    case DocWindow::kCloseDeclined:
+        CloseDeclined(message->GetInt32("index", 0));
+        break;
     default:
         BApplication::MessageReceived(message);
         break;
@@ -105,9 +111,39 @@ void DocApp::MessageReceived(BMessage* message)
 bool DocApp::QuitRequested()
 {
     const std::vector<DocWindow*> windows = Documents();
-    for (DocWindow* window : windows)
-        window->PostMessage(B_QUIT_REQUESTED);
+    // Asked all at once, every changed document would show its question at the same time; they
+    // are asked in turn, the next once the one before has answered. A Quit while that goes on
+    // changes nothing.
+    if (fQuitAsking == 0) {
+        fQuitQueue.clear();
+        for (DocWindow* window : windows)
+            fQuitQueue.push_back(window->DocumentId());
+        AskNextToClose();
+    }
     return windows.empty();
+}
+
+void DocApp::AskNextToClose()
+{
+    fQuitAsking = 0;
+    while (!fQuitQueue.empty()) {
+        const long id = fQuitQueue.front();
+        fQuitQueue.erase(fQuitQueue.begin());
+        // Only this thread quits document windows, so the one found stays while it is asked;
+        // one that is closing already has had its question.
+        DocWindow* window = WindowAt(id);
+        if (window != nullptr && !window->IsClosing() &&
+            window->PostMessage(B_QUIT_REQUESTED) == B_OK) {
+            fQuitAsking = id;
+            return;
+        }
+    }
+}
+
+void DocApp::CloseDeclined(const long& id)
+{
+    if (id != 0 && id == fQuitAsking)
+        AskNextToClose();
 }
 
 void DocApp::ReadyToRun()

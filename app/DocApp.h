@@ -72,6 +72,9 @@ protected:
     // The open windows, oldest first, as they were when asked.
     std::vector<DocWindow*> Documents();
     LibRefFilter& OpenFilter() { return fOpenFilter; }
+    // Quit asks the documents one at a time: a window that was asked and stays (its user
+    // cancelled) lets Quit go on to the next one.
+    void CloseDeclined(const long& id);
 
 private:
     bool IsEmptyLocked(DocWindow* window);
@@ -79,6 +82,8 @@ private:
     void DisplayBox(BWindow*& box, BMessenger& messenger, BWindow* (DocApp::*make)());
     BWindow* MakeAboutWindow();
     BWindow* MakeSysWindow();
+    // Asks the next document that Quit has not asked yet to close.
+    void AskNextToClose();
 
     entry_ref fWorkingFolder;
     LibString fAppName;
@@ -95,6 +100,10 @@ private:
     long fWindowCounter;
     LibRefFilter fOpenFilter;
     int32 fOpenPanelSerial;
+    // The documents that Quit is still to ask, oldest first, and the one it asks now (0 for
+    // none): one question shows at a time, each over its own window.
+    std::vector<long> fQuitQueue;
+    long fQuitAsking = 0;
 
     // Guards fWindows (and its one built-in cursor).
     mutable std::mutex fWindowsLock;

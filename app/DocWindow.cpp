@@ -1,6 +1,8 @@
 // The document window base: its menus, Save, Save As, Load, closing and the watch on its file.
 #include "app/DocWindow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include "platform/app/BMessage.h"
 #include "platform/app/BMessenger.h"
 #include "platform/interface/BAlert.h"
+#include "platform/interface/BScreen.h"
 #include "platform/storage/NodeMonitor.h"
 #include "platform/tracker/BFilePanel.h"
 
@@ -22,12 +25,16 @@ DocApp* TheDocApp()
     return dynamic_cast<DocApp*>(be_app);
 }
 
+const char* const kOpenElsewhere = "You may not replace a document that is open. Please close "
+                                   "the document prior to replacing it.";
+
 } // namespace
 
 DocWindow::DocWindow(BRect frame, const char* title, const long& id, window_look look,
                      window_feel feel, unsigned long flags, unsigned long workspaces)
     : LibWindow(frame, title, look, feel, flags, workspaces), fMenuBar(nullptr), fDocumentId(id),
-      fDirty(false), fSavePanel(nullptr), fSavePanelSerial(0), fClosing(false), fWatching(false)
+      fDirty(false), fSavePanel(nullptr), fSavePanelSerial(0), fSavingPanel(0), fClosing(false),
+      fWatching(false)
 {
     fMenuBar = new MainMenuBar(this, true, false);
     AddChild(fMenuBar);
@@ -142,7 +149,17 @@ bool DocWindow::AdditionalFileItems()
 void DocWindow::SaveFileName(LibString& name)
 {
     name = Title();
+    // An untitled document's name is proposed as the file it will be.
+    if (fFile.InitCheck() != B_OK)
+        name += FileExtension();
 }
+
+const char* DocWindow::FileExtension() const
+{
+    return "";
+}
+
+void DocWindow::Saved(const int32&) {}
 
 void DocWindow::OpenMenuSelected()
 {
@@ -172,6 +189,7 @@ bool DocWindow::Save()
         SetWindowTitle();
         Dirty(false);
         WatchFile();
+        Saved(fSavingPanel);
     }
     return saved;
 }
@@ -196,10 +214,39 @@ void DocWindow::SaveAs()
     reply.AddInt32("panel", ++fSavePanelSerial);
     fSavePanel = new BFilePanel(B_SAVE_PANEL, &target, folder.name != nullptr ? &folder : nullptr,
                                 B_FILE_NODE, false, &reply, nullptr, false, true);
+    // The panel asks before it asks about replacing a file: a name without an extension takes
+    // the document's, and the file of another open document is refused, since that window
+    // would write over it again. The check runs in the panel's thread, so it reads nothing of
+    // this window but its id and its file's path, which are safe there.
+    const long id = fDocumentId;
+    const std::string extension = FileExtension();
+    fSavePanel->SetSaveNameCheck(
+        [this, id, extension](const std::string& where, std::string& name, std::string& reason) {
+            const size_t dot = name.rfind('.');
+            const bool hasExtension = dot != std::string::npos && dot > 0 && dot + 1 < name.size();
+            const std::string path = where == "/" ? "/" + name : where + "/" + name;
+            // Saving over its own file keeps the name it has.
+            if (!hasExtension && path != FilePath())
+                name += extension;
+            DocApp* docApp = TheDocApp();
+            BMessenger other;
+            const BPath chosen(where.c_str(), name.c_str());
+            if (docApp != nullptr && docApp->FileAlreadyOpen(chosen, id, &other) != nullptr) {
+                other.SendMessage(LibWindow::kPopRequest);
+                reason = kOpenElsewhere;
+                return false;
+            }
+            return true;
+        });
     LibString name;
     SaveFileName(name);
     fSavePanel->SetSaveText(name.String());
     fSavePanel->Show();
+}
+
+int32 DocWindow::ShownSavePanel() const
+{
+    return fSavePanel != nullptr && fSavePanel->IsShowing() ? fSavePanelSerial : 0;
 }
 
 void DocWindow::HandleSavePanel(BMessage* message)
@@ -216,7 +263,10 @@ void DocWindow::HandleSavePanel(BMessage* message)
     }
     // A document that could not be written under the new name keeps its old file, so that the
     // next Save neither writes to a name the user never saw succeed nor claims that file.
-    if (!Save())
+    fSavingPanel = serial;
+    const bool saved = Save();
+    fSavingPanel = 0;
+    if (!saved)
         SetFile(previous);
 }
 
@@ -231,8 +281,7 @@ bool DocWindow::SavePanelClosed(const BMessage* message)
         // The other window is asked to come forward rather than locked: two windows locking
         // each other from their own threads could wait for each other for ever.
         other.SendMessage(LibWindow::kPopRequest);
-        LibError("You may not replace a document that is open. Please close the document prior "
-                 "to replacing it.");
+        LibError("%s", kOpenElsewhere);
         return false;
     }
     BEntry chosen;
@@ -326,28 +375,60 @@ bool DocWindow::QuitRequested()
     if (fClosing)
         return false;
     if (fDirty) {
-        char text[512];
-        snprintf(text, sizeof(text), "Do you want to save changes to '%s' before closing?",
-                 Title());
-        BAlert* alert =
-            new BAlert("", text, "Don't Save", "Cancel", "Save", B_WIDTH_AS_USUAL, B_WARNING_ALERT);
-        switch (alert->Go()) {
+        switch (AskToSaveChanges()) {
         case 0:
             break;
         case 2:
-            if (!Save())
+            if (!Save()) {
+                CloseDeclined();
                 return false;
+            }
             break;
         default:
+            CloseDeclined();
             return false;
         }
     }
+    CloseNow();
+    return false;
+}
+
+int32 DocWindow::AskToSaveChanges()
+{
+    char text[512];
+    snprintf(text, sizeof(text), "Do you want to save changes to '%s' before closing?", Title());
+    BAlert* alert =
+        new BAlert("", text, "Don't Save", "Cancel", "Save", B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+    // The question is about this window: it comes to the front, and the question over it, a
+    // third of the way down, kept on the screen.
+    if (!IsHidden())
+        Activate();
+    const BRect frame = Frame();
+    const BRect size = alert->Frame();
+    const BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
+    float left = frame.left + (frame.Width() - size.Width()) / 2;
+    float top = frame.top + std::max(0.0f, (frame.Height() - size.Height()) / 3);
+    left = std::max(screen.left, std::min(left, screen.right - size.Width()));
+    top = std::max(screen.top, std::min(top, screen.bottom - size.Height()));
+    alert->MoveTo(BPoint(std::floor(left), std::floor(top)));
+    return alert->Go();
+}
+
+void DocWindow::CloseNow()
+{
     fClosing = true;
     BMessage closed(kDocumentClosed);
     closed.AddInt32("index", int32(fDocumentId));
     if (be_app != nullptr)
         be_app->PostMessage(&closed);
-    return false;
+}
+
+void DocWindow::CloseDeclined()
+{
+    BMessage declined(kCloseDeclined);
+    declined.AddInt32("index", int32(fDocumentId));
+    if (be_app != nullptr)
+        be_app->PostMessage(&declined);
 }
 
 std::string DocWindow::FilePath() const

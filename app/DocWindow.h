@@ -34,6 +34,9 @@ public:
         kSaveAsCommand = 'SAVA',
         kSavePanelCommand = 'PANS',
         kDocumentClosed = 'DOCQ',
+        // Posted to the application ("index") when a close was asked for and the window stays
+        // (the user cancelled, or a save did not happen), so that Quit may ask the next one.
+        kCloseDeclined = 'DOCN',
         kAboutCommand = 'SABT',
         kHelpCommand = 'Help',
         kSystemCommand = 'SSYS',
@@ -55,6 +58,12 @@ public:
     virtual bool AdditionalFileItems();
     virtual void SaveFileName(LibString& name);
     virtual void OpenMenuSelected();
+    // The extension of the document's files (with its dot), given to a name typed without one
+    // in the save panel; none in the base.
+    virtual const char* FileExtension() const;
+    // Called after every successful save, with the number of the save panel whose choice led
+    // to it (0 for a save to the file the window had).
+    virtual void Saved(const int32& panel);
 
     void SetFileMenu(long flags, bool withNew);
     // Makes the window show the file and reads it; called from the application's thread.
@@ -79,6 +88,15 @@ public:
 protected:
     // The document's file: unset (B_NO_INIT) while the document is untitled.
     const BEntry& File() const { return fFile; }
+    // The number of the save panel on the screen, or 0 when none shows.
+    int32 ShownSavePanel() const;
+    // The close question, in front of the window and over it: 0 "Don't Save", 1 "Cancel",
+    // 2 "Save".
+    int32 AskToSaveChanges();
+    // The window agrees to close: the application is told, which quits it.
+    void CloseNow();
+    // The window stays after a close was asked for; the application is told.
+    void CloseDeclined();
     // The file's path as last known, also once its folder has gone.
     std::string FilePath() const;
 
@@ -98,6 +116,8 @@ private:
     // Every panel's replies carry its number, so a reply of a panel that was replaced is
     // recognised and dropped.
     int32 fSavePanelSerial;
+    // The number of the panel whose choice is being saved, while it is.
+    int32 fSavingPanel;
 
     std::atomic<bool> fClosing;
     bool fWatching;

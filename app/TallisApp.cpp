@@ -20,7 +20,8 @@
 #include "TallisConfig.h"
 
 TallisApp::TallisApp()
-    : DocApp(TALLIS_APP_SIGNATURE, TALLIS_APP_NAME, TALLIS_RELEASE_DATE), fEditWindow(nullptr)
+    : DocApp(TALLIS_APP_SIGNATURE, TALLIS_APP_NAME, TALLIS_RELEASE_DATE), fEditWindow(nullptr),
+      fEditDeclined(false)
 {
     LibSetAppVersion(TALLIS_VERSION_MAJOR, TALLIS_VERSION_MIDDLE, TALLIS_VERSION_MINOR,
                      "Creates BeOS Cursors", TALLIS_LONG_VERSION, B_VERSION_FINAL, 0);
@@ -49,6 +50,19 @@ void TallisApp::MessageReceived(BMessage* message)
     case kEditClosed:
         if (fEditWindow != nullptr)
             SaveCursorImage();
+        break;
+    case TalsWindow::kCloseWithEditAsked:
+        AnswerCloseWithEdit(message->GetInt32("index", 0));
+        break;
+    case TalsWindow::kTakeBackEdit:
+        TakeBackBeforeSaving(message->GetInt32("index", 0));
+        break;
+    case DocWindow::kDocumentClosed:
+        // The edit window goes with its document: what it held was asked about in the
+        // document's question, or had not changed.
+        if (fEditWindow != nullptr && fEditWindow->OwningDoc() == message->GetInt32("index", 0))
+            EndEdit();
+        DocApp::MessageReceived(message);
         break;
     case kPaste: {
         int32 id = 0;
@@ -80,6 +94,7 @@ bool TallisApp::QuitRequested()
             if (!fEditWindow->IsHidden())
                 fEditWindow->Hide();
             fEditWindow->Unlock();
+            fEditDeclined = true;
             // A cursor under test leaves the pointer with its window.
             SetCursor(B_HAND_CURSOR);
         }
@@ -100,6 +115,7 @@ void TallisApp::DisplayEdit(BMessage* message)
 
     if (fEditWindow == nullptr) {
         CursorEditWin* editor = new CursorEditWin();
+        fEditDeclined = false;
         fEditWindow = editor;
         editor->Run();
         editor->OwningDoc(doc);
@@ -133,9 +149,15 @@ void TallisApp::DisplayEdit(BMessage* message)
                 editor->ListItem(-1);
             }
         }
+        editor->KeepAsUnchanged();
+        if (window != nullptr)
+            window->CursorEdited(true);
     }
 
     if (fEditWindow->Lock()) {
+        // Shown again, a declined edit is the user's again.
+        if (fEditWindow->IsHidden())
+            fEditDeclined = false;
         fEditWindow->Pop();
         fEditWindow->Unlock();
     }
@@ -207,11 +229,51 @@ bool TallisApp::SaveCursorImage()
         }
     }
 
+    EndEdit();
+    return true;
+}
+
+void TallisApp::EndEdit()
+{
+    CursorEditWin* editor = fEditWindow;
+    if (editor == nullptr)
+        return;
+    // Only this thread quits document windows, so the owner found stays while it is told.
+    if (TalsWindow* owner = static_cast<TalsWindow*>(WindowAt(editor->OwningDoc())))
+        owner->CursorEdited(false);
     if (editor->Lock())
         editor->Quit();
     fEditWindow = nullptr;
+    fEditDeclined = false;
     SetCursor(B_HAND_CURSOR);
-    return true;
+}
+
+void TallisApp::AnswerCloseWithEdit(const long& id)
+{
+    TalsWindow* window = static_cast<TalsWindow*>(WindowAt(id));
+    if (window == nullptr)
+        return;
+    // A new cursor is a change however it looks; an edited one counts when the user changed
+    // it. An edit of another document, or none (it ended meanwhile), does not count.
+    bool changed = false;
+    if (fEditWindow != nullptr && fEditWindow->OwningDoc() == id && !fEditDeclined)
+        changed = fEditWindow->ListItem() == -1 || fEditWindow->HasChanges();
+    BMessage answer(TalsWindow::kCloseWithEdit);
+    answer.AddBool("changed", changed);
+    window->PostMessage(&answer);
+}
+
+void TallisApp::TakeBackBeforeSaving(const long& id)
+{
+    TalsWindow* window = static_cast<TalsWindow*>(WindowAt(id));
+    if (window == nullptr)
+        return;
+    if (fEditWindow != nullptr && fEditWindow->OwningDoc() == id && !SaveCursorImage()) {
+        // The refusal was told; the document stays open with its edit.
+        CloseDeclined(id);
+        return;
+    }
+    window->PostMessage(TalsWindow::kSaveAndClose);
 }
 
 DocWindow* TallisApp::NewWindow(bool show)

@@ -37,6 +37,18 @@ public:
     bool SaveCursorImage();
 
 private:
+    // A document that closes while its cursor is edited asks how the edit stands; the answer
+    // says whether it counts as a change of the document.
+    void AnswerCloseWithEdit(const long& id);
+    // "Save" in that document's close question: the edit goes back into it, then it saves and
+    // closes; a refused name keeps both open.
+    void TakeBackBeforeSaving(const long& id);
+    // Closes the edit window without taking its cursor back.
+    void EndEdit();
+
     CursorEditWin* fEditWindow;
     BMessage fCursorBuffer;
+    // The user answered "Don't Save" about the edit when quitting: it no longer counts as a
+    // change of its document, until the edit window shows again.
+    bool fEditDeclined;
 };

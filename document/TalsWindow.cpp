@@ -37,7 +37,7 @@ TalsWindow::TalsWindow(BRect frame, const char* title, const long& id)
     : DocWindow(frame, title, id, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, B_NOT_H_RESIZABLE,
                 B_CURRENT_WORKSPACE),
       fScrollView(nullptr), fList(nullptr), fAnimateWindow(nullptr), fAnimator(nullptr),
-      fNamesChange(~uint64(0))
+      fNamesChange(~uint64(0)), fCursorEdited(false), fEditAsked(false), fGeneratePanel(0)
 {
     SetFileMenu(0, true);
 
@@ -159,6 +159,24 @@ void TalsWindow::MessageReceived(BMessage* message)
         CheckAnimation(resume);
         break;
     }
+    case kCloseWithEdit:
+        fEditAsked = false;
+        CloseWithEdit(message->GetBool("changed", false));
+        break;
+    case kSaveAndClose:
+        if (!IsClosing()) {
+            if (Save())
+                CloseNow();
+            else
+                CloseDeclined();
+        }
+        break;
+    // The user's own Save and Save As are saves of their own, not the one Generate waits for.
+    case kSaveCommand:
+    case kSaveAsCommand:
+        fGeneratePanel = 0;
+        DocWindow::MessageReceived(message);
+        break;
     default:
         DocWindow::MessageReceived(message);
         break;
@@ -273,16 +291,76 @@ status_t TalsWindow::LoadDoc()
 
 bool TalsWindow::IsEmpty()
 {
-    return fList->CountItems() == 0;
+    return fList->CountItems() == 0 && !fCursorEdited;
 }
 
 void TalsWindow::Dirty(const bool& dirty)
 {
     DocWindow::Dirty(dirty);
-    if (dirty)
-        MenuBar()->Disable(kGenerate);
-    else
+    // Every change of the list marks the document changed, and a load ends unchanged: the
+    // item follows the list from here.
+    UpdateGenerateItem();
+}
+
+void TalsWindow::UpdateGenerateItem()
+{
+    if (fList != nullptr && fList->CountItems() > 0)
         MenuBar()->Enable(kGenerate);
+    else
+        MenuBar()->Disable(kGenerate);
+}
+
+const char* TalsWindow::FileExtension() const
+{
+    return ".tals";
+}
+
+bool TalsWindow::QuitRequested()
+{
+    if (IsClosing() || fEditAsked)
+        return false;
+    if (!fCursorEdited)
+        return DocWindow::QuitRequested();
+    // The edit window belongs to the application, which alone may look into it: it says
+    // whether the edit counts as a change of this document (3006).
+    fEditAsked = true;
+    BMessage asked(kCloseWithEditAsked);
+    asked.AddInt32("index", int32(DocumentId()));
+    if (be_app == nullptr || be_app->PostMessage(&asked) != B_OK) {
+        fEditAsked = false;
+        return DocWindow::QuitRequested();
+    }
+    return false;
+}
+
+void TalsWindow::CloseWithEdit(bool changed)
+{
+    if (IsClosing())
+        return;
+    // An edit without a change closes with its document, which asks about its own changes; so
+    // does an edit that ended since the application answered (its cursor is in the list now).
+    if (!changed || !fCursorEdited) {
+        DocWindow::QuitRequested();
+        return;
+    }
+    switch (AskToSaveChanges()) {
+    case 0:
+        // The application drops the edit as the document closes.
+        CloseNow();
+        break;
+    case 2: {
+        // The cursor goes back into the document under the naming rules first; the
+        // application answers with 3008, or tells of a refused name and leaves both open.
+        BMessage takeBack(kTakeBackEdit);
+        takeBack.AddInt32("index", int32(DocumentId()));
+        if (be_app != nullptr)
+            be_app->PostMessage(&takeBack);
+        break;
+    }
+    default:
+        CloseDeclined();
+        break;
+    }
 }
 
 bool TalsWindow::AdditionalFileItems()
@@ -373,8 +451,32 @@ void TalsWindow::EnablePaste(const bool& on)
 
 void TalsWindow::GenerateFiles()
 {
-    if (File().InitCheck() != B_OK)
+    // A window that has agreed to close has had its last word about its file.
+    if (IsClosing())
         return;
+    if (File().InitCheck() != B_OK) {
+        // The header goes beside the file, which the user names first; a cancelled panel
+        // generates nothing.
+        SaveAs();
+        fGeneratePanel = ShownSavePanel();
+        return;
+    }
+    // The header matches the document on the disk; a failed save has told the user why.
+    if (IsDirty() && !Save())
+        return;
+    WriteHeader();
+}
+
+void TalsWindow::Saved(const int32& panel)
+{
+    if (panel != 0 && panel == fGeneratePanel) {
+        fGeneratePanel = 0;
+        WriteHeader();
+    }
+}
+
+void TalsWindow::WriteHeader()
+{
     BPath path;
     if (File().GetPath(&path) != B_OK || path.Path() == nullptr) {
         LibError("Unable to write the header of '%s': its folder is gone.", FilePath().c_str());

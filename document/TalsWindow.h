@@ -2,6 +2,7 @@
 // and saving the document, and generating its header.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "app/DocWindow.h"
@@ -34,6 +35,15 @@ public:
         kCreate = 3001,
         kDelete = 3002,
         kAnimate = 3004,
+        // Closing while the edit window edits a cursor of this document: the window asks the
+        // application how the edit stands (3005, "index"); the application answers with 3006
+        // (bool "changed": the edit counts as a change of the document). "Save" then asks the
+        // application to take the edit back (3007, "index"), which answers with 3008: save,
+        // then close.
+        kCloseWithEditAsked = 3005,
+        kCloseWithEdit = 3006,
+        kTakeBackEdit = 3007,
+        kSaveAndClose = 3008,
         kAnimateCancel = 4000,
         kAnimateToggle = 4001,
         kAnimateActivated = 4002,
@@ -46,17 +56,32 @@ public:
     // The animation preview goes with the window: no dialog or animator outlives it.
     void Quit() override;
 
+    // A document whose cursor is being edited asks the application about the edit first.
+    bool QuitRequested() override;
+
     bool SaveDoc() override;
     status_t LoadDoc() override;
+    // Also false while a cursor of the document is being edited: a document opened into the
+    // window would take that cursor when it comes back.
     bool IsEmpty() override;
     void Dirty(const bool& dirty) override;
     bool AdditionalFileItems() override;
+    const char* FileExtension() const override;
+    // A save through the panel that Generate opened generates once it has succeeded.
+    void Saved(const int32& panel) override;
+
+    // Whether the edit window edits a cursor of this document (a new one included); set by the
+    // application, read from any thread.
+    void CursorEdited(const bool& edited) { fCursorEdited = edited; }
+    bool CursorEdited() const { return fCursorEdited.load(); }
 
     void RemoveItem(const long& index, bool ask);
     BitRegion* Image(const long& index);
     BitRegion* Mask(const long& index);
     void EnablePaste(const bool& on);
 
+    // Writes the header of the document; a changed document is saved first (an untitled one
+    // through the save panel, and the header follows that save).
     void GenerateFiles();
 
     // The edit hand-over: asking the application to edit a cursor (-1 for a new one), and the
@@ -99,6 +124,12 @@ public:
 
 private:
     void SelectionChanged();
+    // The header of the document as saved.
+    void WriteHeader();
+    // "Generate" is offered while the document holds a cursor.
+    void UpdateGenerateItem();
+    // The close question of a document whose cursor is edited; changed: the edit counts.
+    void CloseWithEdit(bool changed);
     // The names of the list's cursors, so that a free name is found without reading every
     // name. The window's own changes keep it up to date; it is made again, once, when it is
     // next needed after the list has changed in any other way (loaded, reordered).
@@ -118,4 +149,10 @@ private:
     // The change count of the list that fNames describes; the index is made again when the
     // list's own count differs.
     uint64 fNamesChange;
+    std::atomic<bool> fCursorEdited;
+    // Set while the application is asked about the edit, so that a second close request
+    // queued meanwhile does not ask again.
+    bool fEditAsked;
+    // The save panel that Generate opened, whose save is followed by the header; 0 for none.
+    int32 fGeneratePanel;
 };

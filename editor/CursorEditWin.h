@@ -3,7 +3,9 @@
 // application to take the cursor back instead of closing itself.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "kit/LibWindow.h"
 
@@ -43,6 +45,11 @@ public:
     void Name(const char* name);
     const char* Name();
     void MakeNameFocus();
+    // The cursor as it is now (name, planes, hot spot) becomes the one that HasChanges compares
+    // with: the application calls it once it has filled the window.
+    void KeepAsUnchanged();
+    // Whether the user has changed the cursor since KeepAsUnchanged.
+    bool HasChanges();
 
     // Which cursor is edited: the document id of its window, and its place in that window's
     // list (-1 for a cursor that is not in the list yet). Set and read by the application.
@@ -65,4 +72,6 @@ private:
     // Set while the application has a take-back request of this window to answer, so that a
     // second click on the close box does not ask again.
     bool fTakeBackAsked;
+    std::string fKeptName;
+    std::array<unsigned char, 68> fKeptBlock;
 };

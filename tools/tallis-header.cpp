@@ -56,6 +56,15 @@ int main(int argc, char** argv)
     BFile file(document, B_READ_ONLY);
     if (file.InitCheck() != B_OK)
         return Fail("cannot read '%s': %s", document, status_text(file.InitCheck()));
+    // Readers skip the version header, so any file reads as cursors; one that does not begin
+    // as a document does is most likely not the file that was meant, and the user hears of it.
+    unsigned char head[DocumentFile::kHeaderSize];
+    if (file.ReadAt(0, head, sizeof(head)) != ssize_t(sizeof(head)) ||
+        memcmp(head, DocumentFile::kVersionHeader, sizeof(head)) != 0)
+        fprintf(stderr,
+                "tallis-header: warning: '%s' does not begin with the version header of a Tallis "
+                "document; its bytes were read as cursors\n",
+                document);
     BList cursors;
     status_t status = DocumentFile::Read(file, cursors);
     int result = 0;

@@ -28,8 +28,8 @@ BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref
                        BRefFilter* filter, bool modal, bool hideWhenDone)
     : fMode(mode), fWindow(nullptr), fLink(std::make_shared<FilePanelLink>())
 {
-    fWindow = new FilePanelWindow(mode, target != nullptr ? *target : be_app_messenger,
-                                  nodeFlavors, message, filter, modal, hideWhenDone, fLink);
+    fWindow = new FilePanelWindow(mode, target != nullptr ? *target : be_app_messenger, nodeFlavors,
+                                  message, filter, modal, hideWhenDone, fLink);
     {
         std::lock_guard<std::mutex> guard(fLink->lock);
         fLink->window = fWindow;
@@ -163,6 +163,14 @@ void BFilePanel::SetSaveText(const char* text)
 {
     if (FilePanelWindow* window = LockWindow()) {
         window->SetSaveText(text);
+        window->Unlock();
+    }
+}
+
+void BFilePanel::SetSaveNameCheck(const SaveNameCheck& check)
+{
+    if (FilePanelWindow* window = LockWindow()) {
+        window->SetSaveNameCheck(check);
         window->Unlock();
     }
 }

@@ -2,7 +2,9 @@
 // name to save under, and which post the choice to a target.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/app/BMessenger.h"
 #include "platform/storage/entry_ref.h"
@@ -39,12 +41,14 @@ enum : uint32
 // shown again; Show reads the folder afresh.
 //
 // A save panel asks before it replies with the name of an existing file ("Cancel" or
-// "Replace"); a name that is "." or ".." or names a folder goes into that folder instead.
+// "Replace"); a name that is "." or ".." or names a folder goes into that folder instead. A name
+// that the folder cannot take (one with a '/', one longer than its file system allows) is
+// refused with the reason in an alert, and the panel stays with the name as typed.
 // Folders that the user chooses in an open panel are gone into, unless nodeFlavors includes
 // B_DIRECTORY_NODE: then "Open" chooses the selected folder (or the folder shown); without
 // B_FILE_NODE files are not listed. Links are listed as what they point to; a chosen link is
-// given as the link itself, as the file manager gives it. The list selects one row at a time, so an open
-// reply holds one file; allowMultipleSelection is kept for the platform's signature.
+// given as the link itself, as the file manager gives it. The list selects one row at a time, so an
+// open reply holds one file; allowMultipleSelection is kept for the platform's signature.
 //
 // The panel opens in the given folder, or in the user's home folder when none is given (null,
 // or an empty entry_ref) or the folder cannot be read. It is centred on the screen.
@@ -55,6 +59,13 @@ enum : uint32
 class BFilePanel
 {
 public:
+    // Looks at the name that the user chose in a save panel (white space at its ends removed,
+    // no '/' in it) before the panel asks about replacing a file, and may change it (give it an
+    // extension, say). False, with the reason to show, when the name cannot be used: the panel
+    // then stays. It runs in the panel's thread and must not wait for another window's lock.
+    using SaveNameCheck =
+        std::function<bool(const std::string& folder, std::string& name, std::string& reason)>;
+
     BFilePanel(file_panel_mode mode = B_OPEN_PANEL, BMessenger* target = nullptr,
                const entry_ref* directory = nullptr, uint32 nodeFlavors = 0,
                bool allowMultipleSelection = true, BMessage* message = nullptr,
@@ -79,6 +90,8 @@ public:
     status_t GetPanelDirectory(entry_ref* directory) const;
     // Fills the name entry of a save panel and selects it.
     void SetSaveText(const char* text);
+    // The check of a save panel's chosen names; none by default.
+    void SetSaveNameCheck(const SaveNameCheck& check);
 
     void Rewind();
     // B_ENTRY_NOT_FOUND after the last file of the last open reply.

@@ -1,6 +1,8 @@
 // The save panel's name entry.
 #include "platform/tracker/FileNameField.h"
 
+#include <cstring>
+
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
 #include "platform/storage/StorageDefs.h"
@@ -12,7 +14,9 @@ FileNameField::FileNameField(BRect frame, const char* name, BMessage* changed)
 {
     // A name is one entry of a folder: a slash would make it a path.
     DisallowChar('/');
-    SetMaxBytes(B_FILE_NAME_LENGTH - 1);
+    // A name longer than the folder takes stays as typed, so that the panel can say so on
+    // saving rather than the entry cutting it without a word.
+    SetMaxBytes(B_PATH_NAME_LENGTH - 1);
 }
 
 FileNameField::~FileNameField()
@@ -24,6 +28,11 @@ void FileNameField::KeyDown(const char* bytes, int32 numBytes)
 {
     const std::string before = Text();
     BTextView::KeyDown(bytes, numBytes);
-    if (fChanged != nullptr && Window() != nullptr && before != Text())
-        Window()->PostMessage(fChanged);
+    // The window tells of a slash that the entry did not take.
+    const bool slash = bytes != nullptr && memchr(bytes, '/', size_t(numBytes)) != nullptr;
+    if (fChanged != nullptr && Window() != nullptr && (before != Text() || slash)) {
+        BMessage changed(*fChanged);
+        changed.AddBool("slash", slash);
+        Window()->PostMessage(&changed);
+    }
 }

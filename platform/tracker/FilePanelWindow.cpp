@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <strings.h>
+#include <unistd.h>
 
 #include "platform/app/AppDefs.h"
 #include "platform/app/BInvoker.h"
@@ -48,6 +49,7 @@ const float kUpWidth = 60;
 const float kBorder = 2;
 
 const int32 kReplaceButton = 1;
+const char* const kSlashReason = "A file name cannot contain '/'.";
 const bigtime_t kTypeAheadPause = 1000000;
 
 bool IsFolder(const std::string& path)
@@ -89,17 +91,15 @@ BMessage DefaultReply(file_panel_mode mode)
 
 } // namespace
 
-FilePanelWindow::FilePanelWindow(file_panel_mode mode, const BMessenger& target,
-                                 uint32 nodeFlavors, const BMessage* message, BRefFilter* filter,
-                                 bool modal, bool hideWhenDone,
-                                 const std::shared_ptr<FilePanelLink>& link)
+FilePanelWindow::FilePanelWindow(file_panel_mode mode, const BMessenger& target, uint32 nodeFlavors,
+                                 const BMessage* message, BRefFilter* filter, bool modal,
+                                 bool hideWhenDone, const std::shared_ptr<FilePanelLink>& link)
     : BWindow(BRect(0, 0, kWidth - 1, kHeight - 1), mode == B_SAVE_PANEL ? "Save" : "Open",
               B_TITLED_WINDOW_LOOK, modal ? B_MODAL_APP_WINDOW_FEEL : B_NORMAL_WINDOW_FEEL,
               B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
-      fMode(mode), fFlavors(nodeFlavors != 0 ? nodeFlavors : uint32(B_FILE_NODE)),
-      fTarget(target), fMessage(message != nullptr ? *message : DefaultReply(mode)),
-      fFilter(filter), fHideWhenDone(hideWhenDone), fLink(link), fNextChosen(0), fAsking(false),
-      fLastTyped(0),
+      fMode(mode), fFlavors(nodeFlavors != 0 ? nodeFlavors : uint32(B_FILE_NODE)), fTarget(target),
+      fMessage(message != nullptr ? *message : DefaultReply(mode)), fFilter(filter),
+      fHideWhenDone(hideWhenDone), fLink(link), fNextChosen(0), fAsking(false), fLastTyped(0),
       fUp(nullptr), fPath(nullptr), fList(nullptr), fStatus(nullptr), fName(nullptr),
       fCancel(nullptr), fDefault(nullptr)
 {
@@ -134,9 +134,9 @@ void FilePanelWindow::BuildViews(bool save)
                       "up", "Up", new BMessage(kUp));
     background->AddChild(fUp);
     const float pathTop = std::floor(kMargin + (kButtonHeight - textHeight) / 2);
-    fPath = new BStringView(BRect(kMargin + kUpWidth + 10, pathTop, kWidth - kMargin - 1,
-                                  pathTop + textHeight),
-                            "path", "");
+    fPath = new BStringView(
+        BRect(kMargin + kUpWidth + 10, pathTop, kWidth - kMargin - 1, pathTop + textHeight), "path",
+        "");
     background->AddChild(fPath);
 
     const float buttonTop = kHeight - kMargin - kButtonHeight;
@@ -148,17 +148,17 @@ void FilePanelWindow::BuildViews(bool save)
         const char* label = "Name:";
         const float labelWidth = std::ceil(be_plain_font->StringWidth(label));
         const float labelTop = std::floor(fieldTop + (kFieldHeight - textHeight) / 2);
-        background->AddChild(new BStringView(
-            BRect(kMargin, labelTop, kMargin + labelWidth, labelTop + textHeight), "name_label",
-            label));
+        background->AddChild(
+            new BStringView(BRect(kMargin, labelTop, kMargin + labelWidth, labelTop + textHeight),
+                            "name_label", label));
         const float fieldLeft = kMargin + labelWidth + 8;
         fName = new FileNameField(BRect(fieldLeft + kBorder, fieldTop + kBorder,
                                         kWidth - kMargin - 1 - kBorder,
                                         fieldTop + kFieldHeight - 1 - kBorder),
                                   "name", new BMessage(kNameChanged));
-        background->AddChild(new BScrollView("name_frame", fName, B_FOLLOW_LEFT_RIGHT |
-                                                                       B_FOLLOW_BOTTOM,
-                                             0, false, false, B_FANCY_BORDER));
+        background->AddChild(new BScrollView("name_frame", fName,
+                                             B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM, 0, false, false,
+                                             B_FANCY_BORDER));
     }
 
     fList = new BListView(BRect(kMargin + kBorder, listTop + kBorder,
@@ -171,18 +171,17 @@ void FilePanelWindow::BuildViews(bool save)
         new BScrollView("list_scroll", fList, B_FOLLOW_ALL, 0, false, true, B_FANCY_BORDER));
 
     const float statusTop = std::floor(buttonTop + (kButtonHeight - textHeight) / 2);
-    fStatus = new BStringView(BRect(kMargin, statusTop, kWidth - kMargin - 2 * kButtonWidth - 20,
-                                    statusTop + textHeight),
-                              "status", "");
+    fStatus = new BStringView(
+        BRect(kMargin, statusTop, kWidth - kMargin - 2 * kButtonWidth - 20, statusTop + textHeight),
+        "status", "");
     background->AddChild(fStatus);
 
     const float right = kWidth - kMargin - 1;
-    fDefault = new BButton(BRect(right - kButtonWidth + 1, buttonTop, right,
-                                 buttonTop + kButtonHeight - 1),
-                           save ? "save" : "open", save ? "Save" : "Open",
-                           new BMessage(kConfirmed));
-    fCancel = new BButton(BRect(right - 2 * kButtonWidth - 9, buttonTop,
-                                right - kButtonWidth - 10, buttonTop + kButtonHeight - 1),
+    fDefault = new BButton(
+        BRect(right - kButtonWidth + 1, buttonTop, right, buttonTop + kButtonHeight - 1),
+        save ? "save" : "open", save ? "Save" : "Open", new BMessage(kConfirmed));
+    fCancel = new BButton(BRect(right - 2 * kButtonWidth - 9, buttonTop, right - kButtonWidth - 10,
+                                buttonTop + kButtonHeight - 1),
                           "cancel", "Cancel", new BMessage(kCancelled));
     background->AddChild(fCancel);
     background->AddChild(fDefault);
@@ -253,6 +252,10 @@ void FilePanelWindow::MessageReceived(BMessage* message)
         ActOn(message->GetInt32("index", -1));
         break;
     case kNameChanged:
+        // A slash that the entry did not take is told of while the panel shows that name, so
+        // that the keys typed after it do not hide the reason at once.
+        if (message->GetBool("slash", false))
+            fStatus->SetText(kSlashReason);
         UpdateButtons();
         break;
     case kReplaceAnswer:
@@ -341,6 +344,8 @@ void FilePanelWindow::SetSaveText(const char* text)
     if (fName == nullptr)
         return;
     fName->SetText(text != nullptr ? text : "");
+    if (std::string(fStatus->Text()) == kSlashReason)
+        fStatus->SetText("");
     fName->SelectAll();
     fName->MakeFocus(true);
     UpdateButtons();
@@ -416,8 +421,7 @@ void FilePanelWindow::UpdateButtons()
         const std::string name = Stripped(fName->Text());
         fDefault->SetEnabled(!name.empty());
     } else {
-        fDefault->SetEnabled(fList->CurrentSelection() >= 0 ||
-                             (fFlavors & B_DIRECTORY_NODE) != 0);
+        fDefault->SetEnabled(fList->CurrentSelection() >= 0 || (fFlavors & B_DIRECTORY_NODE) != 0);
     }
 }
 
@@ -530,9 +534,13 @@ void FilePanelWindow::ChooseFolder(const std::string& path)
 
 void FilePanelWindow::TrySave(const std::string& typed)
 {
-    const std::string name = Stripped(typed);
-    if (name.empty() || name.find('/') != std::string::npos || fAsking)
+    std::string name = Stripped(typed);
+    if (name.empty() || fAsking)
         return;
+    if (name.find('/') != std::string::npos) {
+        Refuse(kSlashReason);
+        return;
+    }
     // "." and ".." and the names of folders lead somewhere else, as in every desktop dialog.
     if (name == "." || name == ".." || IsFolder(ChildPath(name))) {
         if (name == "..")
@@ -541,6 +549,18 @@ void FilePanelWindow::TrySave(const std::string& typed)
             GoInto(name);
         fName->SetText("");
         UpdateButtons();
+        return;
+    }
+    std::string reason;
+    if (fSaveCheck && !fSaveCheck(fFolderPath, name, reason)) {
+        Refuse(reason);
+        return;
+    }
+    // The folder's own file system sets the limit (255 bytes on most).
+    const long longest = pathconf(fFolderPath.c_str(), _PC_NAME_MAX);
+    const size_t limit = longest > 0 ? size_t(longest) : size_t(B_FILE_NAME_LENGTH - 1);
+    if (name.size() > limit) {
+        Refuse("The name is too long: at most " + std::to_string(limit) + " bytes.");
         return;
     }
     struct stat st;
@@ -557,12 +577,21 @@ void FilePanelWindow::AskToReplace(const std::string& name)
     fPendingFolder = fFolderPath;
     const std::string text = "\"" + name + "\" already exists. Do you want to replace it?";
     // Replace sits at the right, where Enter chooses it; Escape and the close box keep the file.
-    BAlert* alert =
-        new BAlert("Replace", text.c_str(), "Cancel", "Replace", nullptr, B_WIDTH_AS_USUAL,
-                   B_WARNING_ALERT);
+    BAlert* alert = new BAlert("Replace", text.c_str(), "Cancel", "Replace", nullptr,
+                               B_WIDTH_AS_USUAL, B_WARNING_ALERT);
     alert->SetShortcut(0, B_ESCAPE);
     // The asynchronous form keeps this window's thread free while the question is open.
     alert->Go(new BInvoker(new BMessage(kReplaceAnswer), BMessenger(this)));
+}
+
+void FilePanelWindow::Refuse(const std::string& reason)
+{
+    BAlert* alert =
+        new BAlert("", reason.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_STOP_ALERT);
+    alert->SetShortcut(0, B_ESCAPE);
+    // Asynchronous like the replace question: the panel's thread stays free, and the alert
+    // keeps the panel from taking input until it is answered.
+    alert->Go(nullptr);
 }
 
 void FilePanelWindow::PostSave(const std::string& folder, const std::string& name)

@@ -66,6 +66,7 @@ public:
 
     // Fills the name entry of a save panel and selects its text.
     void SetSaveText(const char* text);
+    void SetSaveNameCheck(const BFilePanel::SaveNameCheck& check) { fSaveCheck = check; }
 
     // The files of the last open reply, one after the other.
     void Rewind() { fNextChosen = 0; }
@@ -93,6 +94,8 @@ private:
     void ChooseFiles(const std::vector<std::string>& names);
     void ChooseFolder(const std::string& path);
     void TrySave(const std::string& typed);
+    // Tells why the name cannot be used; the panel stays as it is.
+    void Refuse(const std::string& reason);
     void AskToReplace(const std::string& name);
     void PostSave(const std::string& folder, const std::string& name);
     void Done();
@@ -113,6 +116,7 @@ private:
     std::string fPendingName;
     std::string fPendingFolder;
     bool fAsking;
+    BFilePanel::SaveNameCheck fSaveCheck;
     std::string fTyped;
     bigtime_t fLastTyped;
 

@@ -15,6 +15,7 @@
 #include "app/TallisApp.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BMessage.h"
+#include "platform/display/Backend.h"
 #include "platform/storage/entry_paths.h"
 #include "platform/testing/FilePanelDriver.h"
 #include "tests/app/AppTestSupport.h"
@@ -337,6 +338,100 @@ TEST(DocAppTest, QuitCancelledInADirtyWindowKeepsItAndTheApplication)
     EXPECT_TRUE(IsDirty(second));
     EXPECT_FALSE(runner.Ended());
     EXPECT_EQ(runner.ShownAlert(), nullptr);
+}
+
+// The alerts on the screen now.
+int32 CountAlerts()
+{
+    int32 count = 0;
+    AppRunner::VisitWindows([&](BWindow* window) {
+        if (dynamic_cast<BAlert*>(window) != nullptr)
+            count++;
+        return true;
+    });
+    return count;
+}
+
+// Quit asks the changed documents one after the other, oldest first, each question in front of
+// its own window and over it; the next comes only once the one before has been answered.
+TEST(DocAppTest, QuitAsksEachChangedDocumentInTurnOverItsOwnWindow)
+{
+    AppRunner runner;
+    runner.Start(MakeApp);
+    TalsWindow* first = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(first, nullptr);
+    runner.Shortcut(first, 'N');
+    TalsWindow* second = WaitForDocument(runner, "Untitled 2");
+    ASSERT_NE(second, nullptr);
+    // Apart, and well inside the screen, so that a question over either stays whole.
+    const BPoint places[] = {BPoint(200, 250), BPoint(560, 300)};
+    TalsWindow* windows[] = {first, second};
+    for (int i = 0; i < 2; i++) {
+        ASSERT_TRUE(windows[i]->Lock());
+        windows[i]->MoveTo(places[i]);
+        windows[i]->Unlock();
+        MakeDirty(windows[i]);
+    }
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_TRUE(InFrontOf(runner, second, first));
+
+    runner.Shortcut(second, 'Q');
+    for (int i = 0; i < 2; i++) {
+        const std::string title = "Untitled " + std::to_string(i + 1);
+        SCOPED_TRACE(title);
+        BAlert* alert = WaitForAlertText(runner, "Do you want to save changes to '" + title +
+                                                     "' before closing?");
+        ASSERT_NE(alert, nullptr);
+        if (i == 0) {
+            // The other document has had every word the application sent it by now.
+            EXPECT_TRUE(AppRunner::WaitLooperIdle(runner.App()));
+            EXPECT_TRUE(AppRunner::WaitLooperIdle(second, 5000000));
+            EXPECT_TRUE(AppRunner::WaitFor([&] { return InFrontOf(runner, first, second); }));
+        }
+        EXPECT_EQ(CountAlerts(), 1) << "one question at a time";
+        const NativeWindowSetup on = runner.NativeState(windows[i]).setup;
+        const NativeWindowSetup asked = runner.NativeState(alert).setup;
+        EXPECT_NEAR(asked.x + asked.width / 2.0, on.x + on.width / 2.0, 1.0) << "centred on it";
+        EXPECT_GE(asked.y, on.y);
+        EXPECT_LT(asked.y, on.y + on.height);
+        ASSERT_TRUE(ClickAlertButton(runner, alert, 0));
+    }
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return runner.Ended(); }));
+}
+
+// A document whose new cursor is being drawn is not empty: a document opened meanwhile gets a
+// window of its own, and the cursor goes where it was begun.
+TEST(DocAppTest, AWindowWhoseCursorIsBeingEditedIsNotReused)
+{
+    ScratchFolder folder;
+    const std::string a = WriteDocument(folder.Join("a.tals"), 2);
+    AppRunner runner;
+    runner.Start(MakeApp);
+    TalsWindow* untitled = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(untitled, nullptr);
+    runner.Shortcut(untitled, 'K');
+    BWindow* editor = nullptr;
+    ASSERT_TRUE(AppRunner::WaitFor([&] {
+        editor = runner.FindWindow("Edit Cursor");
+        return editor != nullptr && runner.NativeState(editor).shown;
+    }));
+    ASSERT_TRUE(runner.WaitIdle());
+
+    runner.Drop(untitled, BPoint(100, 100), {a});
+    TalsWindow* opened = WaitForDocument(runner, "a.tals");
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, untitled);
+    EXPECT_EQ(TitleOf(untitled), "Untitled 1");
+    EXPECT_EQ(CountDocuments(runner), 2);
+
+    runner.CloseBox(editor);
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return runner.FindWindow("Edit Cursor") == nullptr; }));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(CursorNames(untitled), std::vector<std::string>{"Cursor1"});
+    EXPECT_TRUE(IsDirty(untitled));
+    EXPECT_EQ(CountCursors(opened), 2);
+    EXPECT_FALSE(IsDirty(opened));
+    ThrowAwayDocuments(runner);
 }
 
 // Whatever else is open, the application ends with its last document window.

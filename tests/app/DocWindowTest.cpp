@@ -144,7 +144,7 @@ TEST_F(DocWindowTest, SaveOnAnUntitledDocumentAsksForANameAndWritesOnlyThen)
     runner.Shortcut(window, 'S');
     BWindow* panel = driver.WaitForPanel(B_SAVE_PANEL);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(SaveText(runner, panel), "Untitled 1");
+    EXPECT_EQ(SaveText(runner, panel), "Untitled 1.tals");
     EXPECT_TRUE(IsDirty(window));
     ASSERT_TRUE(driver.GoTo(panel, folder.Path().c_str()));
     EXPECT_TRUE(driver.Rows(panel).empty());
@@ -187,7 +187,55 @@ TEST_F(DocWindowTest, SaveAsProposesTheTitleInTheFilesFolder)
     AppRunner::WaitFor([&] { return CountPanels(runner, B_SAVE_PANEL, true) == 1; });
     panel = driver.WaitForPanel(B_SAVE_PANEL);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(SaveText(runner, panel), "Untitled 2");
+    EXPECT_EQ(SaveText(runner, panel), "Untitled 2.tals");
+}
+
+// A typed name without an extension is given the document's; one with an extension keeps it.
+TEST_F(DocWindowTest, ANameWithoutAnExtensionIsSavedWithTals)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"Arrows", "Arrows.tals"},          {"  Hands ", "Hands.tals"},  {"arrow.cur", "arrow.cur"},
+        {"Pointers.tals", "Pointers.tals"}, {".hidden", ".hidden.tals"},
+    };
+    Launch();
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.typed);
+        AddCursor(window, "Arrow");
+        BWindow* panel = SaveAsPanel(window);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(driver.Save(panel, each.typed));
+        ASSERT_TRUE(AppRunner::WaitFor([&] { return TitleOf(window) == each.saved; }));
+        EXPECT_TRUE(Exists(folder.Join(each.saved)));
+        EXPECT_FALSE(IsDirty(window));
+    }
+}
+
+// A name that the folder cannot take is refused with the reason, and the panel stays with it.
+TEST_F(DocWindowTest, ANameTooLongWithItsExtensionIsRefusedWithTheReason)
+{
+    Launch();
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+    BWindow* panel = SaveAsPanel(window);
+    ASSERT_NE(panel, nullptr);
+    // 251 bytes would fit; with ".tals" the name would not.
+    const std::string typed(251, 'n');
+    ASSERT_TRUE(driver.Save(panel, typed.c_str()));
+    BAlert* refused = WaitForAlertText(runner, "The name is too long: at most 255 bytes.");
+    ASSERT_NE(refused, nullptr);
+    ASSERT_TRUE(ClickAlertButton(runner, refused, 0));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(driver.WaitForPanel(B_SAVE_PANEL), panel);
+    EXPECT_EQ(SaveText(runner, panel), typed);
+    EXPECT_TRUE(driver.Rows(panel).empty());
+    EXPECT_EQ(TitleOf(window), "Untitled 1");
 }
 
 struct CloseCase
@@ -328,10 +376,11 @@ TEST_F(DocWindowTest, SavingOverAnotherOpenDocumentIsRefused)
     BWindow* panel = SaveAsPanel(window);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(driver.Save(panel, "Other.tals"));
-    ConfirmReplace("Other.tals");
+    // Refused before the panel asks whether to replace the file: that answer could not count.
     BAlert* refused = WaitForAlertText(runner, kReplaceOpen);
     ASSERT_NE(refused, nullptr);
     EXPECT_EQ(refused->AlertType(), B_STOP_ALERT);
+    EXPECT_EQ(runner.FindWindow("Replace"), nullptr);
     // The other window's raise and the alert reach the screen from two threads.
     EXPECT_TRUE(AppRunner::WaitFor([&] { return InFrontOf(runner, open, window); }));
     ASSERT_TRUE(ClickAlertButton(runner, refused, 0));
@@ -576,9 +625,9 @@ TEST_P(OtherPathTest, AnOpenDocumentReachedByAnotherPathIsNotReplacedEither)
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(driver.GoTo(panel, reached.c_str()));
     ASSERT_TRUE(driver.Save(panel, "Other.tals"));
-    ConfirmReplace("Other.tals");
     BAlert* refused = WaitForAlertText(runner, kReplaceOpen);
     ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(runner.FindWindow("Replace"), nullptr);
     ASSERT_TRUE(ClickAlertButton(runner, refused, 0));
     ASSERT_TRUE(runner.WaitIdle());
     EXPECT_EQ(TitleOf(window), "Untitled 2");

@@ -202,7 +202,8 @@ protected:
         EXPECT_EQ(Listing(path.substr(0, path.rfind('/'))), std::vector<std::string>{leaf});
         EXPECT_TRUE(app_test::IsDirty(window));
         EXPECT_TRUE(Enabled(window, DocWindow::kSaveCommand));
-        EXPECT_FALSE(Enabled(window, TalsWindow::kGenerate));
+        // Generate follows the cursors, not the saved state: it would save first.
+        EXPECT_EQ(Enabled(window, TalsWindow::kGenerate), Count(window) > 0);
         EXPECT_EQ(Title(window), leaf);
     }
 
@@ -248,7 +249,7 @@ TEST_P(SavedBytesTest, ASaveWritesTheHeaderAndTheRecordsInListOrder)
     EXPECT_EQ(saved.size(), size_t(10 + 99 * count));
     EXPECT_TRUE(saved == kHeader + Records(0, count));
     EXPECT_FALSE(app_test::IsDirty(window));
-    EXPECT_TRUE(Enabled(window, TalsWindow::kGenerate));
+    EXPECT_EQ(Enabled(window, TalsWindow::kGenerate), count > 0);
     EXPECT_TRUE(StoredType(path, "text/x-tals"));
     EXPECT_EQ(Listing(folder.Path()), std::vector<std::string>{"doc.tals"});
 
@@ -668,6 +669,134 @@ TEST_F(DocumentFileCycleTest, AGenerateWhoseFolderCannotBeSyncedIsWrittenAndSays
     EXPECT_TRUE(StoredType(header, "text/x-source-code"));
     EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"synced.tals", "synced.tals.h"}));
     EXPECT_TRUE(StaysAfterRenaming(window, path));
+}
+
+// Generate is offered while the document holds a cursor, whether or not it is saved.
+TEST_F(DocumentFileCycleTest, GenerateIsOfferedWhileTheDocumentHoldsACursor)
+{
+    runner.Start([] { return new TallisApp; });
+    TalsWindow* window = Window("Untitled 1");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_FALSE(Enabled(window, TalsWindow::kGenerate)) << "nothing to generate yet";
+    Add(window, kCursors[0]);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_TRUE(Enabled(window, TalsWindow::kGenerate)) << "untitled and changed";
+    window->RemoveItem(0, false);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_FALSE(Enabled(window, TalsWindow::kGenerate));
+}
+
+// Generate on a changed document saves it first, so that the header matches the saved file.
+TEST_F(DocumentFileCycleTest, GenerateSavesAChangedDocumentFirst)
+{
+    const std::string path = folder.Join("changed.tals");
+    WriteDocument(path, 2);
+    TalsWindow* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    Add(window, kCursors[2]);
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_TRUE(Enabled(window, TalsWindow::kGenerate));
+    runner.Shortcut(window, 'G');
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return TempFolder::ReadFile(path + ".h") != ""; }));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(runner.ShownAlert(), nullptr);
+    EXPECT_TRUE(TempFolder::ReadFile(path) == kHeader + Records(0, 3));
+    EXPECT_FALSE(app_test::IsDirty(window));
+    const std::string header = TempFolder::ReadFile(path + ".h");
+    for (int i = 0; i < 3; i++)
+        EXPECT_NE(header.find(std::string("char ") + kCursors[i].name + "[]"), std::string::npos)
+            << kCursors[i].name;
+}
+
+// A save that fails stops Generate with the save's own message: no header of a document that
+// is not on the disk.
+TEST_F(DocumentFileCycleTest, AFailedSaveStopsGenerate)
+{
+    const std::string path = folder.Join("failing.tals");
+    WriteDocument(path, 1);
+    const std::string old = TempFolder::ReadFile(path);
+    TalsWindow* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    Add(window, kCursors[1]);
+    ASSERT_TRUE(runner.WaitIdle());
+    const std::string text =
+        TextOfFailing(SaveFault::kWrite, 1, [&] { runner.Shortcut(window, 'G'); });
+    EXPECT_EQ(text.find("Unable to save '" + path + "': "), 0u) << text;
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(runner.ShownAlert(), nullptr);
+    EXPECT_EQ(Listing(folder.Path()), std::vector<std::string>{"failing.tals"});
+    EXPECT_TRUE(TempFolder::ReadFile(path) == old);
+    EXPECT_TRUE(app_test::IsDirty(window));
+}
+
+// Generate on an untitled document asks for a name, and generates once the document is saved
+// under it; a cancelled panel generates nothing, then or later.
+TEST_F(DocumentFileCycleTest, GenerateOnAnUntitledDocumentSavesThroughThePanelFirst)
+{
+    runner.Start([] { return new TallisApp; });
+    TalsWindow* window = Window("Untitled 1");
+    ASSERT_NE(window, nullptr);
+    Add(window, kCursors[0]);
+    Add(window, kCursors[1]);
+    ASSERT_TRUE(runner.WaitIdle());
+    FilePanelDriver panels(runner);
+
+    runner.Shortcut(window, 'G');
+    BWindow* panel = panels.WaitForPanel(B_SAVE_PANEL);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panels.GoTo(panel, folder.Path().c_str()));
+    panels.Cancel(panel);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_TRUE(Listing(folder.Path()).empty());
+    EXPECT_TRUE(app_test::IsDirty(window));
+
+    // Saved later by itself, the document writes no header.
+    window->PostMessage(DocWindow::kSaveCommand);
+    panel = panels.WaitForPanel(B_SAVE_PANEL);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panels.GoTo(panel, folder.Path().c_str()));
+    ASSERT_TRUE(panels.Save(panel, "plain.tals"));
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return Title(window) == "plain.tals"; }));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(Listing(folder.Path()), std::vector<std::string>{"plain.tals"});
+
+    // Generate through the panel of a Save As: the header follows the save.
+    Add(window, kCursors[2]);
+    window->PostMessage(DocWindow::kSaveAsCommand);
+    panel = panels.WaitForPanel(B_SAVE_PANEL);
+    ASSERT_NE(panel, nullptr);
+    panels.Cancel(panel);
+    runner.Shortcut(window, 'G');
+    ASSERT_TRUE(AppRunner::WaitFor(
+        [&] { return TempFolder::ReadFile(folder.Join("plain.tals.h")) != ""; }));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_TRUE(TempFolder::ReadFile(folder.Join("plain.tals")) == kHeader + Records(0, 3));
+    EXPECT_FALSE(app_test::IsDirty(window));
+}
+
+// Generate on a new untitled document: the save panel, then the header beside the new file.
+TEST_F(DocumentFileCycleTest, GenerateOnANewDocumentWritesTheHeaderAfterTheSave)
+{
+    runner.Start([] { return new TallisApp; });
+    TalsWindow* window = Window("Untitled 1");
+    ASSERT_NE(window, nullptr);
+    Add(window, kCursors[0]);
+    ASSERT_TRUE(runner.WaitIdle());
+    FilePanelDriver panels(runner);
+    runner.Shortcut(window, 'G');
+    BWindow* panel = panels.WaitForPanel(B_SAVE_PANEL);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panels.GoTo(panel, folder.Path().c_str()));
+    ASSERT_TRUE(panels.Save(panel, "fresh.tals"));
+    ASSERT_TRUE(AppRunner::WaitFor(
+        [&] { return TempFolder::ReadFile(folder.Join("fresh.tals.h")) != ""; }));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(runner.ShownAlert(), nullptr);
+    EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"fresh.tals", "fresh.tals.h"}));
+    EXPECT_TRUE(TempFolder::ReadFile(folder.Join("fresh.tals")) == kHeader + Records(0, 1));
+    EXPECT_NE(TempFolder::ReadFile(folder.Join("fresh.tals.h")).find("#ifndef __FRESHTALS_H__"),
+              std::string::npos);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/display/KeyCodes.h"
 #include "platform/interface/BAlert.h"
 #include "platform/testing/AppRunner.h"
+#include "platform/testing/FilePanelDriver.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/editor/EditorTestSupport.h"
 
@@ -197,7 +198,7 @@ TEST_F(EditHandOverTest, CreateProposesTheNextNumberAndClosingAppendsTheCursor)
     EXPECT_EQ((std::vector<std::string>{"Arrow", "Hand", "Cursor3"}), Names(document));
     EXPECT_EQ(0x80, CursorBlock(document, 2)[4]) << "the drawn cell came back";
     EXPECT_TRUE(app_test::IsDirty(document));
-    EXPECT_EQ(std::optional<bool>(false), app_test::ItemEnabled(document, TalsWindow::kGenerate));
+    EXPECT_EQ(std::optional<bool>(true), app_test::ItemEnabled(document, TalsWindow::kGenerate));
     EXPECT_EQ(Block(B_HAND_CURSOR), runner.Pointer());
     EXPECT_EQ("", runner.ShownAlertText());
 }
@@ -360,12 +361,12 @@ TEST_F(EditHandOverTest, TheSecondCursorBackOffersAnimate)
     EXPECT_EQ(std::optional<bool>(true), app_test::ItemEnabled(document, TalsWindow::kAnimate));
 }
 
-TEST_F(EditHandOverTest, ClosingTheOwningDocumentDropsTheEditWithoutAWord)
+TEST_F(EditHandOverTest, AnUnchangedEditClosesWithItsDocumentWithoutAWord)
 {
     TalsWindow* first = Launch({"One"});
     TalsWindow* second = NewDocument(first);
     ASSERT_NE(nullptr, second);
-    // An edited cursor, not a new one.
+    // An edited cursor, not a new one, with nothing changed.
     SelectRow(first, 0);
     runner.Shortcut(first, 'E');
     CursorEditWin* editor = WaitForEditor();
@@ -373,13 +374,126 @@ TEST_F(EditHandOverTest, ClosingTheOwningDocumentDropsTheEditWithoutAWord)
     runner.Shortcut(first, 'W');
     ASSERT_TRUE(app_test::WaitForDocuments(runner, 1));
 
-    Close(editor);
     ASSERT_TRUE(EditorGone());
     EXPECT_EQ("", runner.ShownAlertText());
     EXPECT_TRUE(Names(second).empty());
     EXPECT_FALSE(app_test::IsDirty(second));
     EXPECT_EQ(Block(B_HAND_CURSOR), runner.Pointer());
 }
+
+// A document that closes settles its open edit: the drawing counts as a change of the document,
+// its close question covers it, and the edit window goes with the document.
+struct SettleCase
+{
+    const char* label;
+    bool titled;         // a cursor of A.tals edited, else a new cursor of an untitled document
+    int answer;          // 0 "Don't Save", 1 "Cancel", 2 "Save"
+    const char* name;    // typed into the edit window, null to keep the proposed one
+    const char* refusal; // the message of a refused name on "Save"
+};
+
+class SettleTest : public EditHandOverTest, public ::testing::WithParamInterface<SettleCase>
+{
+};
+
+TEST_P(SettleTest, ClosingTheDocumentAsksAboutItsEdit)
+{
+    const SettleCase& each = GetParam();
+    TalsWindow* document = nullptr;
+    std::string title = "A.tals";
+    if (each.titled) {
+        document = Launch({"One", "Two"});
+    } else {
+        runner.Start([] { return new TallisApp; });
+        title = "Untitled 1";
+        document = app_test::WaitForDocument(runner, title);
+    }
+    ASSERT_NE(nullptr, document);
+    TalsWindow* other = NewDocument(document);
+    ASSERT_NE(nullptr, other);
+    if (each.titled) {
+        SelectRow(document, 0);
+        runner.Shortcut(document, 'E');
+    } else {
+        runner.Shortcut(document, 'K');
+    }
+    CursorEditWin* editor = WaitForEditor();
+    ASSERT_NE(nullptr, editor);
+    PaintImageCell(editor, 0, 0);
+    if (each.name != nullptr)
+        TypeName(editor, each.name);
+    const std::array<uint8, 68> drawn = EditedBlock(editor);
+    ASSERT_FALSE(app_test::IsDirty(document));
+
+    runner.Shortcut(document, 'W');
+    ASSERT_TRUE(
+        Answer("Do you want to save changes to '" + title + "' before closing?", each.answer));
+    if (each.refusal != nullptr) {
+        ASSERT_TRUE(Answer(each.refusal));
+        ASSERT_TRUE(runner.WaitIdle());
+        EXPECT_EQ(2, app_test::CountDocuments(runner)) << "the refused name stops the close";
+        EXPECT_EQ(editor, WaitForEditor());
+        EXPECT_TRUE(NameFocused(editor));
+        EXPECT_EQ(drawn, EditedBlock(editor));
+        return;
+    }
+    ASSERT_TRUE(runner.WaitIdle());
+    const auto file = [&] { return app_test::ReadBytes(folder.Join("A.tals")); };
+    switch (each.answer) {
+    case 0:
+        ASSERT_TRUE(app_test::WaitForDocuments(runner, 1));
+        ASSERT_TRUE(EditorGone());
+        if (each.titled) {
+            EXPECT_EQ(app_test::NamedDocumentBytes({"One", "Two"}), file());
+        }
+        break;
+    case 1:
+        EXPECT_EQ(2, app_test::CountDocuments(runner));
+        EXPECT_EQ(editor, WaitForEditor()) << "the edit stays open with its document";
+        EXPECT_EQ(drawn, EditedBlock(editor));
+        break;
+    default:
+        ASSERT_TRUE(EditorGone());
+        if (each.titled) {
+            // The edit went into the document, which was saved and closed.
+            ASSERT_TRUE(app_test::WaitForDocuments(runner, 1));
+            const std::optional<std::string> saved = file();
+            ASSERT_TRUE(saved.has_value());
+            EXPECT_EQ(saved->size(), 10u + 2 * 99u);
+            EXPECT_EQ(std::string(drawn.begin(), drawn.end()), saved->substr(10 + 31, 68))
+                << "the drawing was saved as the first cursor";
+        } else {
+            // An untitled document asks for a name first and stays open, holding the cursor.
+            FilePanelDriver panels(runner);
+            EXPECT_NE(nullptr, panels.WaitForPanel(B_SAVE_PANEL));
+            EXPECT_EQ(2, app_test::CountDocuments(runner));
+            EXPECT_EQ(std::vector<std::string>{"Cursor1"}, Names(document));
+            EXPECT_EQ(drawn, CursorBlock(document, 0));
+            EXPECT_TRUE(app_test::IsDirty(document));
+        }
+        break;
+    }
+    if (app_test::CountDocuments(runner) == 1) {
+        // The old edit is gone for good: the other document edits a cursor of its own.
+        runner.Shortcut(other, 'K');
+        CursorEditWin* fresh = WaitForEditor();
+        ASSERT_NE(nullptr, fresh);
+        EXPECT_EQ("Cursor1", NameText(fresh));
+        EXPECT_EQ(other->DocumentId(), fresh->OwningDoc());
+        EXPECT_EQ("", runner.ShownAlertText());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SettleTest,
+    ::testing::Values(SettleCase{"DontSave", true, 0, nullptr, nullptr},
+                      SettleCase{"Cancel", true, 1, nullptr, nullptr},
+                      SettleCase{"Save", true, 2, nullptr, nullptr},
+                      SettleCase{"SaveARefusedName", true, 2, "Two",
+                                 "Cursor name already exists.  Please rename."},
+                      SettleCase{"UntitledDontSave", false, 0, nullptr, nullptr},
+                      SettleCase{"UntitledSave", false, 2, nullptr, nullptr}),
+    [](const ::testing::TestParamInfo<SettleCase>& info) { return info.param.label; });
 
 TEST_F(EditHandOverTest, TheEditedCursorIsFoundWhereverItMovedAndComesBackNewIfItWent)
 {

@@ -405,6 +405,10 @@ protected:
             TalsWindow* asking = Asking(title);
             if (asking == nullptr) {
                 Fail("no document window asks \"" + text + "\"");
+            } else if (button == 2 && asking->CursorEdited()) {
+                // "Save" with a cursor of the document in the edit window: the edit goes into
+                // the document first, through the application, and what the document holds by
+                // then is saved; the checks at the end read its file back.
             } else if (button != 1) {
                 // The window's thread waits in the question, holding its lock, so its list
                 // cannot change until the answer; it is read without the lock.

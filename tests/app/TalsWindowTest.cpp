@@ -247,23 +247,24 @@ TEST_F(TalsWindowTest, EveryStepOffersExactlyTheItemsThatMakeSense)
     };
     const std::vector<Step> steps = {
         {"construction", [] {}, ""},
-        {"a first cursor", [&] { Add(window, kCursors[0]); }, "Save"},
-        {"a second cursor", [&] { Add(window, kCursors[1]); }, "Save Animate..."},
-        {"selecting a cursor", [&] { ClickRow(window, 1); }, "Save " + selected + " Animate..."},
-        {"taking the selection away", [&] { Deselect(window); }, "Save Animate..."},
-        {"a third cursor", [&] { Add(window, kCursors[2]); }, "Save Animate..."},
+        {"a first cursor", [&] { Add(window, kCursors[0]); }, "Save Generate"},
+        {"a second cursor", [&] { Add(window, kCursors[1]); }, "Save Generate Animate..."},
+        {"selecting a cursor", [&] { ClickRow(window, 1); },
+         "Save Generate " + selected + " Animate..."},
+        {"taking the selection away", [&] { Deselect(window); }, "Save Generate Animate..."},
+        {"a third cursor", [&] { Add(window, kCursors[2]); }, "Save Generate Animate..."},
         {"deleting one of three",
          [&] {
              ClickRow(window, 0);
              Delete(window, "Delete");
          },
-         "Save Animate..."},
+         "Save Generate Animate..."},
         {"deleting one of two",
          [&] {
              ClickRow(window, 0);
              Delete(window, "Delete");
          },
-         "Save"},
+         "Save Generate"},
         {"the first save",
          [&] {
              window->PostMessage(DocWindow::kSaveCommand);
@@ -274,7 +275,7 @@ TEST_F(TalsWindowTest, EveryStepOffersExactlyTheItemsThatMakeSense)
              ASSERT_TRUE(runner.WaitIdle());
          },
          "Generate"},
-        {"a cursor after the save", [&] { Add(window, kCursors[3]); }, "Save Animate..."},
+        {"a cursor after the save", [&] { Add(window, kCursors[3]); }, "Save Generate Animate..."},
         {"saving again",
          [&] {
              window->PostMessage(DocWindow::kSaveCommand);
@@ -287,14 +288,14 @@ TEST_F(TalsWindowTest, EveryStepOffersExactlyTheItemsThatMakeSense)
              runner.Drag(window, Row(window, 0), Row(window, 1));
              ASSERT_TRUE(runner.WaitIdle());
          },
-         "Save " + selected + " Animate..."},
+         "Save Generate " + selected + " Animate..."},
         {"saving with a selection",
          [&] {
              window->PostMessage(DocWindow::kSaveCommand);
              ASSERT_TRUE(runner.WaitIdle());
          },
          "Generate " + selected + " Animate..."},
-        {"deleting the selected one of two", [&] { Delete(window, "Delete"); }, "Save"},
+        {"deleting the selected one of two", [&] { Delete(window, "Delete"); }, "Save Generate"},
     };
     for (const Step& step : steps) {
         step.act();
@@ -314,8 +315,8 @@ class TalsWindowLoadTest : public TalsWindowTest, public ::testing::WithParamInt
 {
 };
 
-// Reading a document ends unchanged: Generate is offered, Save is not, and Animate... only
-// for two cursors or more. Every row is sized as rows are.
+// Reading a document ends unchanged: Save is not offered, Generate only when there is a
+// cursor, and Animate... only for two cursors or more. Every row is sized as rows are.
 TEST_P(TalsWindowLoadTest, ALoadOffersAnimateOnlyForTwoCursorsOrMore)
 {
     const LoadCase& each = GetParam();
@@ -344,7 +345,7 @@ TEST_P(TalsWindowLoadTest, ALoadOffersAnimateOnlyForTwoCursorsOrMore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, TalsWindowLoadTest,
-                         ::testing::Values(LoadCase{0, "Generate"}, LoadCase{1, "Generate"},
+                         ::testing::Values(LoadCase{0, ""}, LoadCase{1, "Generate"},
                                            LoadCase{2, "Generate Animate..."},
                                            LoadCase{5, "Generate Animate..."}),
                          [](const ::testing::TestParamInfo<LoadCase>& info) {
@@ -387,7 +388,7 @@ TEST_F(TalsWindowTest, TheDeleteQuestionCancelsOrDeletes)
     EXPECT_EQ(Answer("Delete"), "Are you certain you want to delete this cursor?");
     EXPECT_EQ(Names(window), (std::vector<std::string>{"Wheel0", "Wheel90"}));
     EXPECT_TRUE(app_test::IsDirty(window));
-    EXPECT_EQ(Offered(window), "Save Animate...");
+    EXPECT_EQ(Offered(window), "Save Generate Animate...");
     EXPECT_EQ(Title(window), "three.tals");
 }
 
@@ -427,7 +428,7 @@ TEST_F(TalsWindowTest, DraggingTheSecondOfFourOntoTheFourthMovesItThere)
               (std::vector<std::string>{"Wheel0", "Wheel90", "Wheel135", "Wheel45"}));
     EXPECT_TRUE(app_test::IsDirty(window));
     EXPECT_EQ(Selection(window), 3);
-    EXPECT_EQ(Offered(window), "Save Cut Copy Duplicate Edit... Delete Animate...");
+    EXPECT_EQ(Offered(window), "Save Generate Cut Copy Duplicate Edit... Delete Animate...");
 
     window->Lock();
     CursorListView* list = window->List();

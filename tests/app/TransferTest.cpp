@@ -180,7 +180,7 @@ TEST_F(TransferTest, CutRemovesTheCursorWithoutAQuestionAndPasteBringsItBack)
     EXPECT_EQ(Names(a), (std::vector<std::string>{"Arrow", "Cross"}));
     EXPECT_TRUE(app_test::IsDirty(a));
     EXPECT_TRUE(Offers(a, 'SAVE'));
-    EXPECT_FALSE(Offers(a, TalsWindow::kGenerate));
+    EXPECT_TRUE(Offers(a, TalsWindow::kGenerate)) << "changed, and still holding cursors";
     EXPECT_TRUE(Offers(a, TalsWindow::kPaste));
     EXPECT_FALSE(Offers(a, TalsWindow::kCopy)) << "the cut cursor took the selection with it";
 

@@ -78,4 +78,34 @@ TEST(HeaderTool, FailuresSayWhyOnOneLine)
     }
 }
 
+// A file that does not begin as a document does is still read as records (readers ignore the
+// version header), but the tool says so: it is most likely not the file that was meant.
+TEST(HeaderTool, WarnsWhenTheFileIsNoDocument)
+{
+    TempFolder folder;
+    TempFolder::WriteFile(folder.Join("notes.txt"), "Shopping: milk, bread, cursors.\n");
+    TempFolder::WriteFile(folder.Join("empty"), "");
+    TempFolder::WriteFile(folder.Join("doc"), Document());
+    struct Case
+    {
+        const char* file;
+        bool warned;
+    } cases[] = {{"notes.txt", true}, {"empty", true}, {"doc", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ToolRun run = Tool(folder, c.file);
+        EXPECT_EQ(run.status, 0) << run.error;
+        EXPECT_NE(TempFolder::ReadFile(folder.Join(std::string(c.file) + ".h")).find("#endif\n"),
+                  std::string::npos);
+        if (c.warned) {
+            EXPECT_EQ(run.error.rfind(std::string("tallis-header: warning: '") + c.file + "'", 0),
+                      0u)
+                << run.error;
+            EXPECT_EQ(run.error.find('\n'), run.error.size() - 1) << "one line: " << run.error;
+        } else {
+            EXPECT_EQ(run.error, "");
+        }
+    }
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
 #include "platform/display/KeyCodes.h"
+#include "platform/interface/BAlert.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BListView.h"
 #include "platform/interface/BStringView.h"
@@ -429,6 +430,56 @@ TEST_F(FilePanelTest, ANameOfAFolderGoesIntoIt)
     EXPECT_TRUE(App()->Replies().empty());
 }
 
+// A name the folder cannot take is refused with the reason; the panel stays with what was typed.
+TEST_F(FilePanelTest, ANameTheFolderCannotTakeIsRefusedWithTheReason)
+{
+    Make(B_SAVE_PANEL, tree.Path());
+    BTextView* name = static_cast<BTextView*>(runner.FindView(window, "name"));
+    BStringView* status = static_cast<BStringView*>(runner.FindView(window, "status"));
+    ASSERT_NE(status, nullptr);
+
+    // A slash typed is not taken, and the panel says why.
+    SetName("");
+    runner.Type(window, "sub/name");
+    ASSERT_TRUE(runner.WaitIdle());
+    window->Lock();
+    EXPECT_EQ(std::string(name->Text()), "subname");
+    EXPECT_EQ(std::string(status->Text()), "A file name cannot contain '/'.");
+    window->Unlock();
+
+    struct Case
+    {
+        std::string typed;
+        bool byKeys;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"sub/name", false, "A file name cannot contain '/'."},
+        {std::string(300, 'n') + ".tals", true, "The name is too long: at most 255 bytes."},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.reason);
+        SetName("");
+        if (each.byKeys)
+            runner.Type(window, each.typed.c_str());
+        else
+            SetName(each.typed.c_str());
+        ASSERT_TRUE(runner.WaitIdle());
+        ClickView("save");
+        BAlert* alert = runner.WaitForAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(std::string(alert->Text()), each.reason);
+        runner.Click(runner.FindView(alert, "button0"), BPoint(5, 5));
+        ASSERT_TRUE(AppRunner::WaitFor([&] { return runner.ShownAlert() == nullptr; }));
+        ASSERT_TRUE(runner.WaitIdle());
+        EXPECT_TRUE(panel->IsShowing());
+        window->Lock();
+        EXPECT_EQ(std::string(name->Text()), each.typed) << "nothing typed is lost";
+        window->Unlock();
+        EXPECT_TRUE(App()->Replies().empty());
+    }
+}
+
 TEST_F(FilePanelTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
 {
     Make(B_SAVE_PANEL, tree.Path());
@@ -542,8 +593,8 @@ TEST_F(FilePanelTest, ShowsTheOpenAndTheSavePanel)
     runner.Click(window, RowPoint("Hands.tals"));
     ASSERT_TRUE(runner.WaitIdle());
     runner.Dump(window, "open-panel.png");
-    const uint32 selected = runner.Pixel(window, int32(RowPoint("Hands.tals").x) + 60,
-                                         int32(RowPoint("Hands.tals").y));
+    const uint32 selected =
+        runner.Pixel(window, int32(RowPoint("Hands.tals").x) + 60, int32(RowPoint("Hands.tals").y));
     EXPECT_NE(selected & 0xffffff, 0xffffffu);
     delete panel;
     panel = nullptr;
