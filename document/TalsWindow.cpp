@@ -304,7 +304,10 @@ void TalsWindow::Dirty(const bool& dirty)
 
 void TalsWindow::UpdateGenerateItem()
 {
-    if (fList != nullptr && fList->CountItems() > 0)
+    // A saved document may be generated even when empty (the header then declares nothing);
+    // an untitled one once it holds a cursor, since Generate names its file first.
+    const bool hasCursors = fList != nullptr && fList->CountItems() > 0;
+    if (hasCursors || File().InitCheck() == B_OK)
         MenuBar()->Enable(kGenerate);
     else
         MenuBar()->Disable(kGenerate);

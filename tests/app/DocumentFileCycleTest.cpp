@@ -202,8 +202,8 @@ protected:
         EXPECT_EQ(Listing(path.substr(0, path.rfind('/'))), std::vector<std::string>{leaf});
         EXPECT_TRUE(app_test::IsDirty(window));
         EXPECT_TRUE(Enabled(window, DocWindow::kSaveCommand));
-        // Generate follows the cursors, not the saved state: it would save first.
-        EXPECT_EQ(Enabled(window, TalsWindow::kGenerate), Count(window) > 0);
+        // Generate stays offered on a document with a file: it would save first.
+        EXPECT_TRUE(Enabled(window, TalsWindow::kGenerate));
         EXPECT_EQ(Title(window), leaf);
     }
 
@@ -249,7 +249,7 @@ TEST_P(SavedBytesTest, ASaveWritesTheHeaderAndTheRecordsInListOrder)
     EXPECT_EQ(saved.size(), size_t(10 + 99 * count));
     EXPECT_TRUE(saved == kHeader + Records(0, count));
     EXPECT_FALSE(app_test::IsDirty(window));
-    EXPECT_EQ(Enabled(window, TalsWindow::kGenerate), count > 0);
+    EXPECT_TRUE(Enabled(window, TalsWindow::kGenerate));
     EXPECT_TRUE(StoredType(path, "text/x-tals"));
     EXPECT_EQ(Listing(folder.Path()), std::vector<std::string>{"doc.tals"});
 

@@ -315,8 +315,8 @@ class TalsWindowLoadTest : public TalsWindowTest, public ::testing::WithParamInt
 {
 };
 
-// Reading a document ends unchanged: Save is not offered, Generate only when there is a
-// cursor, and Animate... only for two cursors or more. Every row is sized as rows are.
+// Reading a document ends unchanged: Save is not offered, Generate is (the document has a
+// file), and Animate... only for two cursors or more. Every row is sized as rows are.
 TEST_P(TalsWindowLoadTest, ALoadOffersAnimateOnlyForTwoCursorsOrMore)
 {
     const LoadCase& each = GetParam();
@@ -345,7 +345,7 @@ TEST_P(TalsWindowLoadTest, ALoadOffersAnimateOnlyForTwoCursorsOrMore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, TalsWindowLoadTest,
-                         ::testing::Values(LoadCase{0, ""}, LoadCase{1, "Generate"},
+                         ::testing::Values(LoadCase{0, "Generate"}, LoadCase{1, "Generate"},
                                            LoadCase{2, "Generate Animate..."},
                                            LoadCase{5, "Generate Animate..."}),
                          [](const ::testing::TestParamInfo<LoadCase>& info) {
