@@ -2,11 +2,14 @@
 // quitting.
 #include "app/DocApp.h"
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 #include "about/AboutSysWindow.h"
 #include "about/LibAboutWindow.h"
 #include "about/LibHelp.h"
+#include "about/WebLinkStringView.h"
 #include "app/DocWindow.h"
 #include "foundation/LibFiles.h"
 #include "kit/LibWindow.h"
@@ -65,6 +68,9 @@ void DocApp::MessageReceived(BMessage* message)
         break;
     case DocWindow::kHelpCommand:
         LibHelp::Show(fAppName.String());
+        break;
+    case kWebLinkFailed:
+        LibError("%s", WebLinkFailureText(message).String());
         break;
     case DocWindow::kSystemCommand:
         DisplaySysWindow();
