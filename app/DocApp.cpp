@@ -124,7 +124,25 @@ void DocApp::ReadyToRun()
     fStarted = true;
 }
 
-void DocApp::ArgvReceived(int32, char**) {}
+void DocApp::ArgvReceived(int32 argc, char** argv)
+{
+    // The launch goes on as one without documents, and its window is up before the user is
+    // told, so the alert is not the only thing on the screen.
+    if (!fStarted)
+        ReadyToRun();
+    for (int32 i = 1; i < argc; i++) {
+        const char* path = argv[i];
+        struct stat st;
+        entry_ref ref;
+        const status_t found =
+            stat(path, &st) == 0 ? get_ref_for_path(path, &ref) : status_from_errno(errno);
+        // Made since the launch looked: it is opened as a document named at launch would be.
+        if (found == B_OK)
+            DraggedFile(ref);
+        else
+            LibError("Unable to open '%s': %s", path, status_text(found));
+    }
+}
 
 void DocApp::RefsReceived(BMessage* message)
 {

@@ -38,6 +38,8 @@ public:
     void MessageReceived(BMessage* message) override;
     bool QuitRequested() override;
     void ReadyToRun() override;
+    // The arguments of a launch that name no existing file: the program takes every argument
+    // for a document, so each is one that cannot be opened, and the user is told why.
     void ArgvReceived(int32 argc, char** argv) override;
     void RefsReceived(BMessage* message) override;
 
