@@ -28,10 +28,6 @@ DocApp::DocApp(const char* signature, const char* name, const char* releaseDate)
       fAboutWindow(nullptr), fSysWindow(nullptr), fStarted(false), fWindowCounter(0),
       fOpenPanelSerial(0)
 {
-    BPath folder;
-    LibGetWorkingDirectory(folder);
-    if (folder.Path() != nullptr)
-        get_ref_for_path(folder.Path(), &fWorkingFolder);
 }
 
 DocApp::~DocApp()
@@ -181,7 +177,6 @@ void DocApp::OpenWindow(const entry_ref& ref)
             window->Unlock();
         }
     }
-    fWorkingFolder = LibGetParentRef(ref);
 }
 
 void DocApp::DraggedFile(const entry_ref& ref)
@@ -278,10 +273,27 @@ void DocApp::OpenPanel()
     BMessenger target(this);
     BMessage reply(kOpenPanelCommand);
     reply.AddInt32("panel", ++fOpenPanelSerial);
-    fOpenPanel = new BFilePanel(B_OPEN_PANEL, &target,
-                                fWorkingFolder.name != nullptr ? &fWorkingFolder : nullptr,
+    // Without a folder (none remembered yet) the panel opens in the user's home folder, as it
+    // does when the remembered one has gone since.
+    const entry_ref folder = LastFolder();
+    fOpenPanel = new BFilePanel(B_OPEN_PANEL, &target, folder.name != nullptr ? &folder : nullptr,
                                 B_FILE_NODE, false, &reply, &fOpenFilter, false, true);
     fOpenPanel->Show();
+}
+
+void DocApp::RememberFolderOf(const entry_ref& document)
+{
+    const entry_ref folder = LibGetParentRef(document);
+    if (folder.name == nullptr)
+        return;
+    std::lock_guard<std::mutex> guard(fLastFolderLock);
+    fLastFolder = folder;
+}
+
+entry_ref DocApp::LastFolder() const
+{
+    std::lock_guard<std::mutex> guard(fLastFolderLock);
+    return fLastFolder;
 }
 
 void DocApp::OpenPanelClosed()

@@ -55,8 +55,15 @@ public:
     // Safe from any thread: the oldest window but the one with the id whose file is the path,
     // with a messenger to it (the pointer itself may be gone by the time a window uses it).
     DocWindow* FileAlreadyOpen(const BPath& path, const long& id, BMessenger* messenger = nullptr);
+    // Shows the open panel, in the folder of the document opened or saved last in this run, or
+    // in the user's home folder before the first.
     void OpenPanel();
     void OpenPanelClosed();
+    // The folder of the document becomes the one that the next open panel starts in; called as
+    // a document is opened or saved, from any thread.
+    void RememberFolderOf(const entry_ref& document);
+    // The folder that the next open panel starts in; an empty reference for the home folder.
+    entry_ref LastFolder() const;
     void DocumentClosed(const long& id);
     void DisplayAboutWindow();
     void DisplaySysWindow();
@@ -82,7 +89,9 @@ private:
     BWindow* MakeAboutWindow();
     BWindow* MakeSysWindow();
 
-    entry_ref fWorkingFolder;
+    // Set from the windows' threads as they save, read by the application's.
+    mutable std::mutex fLastFolderLock;
+    entry_ref fLastFolder;
     LibString fAppName;
     LibString fReleaseDate;
     BFilePanel* fOpenPanel;
