@@ -13,17 +13,25 @@ void LibHelp::Show(const char* name)
 {
     if (name == nullptr)
         return;
+    const std::string path = FilePath(name);
+    const char* tried = path.c_str();
+    if (tried[0] != '\0' && LibExists(tried))
+        WebLinkTo(FileAddress(tried).c_str(), tried);
+    else
+        LibError("Unable to find help file for %s in '%s'", name, tried);
+}
+
+std::string LibHelp::FilePath(const char* name)
+{
+    if (name == nullptr)
+        return std::string();
     LibString file(name);
     file += "SUM";
     BPath path;
     find_directory(B_COMMON_DOCUMENTATION_DIRECTORY, &path, false, nullptr);
     path.Append(name, false);
     path.Append(file.String(), false);
-    const char* tried = path.Path() != nullptr ? path.Path() : "";
-    if (tried[0] != '\0' && LibExists(tried))
-        WebLinkTo(FileAddress(tried).c_str());
-    else
-        LibError("Unable to find help file for %s in '%s'", name, tried);
+    return path.Path() != nullptr ? path.Path() : "";
 }
 
 std::string LibHelp::FileAddress(const char* path)

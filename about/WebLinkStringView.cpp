@@ -2,6 +2,7 @@
 #include "about/WebLinkStringView.h"
 
 #include "platform/app/AppDefs.h"
+#include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
 #include "platform/app/BMessenger.h"
 #include "platform/app/BRoster.h"
@@ -59,7 +60,7 @@ void WebLinkStringView::MouseDown(BPoint where)
     Invalidate();
 }
 
-void WebLinkTo(const char* address)
+void WebLinkTo(const char* address, const char* file)
 {
     if (address == nullptr || address[0] == '\0')
         return;
@@ -68,8 +69,49 @@ void WebLinkTo(const char* address)
     message.AddString("argv", address);
     message.AddInt32("argc", 2);
     BMessenger browser(kBrowserSignature);
-    if (browser.IsValid())
+    if (browser.IsValid()) {
         browser.SendMessage(&message, nullptr, B_INFINITE_TIMEOUT);
+        return;
+    }
+    BMessage report(kWebLinkFailed);
+    if (file != nullptr)
+        report.AddString("file", file);
+    const status_t launched =
+        be_roster->Launch(kBrowserSignature, &message, be_app_messenger, report);
+    if (launched != B_OK) {
+        report.AddString("address", address);
+        report.AddInt32("error", launched);
+        be_app_messenger.SendMessage(&report);
+    }
+}
+
+LibString WebLinkFailureText(const BMessage* report)
+{
+    const char* address = "";
+    const char* file = nullptr;
+    int32 status = 0;
+    int32 error = B_OK;
+    report->FindString("address", &address);
+    report->FindString("file", &file);
+    LibString reason;
+    if (report->FindInt32("status", &status) == B_OK) {
+        // xdg-open's own statuses; any other is the browser's, or a signal's.
+        if (status == 3)
+            reason = "no web browser was found";
+        else if (status == 4)
+            reason = "the web browser could not show it";
+        else
+            reason.Formatted("xdg-open ended with status %d", int(status));
+    } else if (report->FindInt32("error", &error) == B_OK && error == B_LAUNCH_FAILED) {
+        reason = "xdg-open, which starts the web browser, could not be started";
+    } else {
+        reason = status_text(error);
+    }
+    LibString text;
+    if (file != nullptr)
+        text.Formatted("Unable to show the help file: %s. The help file is '%s'.", reason.String(),
+                       file);
     else
-        be_roster->Launch(kBrowserSignature, &message);
+        text.Formatted("Unable to show '%s': %s.", address, reason.String());
+    return text;
 }

@@ -5,6 +5,8 @@
 #include "foundation/LibString.h"
 #include "platform/interface/BStringView.h"
 
+class BMessage;
+
 // Blue until pressed, red while the button is held on it, magenta once followed; a press that
 // is let go off the line opens nothing and turns it blue again.
 class WebLinkStringView : public BStringView
@@ -24,6 +26,20 @@ private:
     LibString fLink;
 };
 
+// What the application is sent when an address could not be shown: the string "address"; the
+// int32 "status" that the desktop's opener ended with, or the status_t "error" of a launch that
+// never started; and the string "file" when the address shows a file of the program's own.
+enum : uint32
+{
+    kWebLinkFailed = 'WLNF',
+};
+
 // Asks the web browser to show the address: the running one gets it, or one is started with
-// it. Nothing is reported when neither can be done.
-void WebLinkTo(const char* address);
+// it. When neither can be done, or the browser started fails, the application is sent
+// kWebLinkFailed, so that the user is told from the application's thread (the failure may be
+// learned long after this returns, by a thread that must not show an alert). file, when given,
+// is the path of what the address shows, which the user is then told to open by hand.
+void WebLinkTo(const char* address, const char* file = nullptr);
+
+// The text that tells the user that the report's address could not be shown, and why.
+LibString WebLinkFailureText(const BMessage* report);

@@ -2,11 +2,14 @@
 // quitting.
 #include "app/DocApp.h"
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 #include "about/AboutSysWindow.h"
 #include "about/LibAboutWindow.h"
 #include "about/LibHelp.h"
+#include "about/WebLinkStringView.h"
 #include "app/DocWindow.h"
 #include "foundation/LibFiles.h"
 #include "kit/LibWindow.h"
@@ -25,10 +28,6 @@ DocApp::DocApp(const char* signature, const char* name, const char* releaseDate)
       fAboutWindow(nullptr), fSysWindow(nullptr), fStarted(false), fWindowCounter(0),
       fOpenPanelSerial(0)
 {
-    BPath folder;
-    LibGetWorkingDirectory(folder);
-    if (folder.Path() != nullptr)
-        get_ref_for_path(folder.Path(), &fWorkingFolder);
 }
 
 DocApp::~DocApp()
@@ -65,6 +64,9 @@ void DocApp::MessageReceived(BMessage* message)
         break;
     case DocWindow::kHelpCommand:
         LibHelp::Show(fAppName.String());
+        break;
+    case kWebLinkFailed:
+        LibError("%s", WebLinkFailureText(message).String());
         break;
     case DocWindow::kSystemCommand:
         DisplaySysWindow();
@@ -154,7 +156,25 @@ void DocApp::ReadyToRun()
     fStarted = true;
 }
 
-void DocApp::ArgvReceived(int32, char**) {}
+void DocApp::ArgvReceived(int32 argc, char** argv)
+{
+    // The launch goes on as one without documents, and its window is up before the user is
+    // told, so the alert is not the only thing on the screen.
+    if (!fStarted)
+        ReadyToRun();
+    for (int32 i = 1; i < argc; i++) {
+        const char* path = argv[i];
+        struct stat st;
+        entry_ref ref;
+        const status_t found =
+            stat(path, &st) == 0 ? get_ref_for_path(path, &ref) : status_from_errno(errno);
+        // Made since the launch looked: it is opened as a document named at launch would be.
+        if (found == B_OK)
+            DraggedFile(ref);
+        else
+            LibError("Unable to open '%s': %s", path, status_text(found));
+    }
+}
 
 void DocApp::RefsReceived(BMessage* message)
 {
@@ -193,7 +213,6 @@ void DocApp::OpenWindow(const entry_ref& ref)
             window->Unlock();
         }
     }
-    fWorkingFolder = LibGetParentRef(ref);
 }
 
 void DocApp::DraggedFile(const entry_ref& ref)
@@ -290,10 +309,27 @@ void DocApp::OpenPanel()
     BMessenger target(this);
     BMessage reply(kOpenPanelCommand);
     reply.AddInt32("panel", ++fOpenPanelSerial);
-    fOpenPanel = new BFilePanel(B_OPEN_PANEL, &target,
-                                fWorkingFolder.name != nullptr ? &fWorkingFolder : nullptr,
+    // Without a folder (none remembered yet) the panel opens in the user's home folder, as it
+    // does when the remembered one has gone since.
+    const entry_ref folder = LastFolder();
+    fOpenPanel = new BFilePanel(B_OPEN_PANEL, &target, folder.name != nullptr ? &folder : nullptr,
                                 B_FILE_NODE, false, &reply, &fOpenFilter, false, true);
     fOpenPanel->Show();
+}
+
+void DocApp::RememberFolderOf(const entry_ref& document)
+{
+    const entry_ref folder = LibGetParentRef(document);
+    if (folder.name == nullptr)
+        return;
+    std::lock_guard<std::mutex> guard(fLastFolderLock);
+    fLastFolder = folder;
+}
+
+entry_ref DocApp::LastFolder() const
+{
+    std::lock_guard<std::mutex> guard(fLastFolderLock);
+    return fLastFolder;
 }
 
 void DocApp::OpenPanelClosed()

@@ -38,6 +38,8 @@ public:
     void MessageReceived(BMessage* message) override;
     bool QuitRequested() override;
     void ReadyToRun() override;
+    // The arguments of a launch that name no existing file: the program takes every argument
+    // for a document, so each is one that cannot be opened, and the user is told why.
     void ArgvReceived(int32 argc, char** argv) override;
     void RefsReceived(BMessage* message) override;
 
@@ -53,8 +55,15 @@ public:
     // Safe from any thread: the oldest window but the one with the id whose file is the path,
     // with a messenger to it (the pointer itself may be gone by the time a window uses it).
     DocWindow* FileAlreadyOpen(const BPath& path, const long& id, BMessenger* messenger = nullptr);
+    // Shows the open panel, in the folder of the document opened or saved last in this run, or
+    // in the user's home folder before the first.
     void OpenPanel();
     void OpenPanelClosed();
+    // The folder of the document becomes the one that the next open panel starts in; called as
+    // a document is opened or saved, from any thread.
+    void RememberFolderOf(const entry_ref& document);
+    // The folder that the next open panel starts in; an empty reference for the home folder.
+    entry_ref LastFolder() const;
     void DocumentClosed(const long& id);
     void DisplayAboutWindow();
     void DisplaySysWindow();
@@ -85,7 +94,9 @@ private:
     // Asks the next document that Quit has not asked yet to close.
     void AskNextToClose();
 
-    entry_ref fWorkingFolder;
+    // Set from the windows' threads as they save, read by the application's.
+    mutable std::mutex fLastFolderLock;
+    entry_ref fLastFolder;
     LibString fAppName;
     LibString fReleaseDate;
     BFilePanel* fOpenPanel;

@@ -189,6 +189,7 @@ bool DocWindow::Save()
         SetWindowTitle();
         Dirty(false);
         WatchFile();
+        RememberFolder();
         Saved(fSavingPanel);
     }
     return saved;
@@ -320,6 +321,8 @@ status_t DocWindow::Load(const entry_ref& ref)
     }
     if (fFile.InitCheck() == B_OK)
         WatchFile();
+    if (result == B_OK)
+        RememberFolder();
     Unlock();
     return result;
 }
@@ -482,6 +485,15 @@ void DocWindow::SetFile(const BEntry& file)
     std::lock_guard<std::mutex> guard(fFileLock);
     fFilePath = path;
     fFileRef = ref;
+}
+
+void DocWindow::RememberFolder()
+{
+    // The user is likely to look for the next document beside this one.
+    entry_ref file;
+    DocApp* app = TheDocApp();
+    if (app != nullptr && fFile.GetRef(&file) == B_OK)
+        app->RememberFolderOf(file);
 }
 
 void DocWindow::WatchFile()

@@ -102,6 +102,8 @@ protected:
 
 private:
     void SetFile(const BEntry& file);
+    // Makes the file's folder the one that the application's open panel starts in.
+    void RememberFolder();
     // Watches the name of the file's current node, ending the watch of any other node.
     void WatchFile();
     void StopWatching();

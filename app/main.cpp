@@ -1,11 +1,17 @@
 // The program's entry point.
+#include "app/CommandLine.h"
 #include "app/TallisApp.h"
 #include "platform/display/ComposeCache.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    // Options are answered before anything else starts: no display, no thread, no folder made.
+    const CommandLine line(argc, argv);
+    if (line.WhatToDo() != CommandLine::kRunProgram)
+        return line.Answer();
     // While the program is still one thread: it sets an environment variable.
     keep_compose_table();
+    BApplication::SetArguments(line.Documents());
     TallisApp* app = new TallisApp;
     app->Run();
     delete app;

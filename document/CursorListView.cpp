@@ -4,12 +4,26 @@
 #include <vector>
 
 #include "platform/interface/BListItem.h"
+#include "platform/interface/BWindow.h"
+#include "platform/interface/InterfaceDefs.h"
 
-CursorListView::CursorListView(BRect frame) : LibListView(frame, "list") {}
+CursorListView::CursorListView(BRect frame) : LibListView(frame, "list"), fDeleteCommand(0) {}
 
 CursorListView::~CursorListView()
 {
     DeleteItems();
+}
+
+void CursorListView::KeyDown(const char* bytes, int32 numBytes)
+{
+    const bool deleteKey = numBytes == 1 && (bytes[0] == B_DELETE || bytes[0] == B_BACKSPACE) &&
+                           (modifiers() & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) == 0;
+    if (!deleteKey || fDeleteCommand == 0) {
+        LibListView::KeyDown(bytes, numBytes);
+        return;
+    }
+    if (CurrentSelection(0) >= 0 && Window() != nullptr)
+        Window()->PostMessage(fDeleteCommand);
 }
 
 void CursorListView::ItemReordered(const int32& from, const int32& to)

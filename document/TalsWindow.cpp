@@ -76,6 +76,7 @@ TalsWindow::TalsWindow(BRect frame, const char* title, const long& id)
     fList->SetFontSize(12);
     fList->SetSelectionMessage(new BMessage(kSelectionChanged));
     fList->SetInvocationMessage(new BMessage(kItemInvoked));
+    fList->SetDeleteCommand(kDelete);
     fScrollView = new BScrollView("scroll", fList, B_FOLLOW_ALL, 0, false, true, B_FANCY_BORDER);
     background->AddChild(fScrollView);
 

@@ -63,7 +63,8 @@ public:
     bool HandedOver() const { return fHandedOver; }
 
     // The launch arguments, without the program's name. The process's own (from the command
-    // line) unless set before Run, as tests do.
+    // line) unless set before the application is made, as a program does once it has taken
+    // its options out, and as tests do.
     static void SetArguments(const std::vector<std::string>& arguments);
 
 private:

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <spawn.h>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
+#include "platform/app/BMessenger.h"
 #include "platform/storage/entry_paths.h"
 #include "platform/storage/fd_path.h"
 
@@ -39,18 +41,42 @@ bool is_own_signature(const char* signature)
     return be_app != nullptr && strcasecmp(signature, be_app->Signature()) == 0;
 }
 
-// Waits for the helper in a thread of its own, so it never lingers as a zombie; waiting on its
-// pid alone leaves every other child of the program to whoever waits for it.
-void reap_later(pid_t pid)
+// Who is told of a helper that ends in failure, and with what.
+struct EndReport
 {
-    std::thread([pid] {
+    BMessenger target;
+    BMessage report;
+};
+
+// Waits for the helper in a thread of its own, so it never lingers as a zombie; waiting on its
+// pid alone leaves every other child of the program to whoever waits for it. Only this thread
+// learns how the helper ended, so it sends the report itself; posting never waits for the
+// target's lock.
+void reap_later(pid_t pid, const std::string& address, const EndReport* end)
+{
+    std::shared_ptr<const EndReport> told(end != nullptr ? new EndReport(*end) : nullptr);
+    std::thread([pid, address, told] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        pid_t ended = -1;
+        while ((ended = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (told == nullptr || ended != pid)
+            return;
+        int32 code = 0;
+        if (WIFEXITED(status))
+            code = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            code = 128 + WTERMSIG(status);
+        if (code == 0)
+            return;
+        BMessage report(told->report);
+        report.AddString("address", address.c_str());
+        report.AddInt32("status", code);
+        told->target.SendMessage(&report);
     }).detach();
 }
 
-status_t open_address(const std::string& address, team_id* team)
+status_t open_address(const std::string& address, team_id* team, const EndReport* end)
 {
     BRoster::AddressOpener opener;
     {
@@ -86,13 +112,14 @@ status_t open_address(const std::string& address, team_id* team)
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
         return B_LAUNCH_FAILED;
-    reap_later(pid);
+    reap_later(pid, address, end);
     if (team != nullptr)
         *team = team_id(pid);
     return B_OK;
 }
 
-status_t open_addresses(const std::vector<std::string>& addresses, team_id* team)
+status_t open_addresses(const std::vector<std::string>& addresses, team_id* team,
+                        const EndReport* end = nullptr)
 {
     if (addresses.empty())
         return B_BAD_VALUE;
@@ -101,11 +128,50 @@ status_t open_addresses(const std::vector<std::string>& addresses, team_id* team
             return B_BAD_VALUE;
     }
     for (const std::string& address : addresses) {
-        const status_t status = open_address(address, team);
+        const status_t status = open_address(address, team, end);
         if (status != B_OK)
             return status;
     }
     return B_OK;
+}
+
+status_t launch(const char* signature, BMessage* initialMessage, team_id* team,
+                const EndReport* end)
+{
+    if (signature == nullptr)
+        return B_BAD_VALUE;
+    if (is_own_signature(signature)) {
+        if (initialMessage != nullptr)
+            be_app->PostMessage(initialMessage);
+        if (team != nullptr)
+            *team = team_id(getpid());
+        return B_ALREADY_RUNNING;
+    }
+    if (strcasecmp(signature, kBrowserSignature) != 0)
+        return B_LAUNCH_FAILED_APP_NOT_FOUND;
+    if (initialMessage == nullptr)
+        return B_BAD_VALUE;
+
+    std::vector<std::string> addresses;
+    if (initialMessage->what == B_ARGV_RECEIVED) {
+        // "argc", where given, counts the program's name too; strings past it are not
+        // arguments.
+        int32 argc = INT32_MAX;
+        initialMessage->FindInt32("argc", &argc);
+        const char* each = nullptr;
+        for (int32 i = 1; i < argc && initialMessage->FindString("argv", i, &each) == B_OK; i++)
+            addresses.push_back(each);
+    } else if (initialMessage->what == B_REFS_RECEIVED) {
+        entry_ref ref;
+        for (int32 i = 0; initialMessage->FindRef("refs", i, &ref) == B_OK; i++) {
+            std::string path;
+            const status_t status = get_path_for_ref(&ref, &path);
+            if (status != B_OK)
+                return status;
+            addresses.push_back(path);
+        }
+    }
+    return open_addresses(addresses, team, end);
 }
 
 } // namespace
@@ -145,40 +211,14 @@ void BRoster::SetAddressOpener(const AddressOpener& opener)
 
 status_t BRoster::Launch(const char* signature, BMessage* initialMessage, team_id* team) const
 {
-    if (signature == nullptr)
-        return B_BAD_VALUE;
-    if (is_own_signature(signature)) {
-        if (initialMessage != nullptr)
-            be_app->PostMessage(initialMessage);
-        if (team != nullptr)
-            *team = team_id(getpid());
-        return B_ALREADY_RUNNING;
-    }
-    if (strcasecmp(signature, kBrowserSignature) != 0)
-        return B_LAUNCH_FAILED_APP_NOT_FOUND;
-    if (initialMessage == nullptr)
-        return B_BAD_VALUE;
+    return launch(signature, initialMessage, team, nullptr);
+}
 
-    std::vector<std::string> addresses;
-    if (initialMessage->what == B_ARGV_RECEIVED) {
-        // "argc", where given, counts the program's name too; strings past it are not
-        // arguments.
-        int32 argc = INT32_MAX;
-        initialMessage->FindInt32("argc", &argc);
-        const char* each = nullptr;
-        for (int32 i = 1; i < argc && initialMessage->FindString("argv", i, &each) == B_OK; i++)
-            addresses.push_back(each);
-    } else if (initialMessage->what == B_REFS_RECEIVED) {
-        entry_ref ref;
-        for (int32 i = 0; initialMessage->FindRef("refs", i, &ref) == B_OK; i++) {
-            std::string path;
-            const status_t status = get_path_for_ref(&ref, &path);
-            if (status != B_OK)
-                return status;
-            addresses.push_back(path);
-        }
-    }
-    return open_addresses(addresses, team);
+status_t BRoster::Launch(const char* signature, BMessage* initialMessage, const BMessenger& target,
+                         const BMessage& report, team_id* team) const
+{
+    const EndReport end{target, report};
+    return launch(signature, initialMessage, team, &end);
 }
 
 status_t BRoster::Launch(const char* signature, int argc, const char* const* args,

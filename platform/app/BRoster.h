@@ -7,6 +7,7 @@
 #include "platform/support/SupportDefs.h"
 
 class BMessage;
+class BMessenger;
 
 // Two signatures are known. The running application's own: launching it hands the message to
 // be_app and answers B_ALREADY_RUNNING. And the web browser's, "application/x-vnd.Be-NPOS",
@@ -35,6 +36,14 @@ public:
     // be (xdg-open missing). team is the last helper's process id.
     status_t Launch(const char* signature, BMessage* initialMessage = nullptr,
                     team_id* team = nullptr) const;
+    // The same, and each helper started here that then ends in failure (an exit status other
+    // than 0: xdg-open found no browser, or the browser failed; or a signal) is told to the
+    // target: a copy of report with the string "address" that the helper was given and the
+    // int32 "status" it ended with (128 and the signal's number for a signal). The report is
+    // sent from the helper's reaper thread, which holds no lock. A stand-in opener reports
+    // nothing this way: its answer is the launch's.
+    status_t Launch(const char* signature, BMessage* initialMessage, const BMessenger& target,
+                    const BMessage& report, team_id* team = nullptr) const;
     // The same with the arguments given directly: for the browser each is an address; the
     // running application receives them as B_ARGV_RECEIVED behind its program's name.
     status_t Launch(const char* signature, int argc, const char* const* args,

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "app/DocApp.h"
 #include "platform/app/BMessage.h"
@@ -16,6 +19,7 @@
 #include "platform/interface/BView.h"
 #include "platform/interface/BWindow.h"
 #include "platform/testing/AppRunner.h"
+#include "tests/document/TempFolder.h"
 
 namespace about_test {
 
@@ -73,6 +77,32 @@ public:
 private:
     mutable std::mutex fLock;
     std::vector<std::string> fAddresses;
+};
+
+// While it exists, PATH is one folder that holds a stand-in xdg-open ending with the status,
+// or no xdg-open at all for a negative status. Made before the application's threads start and
+// gone after they have ended, since the environment is the whole process's.
+class OpenerOnPath
+{
+public:
+    explicit OpenerOnPath(int status)
+    {
+        if (status >= 0) {
+            const std::string opener = fFolder.Join("xdg-open");
+            TempFolder::WriteFile(opener, "#!/bin/sh\nexit " + std::to_string(status) + "\n");
+            chmod(opener.c_str(), 0755);
+        }
+        const char* path = getenv("PATH");
+        fOldPath = path != nullptr ? path : "/usr/bin:/bin";
+        setenv("PATH", fFolder.Path().c_str(), 1);
+    }
+    ~OpenerOnPath() { setenv("PATH", fOldPath.c_str(), 1); }
+    OpenerOnPath(const OpenerOnPath&) = delete;
+    OpenerOnPath& operator=(const OpenerOnPath&) = delete;
+
+private:
+    TempFolder fFolder;
+    std::string fOldPath;
 };
 
 inline std::string TitleOf(BWindow* window)

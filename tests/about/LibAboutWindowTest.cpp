@@ -12,6 +12,7 @@
 #include "about/WebLinkStringView.h"
 #include "app/DocWindow.h"
 #include "foundation/LibFiles.h"
+#include "platform/interface/BAlert.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BStringView.h"
 #include "tests/about/AboutTestSupport.h"
@@ -198,6 +199,30 @@ TEST_F(AboutLinkTest, ClosingTellsTheApplicationOnceAndTheNextCommandBuildsAFres
     EXPECT_TRUE(ShowsOnly(runner, about, link, Hue::Blue));
     EXPECT_EQ(Counting(runner)->aboutClosed, 1);
     EXPECT_EQ(browser.Addresses().size(), 1u);
+}
+
+// A followed link that no browser shows is told, with its address, once the opener has given
+// up; the box stays as it was.
+TEST(AboutLinkFailureTest, ALinkThatNoBrowserShowsIsToldWithItsAddress)
+{
+    OpenerOnPath opener(3);
+    AppRunner runner;
+    runner.Start([] { return new CountingApp; });
+    BWindow* about = OpenBox(runner, DocWindow::kAboutCommand, kTitle);
+    ASSERT_NE(about, nullptr);
+    BView* url = runner.FindView(about, "url");
+    ASSERT_NE(url, nullptr);
+    const BRect link = InWindow(runner, url) & BoundsOf(about);
+    runner.Click(about, BPoint(std::floor((link.left + link.right) / 2), link.top + 7));
+    BAlert* alert = runner.WaitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(runner.ShownAlertText(),
+              "Unable to show '" TALLIS_WEB_ADDRESS "': no web browser was found.");
+    runner.Click(runner.FindView(alert, "button0"), BPoint(10, 10));
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return runner.ShownAlert() == nullptr; }));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_TRUE(IsListed(about));
+    EXPECT_TRUE(ShowsOnly(runner, about, link, Hue::Magenta));
 }
 
 } // namespace

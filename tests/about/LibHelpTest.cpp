@@ -87,6 +87,41 @@ TEST(LibHelpTest, AMissingHelpFileIsToldWithTheFullPath)
     EXPECT_FALSE(runner.Ended());
 }
 
+// When the help cannot be shown (no opener, or one that finds no browser or fails), the user
+// is told why, and where the help file is, so that it can be opened by hand.
+TEST(LibHelpTest, AHelpThatNoBrowserShowsIsToldWithItsPath)
+{
+    const struct
+    {
+        const char* label;
+        int status;
+        const char* reason;
+    } cases[] = {
+        {"NoOpener", -1, "xdg-open, which starts the web browser, could not be started"},
+        {"OpenerFails", 1, "xdg-open ended with status 1"},
+        {"NoBrowser", 3, "no web browser was found"},
+        {"BrowserFails", 4, "the web browser could not show it"},
+    };
+    ASSERT_TRUE(IsFile(kHelpFile)) << kHelpFile;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.label);
+        OpenerOnPath opener(each.status);
+        AppRunner runner;
+        runner.Start([] { return new CountingApp; });
+        runner.App()->PostMessage(DocWindow::kHelpCommand);
+        BAlert* alert = runner.WaitForAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(runner.ShownAlertText(),
+                  "Unable to show the help file: " + std::string(each.reason) +
+                      ". The help file is '" + kHelpFile + "'.");
+        EXPECT_EQ(alert->AlertType(), B_STOP_ALERT);
+        runner.Click(runner.FindView(alert, "button0"), BPoint(10, 10));
+        ASSERT_TRUE(AppRunner::WaitFor([&] { return runner.ShownAlert() == nullptr; }));
+        ASSERT_TRUE(runner.WaitIdle());
+        EXPECT_FALSE(runner.Ended());
+    }
+}
+
 // A folder whose name holds what an address gives a meaning of its own (a blank, '#', '%')
 // still reaches the browser as exactly that file.
 TEST(LibHelpTest, AFolderWithSpecialCharactersIsOpenedExactly)

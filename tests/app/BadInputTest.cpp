@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -101,6 +102,9 @@ struct InputCase
     int32 cursors;
     // How the open panel treats it, where that differs.
     Outcome panelOutcome;
+    // How a drop is taken, where it differs from a launch: a launch names what the user typed
+    // or chose, and is told of an entry that cannot be opened at all.
+    std::optional<Outcome> dropOutcome = std::nullopt;
 };
 
 Entry File(const ScratchFolder& folder, const std::string& leaf, const std::string& bytes)
@@ -253,10 +257,18 @@ const std::vector<InputCase>& Inputs()
              Link(f, "other.tals", f.Join("loop.tals"));
              return Link(f, "loop.tals", f.Join("other.tals"));
          },
-         Outcome::Nothing, "", 0, Outcome::NotListed},
+         Outcome::Message, "Unable to open '%s': Too many levels of symbolic links", 0,
+         Outcome::NotListed, Outcome::Nothing},
         {"DanglingSymlink",
          [](const ScratchFolder& f) { return Link(f, "dangling.tals", f.Join("gone.tals")); },
-         Outcome::Nothing, "", 0, Outcome::NotListed},
+         Outcome::Message, "Unable to open '%s': No such file or directory", 0, Outcome::NotListed,
+         Outcome::Nothing},
+        {"Missing",
+         [](const ScratchFolder& f) {
+             return Entry{f.Join("missing.tals"), "missing.tals"};
+         },
+         Outcome::Message, "Unable to open '%s': No such file or directory", 0, Outcome::NotListed,
+         Outcome::Nothing},
         // A link to a document opens the document under the link's name.
         {"LinkToDocument",
          [](const ScratchFolder& f) {
@@ -326,7 +338,7 @@ std::vector<BadInputCase> AllCases()
 // What a second launch hands over: its arguments travel as a request over the instance's
 // socket (made and read back here as the instance reads it), and the running instance posts
 // the documents that name existing entries as one B_REFS_RECEIVED, the other arguments as a
-// B_ARGV_RECEIVED that the application does not interpret.
+// B_ARGV_RECEIVED, each of which the application tells the user it cannot open.
 void SecondLaunch(AppRunner& runner, const std::vector<std::string>& arguments)
 {
     AppLinkRequest sent;
@@ -519,7 +531,9 @@ void ExpectSavesWithOneMore(AppRunner& runner, TalsWindow* window, const std::st
 // that the document the user had open and changed is still there as it was.
 void CheckInput(const InputCase& input, Way way, const Entry& entry, const ScratchFolder& folder)
 {
-    const Outcome outcome = way == Way::OpenPanel ? input.panelOutcome : input.outcome;
+    const Outcome outcome = way == Way::OpenPanel ? input.panelOutcome
+                            : way == Way::Drop    ? input.dropOutcome.value_or(input.outcome)
+                                                  : input.outcome;
     AppRunner runner;
     KeptDocument kept;
     TalsWindow* window = nullptr;

@@ -16,11 +16,13 @@
 #include "model/CursorBlocks.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BMessage.h"
+#include "platform/display/KeyCodes.h"
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/BMenu.h"
 #include "platform/interface/BMenuItem.h"
 #include "platform/interface/BSeparatorItem.h"
+#include "platform/interface/InterfaceDefs.h"
 #include "platform/storage/BNode.h"
 #include "platform/storage/BNodeInfo.h"
 #include "platform/storage/entry_paths.h"
@@ -390,6 +392,66 @@ TEST_F(TalsWindowTest, TheDeleteQuestionCancelsOrDeletes)
     EXPECT_TRUE(app_test::IsDirty(window));
     EXPECT_EQ(Offered(window), "Save Generate Animate...");
     EXPECT_EQ(Title(window), "three.tals");
+}
+
+// Delete and Backspace in the list do what Cursor > Delete does, question and all, on the
+// selected cursor; without a selection, with Ctrl held or with the focus elsewhere, nothing.
+TEST_F(TalsWindowTest, TheDeleteKeysInTheListDeleteTheSelectedCursorAfterTheQuestion)
+{
+    const std::string path = folder.Join("four.tals");
+    WriteDocument(path, 4);
+    Launch({path});
+    TalsWindow* window = Window("four.tals");
+    ASSERT_NE(window, nullptr);
+    const std::string question = "Are you certain you want to delete this cursor?";
+
+    ClickRow(window, 1);
+    runner.PressKey(window, kKeyDelete);
+    EXPECT_EQ(Answer("Cancel"), question);
+    EXPECT_EQ(Names(window).size(), 4u);
+    EXPECT_FALSE(app_test::IsDirty(window));
+
+    runner.PressKey(window, kKeyDelete);
+    EXPECT_EQ(Answer("Delete"), question);
+    EXPECT_EQ(Names(window), (std::vector<std::string>{"Wheel0", "Wheel90", "Wheel135"}));
+    EXPECT_TRUE(app_test::IsDirty(window));
+
+    ClickRow(window, 2);
+    runner.PressKey(window, kKeyBackspace);
+    EXPECT_EQ(Answer("Delete"), question);
+    EXPECT_EQ(Names(window), (std::vector<std::string>{"Wheel0", "Wheel90"}));
+
+    const std::vector<std::string> left = Names(window);
+    struct
+    {
+        const char* label;
+        std::function<void()> prepare;
+        uint32 modifiers;
+    } ignored[] = {
+        {"no selection", [&] { Deselect(window); }, 0},
+        {"Ctrl held", [&] { ClickRow(window, 0); }, B_COMMAND_KEY},
+        {"focus elsewhere",
+         [&] {
+             ClickRow(window, 0);
+             BView* background = runner.FindView(window, "view");
+             ASSERT_NE(background, nullptr);
+             window->Lock();
+             background->MakeFocus(true);
+             window->Unlock();
+         },
+         0},
+    };
+    for (const auto& each : ignored) {
+        SCOPED_TRACE(each.label);
+        each.prepare();
+        for (int32 key : {kKeyDelete, kKeyBackspace})
+            runner.PressKey(window, key, each.modifiers);
+        EXPECT_TRUE(runner.WaitIdle());
+        EXPECT_EQ(runner.ShownAlert(), nullptr) << runner.ShownAlertText();
+        EXPECT_EQ(Names(window), left);
+        if (runner.ShownAlert() != nullptr)
+            Answer("Cancel");
+    }
 }
 
 TEST_F(TalsWindowTest, TheQuestionShowsItsTwoButtons)

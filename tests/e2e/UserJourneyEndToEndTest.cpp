@@ -1,7 +1,7 @@
 // A user's whole way through the real program on a real display, in one run: start, New, draw a
 // cursor with clicks in the edit window, Test it (the X pointer read back through XFixes), keep
 // it, Save through the save panel, close the document, open it again through the open panel
-// (going up from the program's folder to the documents), Generate its header (byte for byte
+// (which starts in the folder the document was saved in), Generate its header (byte for byte
 // what tallis-header writes of the same document), change it, and Quit with the change
 // unsaved, answering the question with Save.
 #include <gtest/gtest.h>
@@ -76,8 +76,7 @@ TEST(UserJourneyEndToEnd, NewDrawTestSaveCloseReopenGenerateAndQuitWithAChange)
     std::string error;
     ASSERT_TRUE(server.Start(&error)) << error;
     // The documents go into a scratch home folder. The program runs from a copy in a folder of
-    // its own there, since the open panel starts in the program's own folder: the user goes up
-    // from it to the documents.
+    // its own there, which the open panel never starts in: it starts where the user saved.
     TempFolder home;
     const std::string programFolder = home.Join("Programs");
     ASSERT_EQ(0, mkdir(programFolder.c_str(), 0700));
@@ -141,14 +140,14 @@ TEST(UserJourneyEndToEnd, NewDrawTestSaveCloseReopenGenerateAndQuitWithAChange)
     ASSERT_TRUE(WaitFor([&] { return IsGone(server, "Journey.tals"); }, kDeadline));
     EXPECT_FALSE(IsGone(server, "Untitled 1"));
 
-    // Open... shows the program's folder; Backspace goes up to the home folder, a typed "j"
-    // picks the document and Enter opens it, in the empty first window.
+    // Open... shows the folder of the document saved last, the home folder; a typed "j" picks
+    // the document and Enter opens it, in the empty first window.
     ASSERT_EQ(0, PressIn(server, first, "ctrl+o"));
     ShownWindow openPanel;
     ASSERT_TRUE(WaitForWindow(server, "Open", openPanel));
     ASSERT_EQ(0,
               server.Run({"xdotool", "windowactivate", "--sync", std::to_string(openPanel.xid)}));
-    ASSERT_EQ(0, server.Run({"xdotool", "key", "--delay", "30", "BackSpace", "j", "Return"}));
+    ASSERT_EQ(0, server.Run({"xdotool", "key", "--delay", "30", "j", "Return"}));
     ShownWindow reopened;
     ASSERT_TRUE(WaitForWindow(server, "Journey.tals", reopened));
     EXPECT_TRUE(WaitFor([&] { return IsGone(server, "Open"); }, kDeadline));

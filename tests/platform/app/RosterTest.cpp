@@ -21,6 +21,7 @@
 
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
+#include "platform/app/BLooper.h"
 #include "platform/app/BMessage.h"
 #include "platform/app/BMessenger.h"
 #include "platform/app/BRoster.h"
@@ -104,7 +105,12 @@ protected:
                               << "ls /proc/$$/fd > \"$out/fds.$$\"\n"
                               << "{ printf '%s\\n' \"$#\"; printf '%s\\n' \"$@\"; } > "
                                  "\"$out/.args.$$\"\n"
-                              << "mv \"$out/.args.$$\" \"$out/args.$$\"\n";
+                              << "mv \"$out/.args.$$\" \"$out/args.$$\"\n"
+                              // Addresses that ask for it end the helper in failure.
+                              << "case \"$1\" in\n"
+                              << "*/exit/*) exit \"${1##*/exit/}\" ;;\n"
+                              << "*/kill/*) kill -9 $$ ;;\n"
+                              << "esac\n";
         ASSERT_EQ(0, chmod(script.c_str(), 0755));
         const char* path = getenv("PATH");
         fOldPath = path != nullptr ? path : "/usr/bin:/bin";
@@ -276,6 +282,75 @@ TEST_F(BrowserTest, AStandInOpenerTakesTheAddressesInsteadOfXdgOpen)
     ASSERT_EQ(B_OK, LaunchWithArgv("http://four.example/"));
     EXPECT_EQ(std::multiset<std::string>{"1\nhttp://four.example/\n"}, WaitForRuns(1));
     EXPECT_EQ(3u, taken.size());
+}
+
+const uint32 kEnded = 'ENDD';
+
+// Keeps the address and status of every report of a helper's end that it is sent.
+class ReportLooper : public BLooper
+{
+public:
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what != kEnded) {
+            BLooper::MessageReceived(message);
+            return;
+        }
+        const char* address = "";
+        int32 status = 0;
+        const char* tag = "";
+        message->FindString("address", &address);
+        message->FindInt32("status", &status);
+        message->FindString("tag", &tag);
+        std::lock_guard<std::mutex> guard(fLock);
+        fReports.insert(std::string(tag) + " " + address + " " + std::to_string(status));
+    }
+
+    std::multiset<std::string> Reports()
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        return fReports;
+    }
+
+private:
+    std::mutex fLock;
+    std::multiset<std::string> fReports;
+};
+
+// A helper that ends in failure is told to the target with the report's own fields, its
+// address and its status; one that succeeds is not.
+TEST_F(BrowserTest, AHelperEndingInFailureIsReportedToTheTarget)
+{
+    ReportLooper* looper = new ReportLooper;
+    looper->Run();
+    BMessage report(kEnded);
+    report.AddString("tag", "help");
+    const char* const addresses[] = {"http://a.example/exit/1", "http://b.example/exit/3",
+                                     "http://c.example/kill/", "http://d.example/fine"};
+    for (const char* address : addresses) {
+        BMessage message(B_ARGV_RECEIVED);
+        message.AddString("argv", "NetPositive");
+        message.AddString("argv", address);
+        EXPECT_EQ(B_OK, be_roster->Launch(kBrowser, &message, BMessenger(looper), report))
+            << address;
+    }
+    const std::multiset<std::string> expected = {
+        "help http://a.example/exit/1 1", "help http://b.example/exit/3 3",
+        "help http://c.example/kill/ " + std::to_string(128 + SIGKILL)};
+    EXPECT_TRUE(WaitFor([&] { return looper->Reports().size() >= expected.size(); }));
+    EXPECT_TRUE(WaitFor(has_no_children));
+    EXPECT_TRUE(WaitFor([&] { return Runs().size() == 4; }));
+    EXPECT_EQ(expected, looper->Reports());
+    ASSERT_TRUE(looper->Lock());
+    looper->Quit();
+
+    // Without a helper there is nothing to report: the launch answers for itself.
+    TempFolder empty;
+    SetPath(empty.Path());
+    BMessage message(B_ARGV_RECEIVED);
+    message.AddString("argv", "NetPositive");
+    message.AddString("argv", "http://e.example/");
+    EXPECT_EQ(B_LAUNCH_FAILED, be_roster->Launch(kBrowser, &message, BMessenger(), report));
 }
 
 TEST(RosterTest, OtherSignaturesAreNeitherRunningNorLaunchable)
