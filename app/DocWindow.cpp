@@ -27,7 +27,8 @@ DocApp* TheDocApp()
 DocWindow::DocWindow(BRect frame, const char* title, const long& id, window_look look,
                      window_feel feel, unsigned long flags, unsigned long workspaces)
     : LibWindow(frame, title, look, feel, flags, workspaces), fMenuBar(nullptr), fDocumentId(id),
-      fDirty(false), fSavePanel(nullptr), fSavePanelSerial(0), fClosing(false), fWatching(false)
+      fDirty(false), fSavePanel(nullptr), fSavePanelSerial(0), fClosing(false),
+      fReplacedOnDisk(false), fWatching(false)
 {
     fMenuBar = new MainMenuBar(this, true, false);
     AddChild(fMenuBar);
@@ -169,6 +170,7 @@ bool DocWindow::Save()
         return false;
     const bool saved = SaveDoc();
     if (saved) {
+        fReplacedOnDisk = false;
         SetWindowTitle();
         Dirty(false);
         WatchFile();
@@ -257,6 +259,7 @@ status_t DocWindow::Load(const entry_ref& ref)
     file.SetTo(&ref, false);
     SetFile(file);
     Dirty(false);
+    fReplacedOnDisk = false;
     if (fFile.InitCheck() == B_OK) {
         BPath path;
         if (fFile.GetPath(&path) == B_OK && path.Leaf() != nullptr)
@@ -293,10 +296,17 @@ void DocWindow::NodeAction(BMessage* message)
         // A late word about a node whose number a new file of ours has taken since is not
         // about the file the window shows, which is still there.
         struct stat st;
-        if (fFile.GetStat(&st) == B_OK && st.st_nlink > 0 && st.st_ino == fWatchedNode.node &&
+        const bool named = fFile.GetStat(&st) == B_OK;
+        if (named && st.st_nlink > 0 && st.st_ino == fWatchedNode.node &&
             st.st_dev == fWatchedNode.device)
             return;
         fWatching = false;
+        // A program that saves by renaming a new file over the document takes the watched
+        // node's name away and gives it to its new file at once: the name names a file again.
+        if (named && S_ISREG(st.st_mode)) {
+            FileReplaced();
+            break;
+        }
         PostMessage(B_QUIT_REQUESTED);
         break;
     }
@@ -319,6 +329,33 @@ void DocWindow::NodeAction(BMessage* message)
     }
 }
 
+void DocWindow::FileReplaced()
+{
+    entry_ref ref;
+    if (fFile.GetRef(&ref) != B_OK)
+        return;
+    if (!fDirty) {
+        Load(ref);
+        return;
+    }
+    char text[512];
+    snprintf(text, sizeof(text),
+             "'%s' was changed on disk by another program. Do you want to reload it and lose "
+             "your changes, or keep your version (Save then writes it over the other one)?",
+             Title());
+    BAlert* alert =
+        new BAlert("", text, "Reload", "Keep Mine", nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+    if (alert->Go() == 0) {
+        // A version that cannot be read leaves the window with the user's changes, which are
+        // still changes.
+        if (Load(ref) != B_OK)
+            Dirty(true);
+        return;
+    }
+    fReplacedOnDisk = true;
+    WatchFile();
+}
+
 bool DocWindow::QuitRequested()
 {
     // A second request queued before the first was answered (a repeated Ctrl+W, the close box
@@ -327,8 +364,14 @@ bool DocWindow::QuitRequested()
         return false;
     if (fDirty) {
         char text[512];
-        snprintf(text, sizeof(text), "Do you want to save changes to '%s' before closing?",
-                 Title());
+        if (fReplacedOnDisk)
+            snprintf(text, sizeof(text),
+                     "'%s' was changed on disk by another program. Do you want to save your "
+                     "changes over it before closing?",
+                     Title());
+        else
+            snprintf(text, sizeof(text), "Do you want to save changes to '%s' before closing?",
+                     Title());
         BAlert* alert =
             new BAlert("", text, "Don't Save", "Cancel", "Save", B_WIDTH_AS_USUAL, B_WARNING_ALERT);
         switch (alert->Go()) {
