@@ -37,7 +37,7 @@ namespace {
 
 // A save gives the name a new file; a file's other names (hard links) still name the old one.
 const char kOtherLinksKeepTheOld[] =
-    "'%s' was saved. Its other names (hard links) still show the old contents.";
+    "'%s' was %s. Its other names (hard links) still show the old contents.";
 
 } // namespace
 
@@ -226,7 +226,7 @@ bool TalsWindow::SaveDoc()
     if (status != B_OK)
         LibError("'%s' was saved, but %s.", path.Path(), save.ErrorText());
     else if (save.OtherLinks() > 0)
-        LibError(kOtherLinksKeepTheOld, path.Path());
+        LibError(kOtherLinksKeepTheOld, path.Path(), "saved");
     return true;
 }
 
@@ -420,7 +420,7 @@ void TalsWindow::GenerateFiles()
         else
             LibError("Unable to write '%s': %s", header.String(), error.String());
     } else if (linked) {
-        LibError(kOtherLinksKeepTheOld, header.String());
+        LibError(kOtherLinksKeepTheOld, header.String(), "written");
     }
 }
 

@@ -666,6 +666,19 @@ TEST_F(DocWindowTest, SavingAHardLinkedDocumentTellsThatItsOtherNamesKeepTheOldC
     ASSERT_TRUE(AppRunner::WaitFor([&] { return !IsDirty(window); }));
     ASSERT_TRUE(runner.WaitIdle());
     EXPECT_EQ(runner.ShownAlert(), nullptr);
+
+    // Generate tells the same of a header with other names.
+    const std::string header = path + ".h";
+    WriteBytes(header, "old header");
+    ASSERT_EQ(link(header.c_str(), folder.Join("other.h").c_str()), 0);
+    runner.Shortcut(window, 'G');
+    alert = WaitForAlertText(runner, "'" + header +
+                                         "' was written. Its other names (hard links) still "
+                                         "show the old contents.");
+    ASSERT_NE(alert, nullptr) << runner.ShownAlertText();
+    ASSERT_TRUE(ClickAlertButton(runner, alert, 0));
+    EXPECT_NE(ReadBytes(header), "old header");
+    EXPECT_EQ(ReadBytes(folder.Join("other.h")), "old header");
 }
 
 // A document whose mode has no write bit for anyone is not replaced, by root either.
