@@ -137,6 +137,10 @@ TEST(DirectoryRegistry, ASaveOutOfDescriptorsTakesBackTheSpareOnes)
         write_file(tmp / (folder_name(i) + "/doc.tals"), "old");
     }
     const int result = run_with_few_descriptors([&]() {
+        // A first save while descriptors are free, so that a sanitizer build has checked the
+        // save's types before none are left for its checks.
+        if (!save(tmp / "folder3/doc.tals", "first"))
+            return 9;
         for (int i = 0; i < 20; i++) {
             BEntry entry((tmp / (folder_name(i) + "/doc.tals")).c_str());
             node_ref node;
@@ -153,7 +157,8 @@ TEST(DirectoryRegistry, ASaveOutOfDescriptorsTakesBackTheSpareOnes)
             close(fd);
         return saved ? 0 : 12;
     });
-    ASSERT_EQ(result, 0) << "10: a node reference, 11: descriptors not used up, 12: the save "
-                            "failed";
+    ASSERT_EQ(result, 0)
+        << "9: the first save, 10: a node reference, 11: descriptors not used up, 12: the save "
+           "failed";
     EXPECT_EQ(read_file(tmp / "folder3/doc.tals"), "new");
 }
