@@ -331,8 +331,9 @@ void DocWindow::NodeAction(BMessage* message)
 
 void DocWindow::FileReplaced()
 {
+    // A window that has agreed to close has had its last word about its file.
     entry_ref ref;
-    if (fFile.GetRef(&ref) != B_OK)
+    if (fClosing || fFile.GetRef(&ref) != B_OK)
         return;
     if (!fDirty) {
         Load(ref);

@@ -143,7 +143,7 @@ bool folder_refuses(status_t status)
     return status == B_PERMISSION_DENIED || status == B_READ_ONLY_DEVICE || status == B_NOT_ALLOWED;
 }
 
-// A status that stands for an errno is that errno negated.
+// The process (EMFILE) or the whole system (ENFILE) has no descriptor left.
 bool out_of_descriptors(int error)
 {
     return error == EMFILE || error == ENFILE;
@@ -224,7 +224,7 @@ status_t SafeSave::Begin(const char* path)
     remove_left_over_temporaries(fFolder, fLeaf);
     status = CreateTemporary();
     // The descriptors the program keeps for itself are given up before a save fails for want
-    // of them.
+    // of them (a status that stands for an errno is that errno negated).
     if (status < 0 && out_of_descriptors(-status) && release_spare_descriptors())
         status = CreateTemporary();
     if (status != B_OK && folder_refuses(status)) {
