@@ -34,7 +34,7 @@ DocWindow::DocWindow(BRect frame, const char* title, const long& id, window_look
                      window_feel feel, unsigned long flags, unsigned long workspaces)
     : LibWindow(frame, title, look, feel, flags, workspaces), fMenuBar(nullptr), fDocumentId(id),
       fDirty(false), fSavePanel(nullptr), fSavePanelSerial(0), fSavingPanel(0), fClosing(false),
-      fWatching(false)
+      fReplacedOnDisk(false), fWatching(false)
 {
     fMenuBar = new MainMenuBar(this, true, false);
     AddChild(fMenuBar);
@@ -186,6 +186,7 @@ bool DocWindow::Save()
         return false;
     const bool saved = SaveDoc();
     if (saved) {
+        fReplacedOnDisk = false;
         SetWindowTitle();
         Dirty(false);
         WatchFile();
@@ -307,6 +308,7 @@ status_t DocWindow::Load(const entry_ref& ref)
     file.SetTo(&ref, false);
     SetFile(file);
     Dirty(false);
+    fReplacedOnDisk = false;
     if (fFile.InitCheck() == B_OK) {
         BPath path;
         if (fFile.GetPath(&path) == B_OK && path.Leaf() != nullptr)
@@ -345,10 +347,17 @@ void DocWindow::NodeAction(BMessage* message)
         // A late word about a node whose number a new file of ours has taken since is not
         // about the file the window shows, which is still there.
         struct stat st;
-        if (fFile.GetStat(&st) == B_OK && st.st_nlink > 0 && st.st_ino == fWatchedNode.node &&
+        const bool named = fFile.GetStat(&st) == B_OK;
+        if (named && st.st_nlink > 0 && st.st_ino == fWatchedNode.node &&
             st.st_dev == fWatchedNode.device)
             return;
         fWatching = false;
+        // A program that saves by renaming a new file over the document takes the watched
+        // node's name away and gives it to its new file at once: the name names a file again.
+        if (named && S_ISREG(st.st_mode)) {
+            FileReplaced();
+            break;
+        }
         PostMessage(B_QUIT_REQUESTED);
         break;
     }
@@ -369,6 +378,34 @@ void DocWindow::NodeAction(BMessage* message)
     default:
         break;
     }
+}
+
+void DocWindow::FileReplaced()
+{
+    // A window that has agreed to close has had its last word about its file.
+    entry_ref ref;
+    if (fClosing || fFile.GetRef(&ref) != B_OK)
+        return;
+    if (!fDirty) {
+        Load(ref);
+        return;
+    }
+    char text[512];
+    snprintf(text, sizeof(text),
+             "'%s' was changed on disk by another program. Do you want to reload it and lose "
+             "your changes, or keep your version (Save then writes it over the other one)?",
+             Title());
+    BAlert* alert =
+        new BAlert("", text, "Reload", "Keep Mine", nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+    if (alert->Go() == 0) {
+        // A version that cannot be read leaves the window with the user's changes, which are
+        // still changes.
+        if (Load(ref) != B_OK)
+            Dirty(true);
+        return;
+    }
+    fReplacedOnDisk = true;
+    WatchFile();
 }
 
 bool DocWindow::QuitRequested()
@@ -399,7 +436,14 @@ bool DocWindow::QuitRequested()
 int32 DocWindow::AskToSaveChanges()
 {
     char text[512];
-    snprintf(text, sizeof(text), "Do you want to save changes to '%s' before closing?", Title());
+    if (fReplacedOnDisk)
+        snprintf(text, sizeof(text),
+                 "'%s' was changed on disk by another program. Do you want to save your "
+                 "changes over it before closing?",
+                 Title());
+    else
+        snprintf(text, sizeof(text), "Do you want to save changes to '%s' before closing?",
+                 Title());
     BAlert* alert =
         new BAlert("", text, "Don't Save", "Cancel", "Save", B_WIDTH_AS_USUAL, B_WARNING_ALERT);
     // The question is about this window: it comes to the front, and the question over it, a

@@ -107,6 +107,9 @@ private:
     // Watches the name of the file's current node, ending the watch of any other node.
     void WatchFile();
     void StopWatching();
+    // Another program put a new file under the document's name (renamed it over the one the
+    // window watched): a clean window reads it; a changed one asks whether to.
+    void FileReplaced();
     void HandleSavePanel(BMessage* message);
     void DeleteSavePanel();
 
@@ -122,6 +125,9 @@ private:
     int32 fSavingPanel;
 
     std::atomic<bool> fClosing;
+    // The file was replaced by another program while the window had changes that the user
+    // chose to keep: the next save writes over that program's version, and closing says so.
+    bool fReplacedOnDisk;
     bool fWatching;
     node_ref fWatchedNode;
 

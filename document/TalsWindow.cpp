@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 #include "animation/AnimateCursor.h"
 #include "animation/AnimateWin.h"
@@ -30,6 +32,14 @@
 #include "platform/support/BList.h"
 
 #include "TallisConfig.h"
+
+namespace {
+
+// A save gives the name a new file; a file's other names (hard links) still name the old one.
+const char kOtherLinksKeepTheOld[] =
+    "'%s' was %s. Its other names (hard links) still show the old contents.";
+
+} // namespace
 
 void (*TalsWindow::sLoadObserver)(TalsWindow* window) = nullptr;
 
@@ -221,14 +231,21 @@ bool TalsWindow::SaveDoc()
     }
     if (status != B_OK && !save.Replaced()) {
         save.Abort();
-        LibError("Unable to save '%s': %s", path.Path(),
-                 save.ErrorText()[0] != '\0' ? save.ErrorText() : status_text(status));
+        if (save.FolderRefused())
+            LibError("Unable to save '%s': %s. Choose \"Save As...\" to save the document in "
+                     "another folder.",
+                     path.Path(), save.ErrorText());
+        else
+            LibError("Unable to save '%s': %s", path.Path(),
+                     save.ErrorText()[0] != '\0' ? save.ErrorText() : status_text(status));
         return false;
     }
     LibSetFileType(path.Path(), TALLIS_DOC_MIME_TYPE, nullptr);
     // The new document is in place; only making its name durable failed.
     if (status != B_OK)
         LibError("'%s' was saved, but %s.", path.Path(), save.ErrorText());
+    else if (save.OtherLinks() > 0)
+        LibError(kOtherLinksKeepTheOld, path.Path(), "saved");
     return true;
 }
 
@@ -275,6 +292,15 @@ status_t TalsWindow::LoadDoc()
         for (int32 i = 0; i < cursors.CountItems(); i++)
             delete static_cast<CursorListItem*>(cursors.ItemAt(i));
         cursors.MakeEmpty();
+    }
+    // A document read again (another program replaced its file) takes the place of the
+    // cursors the window showed; a document that could not be read leaves them as they were.
+    if (read == B_OK && !fList->IsEmpty()) {
+        const std::vector<BListItem*> shown(fList->Items(), fList->Items() + fList->CountItems());
+        fList->MakeEmpty();
+        for (BListItem* item : shown)
+            delete item;
+        MenuBar()->Disable(kAnimate);
     }
     fList->AddSizedList(&cursors, fList->CountItems(), CursorListItem::kRowHeight);
     file.Unset();
@@ -491,12 +517,16 @@ void TalsWindow::WriteHeader()
         cursors.AddItem(fList->ItemAt(i));
     LibString error;
     bool replaced = false;
+    const LibString header = HeaderWriter::OutputPath(path.Path());
+    struct stat st;
+    const bool linked = stat(header.String(), &st) == 0 && st.st_nlink > 1;
     if (HeaderWriter::Write(path.Path(), cursors, nullptr, &error, &replaced) != B_OK) {
-        const LibString header = HeaderWriter::OutputPath(path.Path());
         if (replaced)
             LibError("'%s' was written, but %s.", header.String(), error.String());
         else
             LibError("Unable to write '%s': %s", header.String(), error.String());
+    } else if (linked) {
+        LibError(kOtherLinksKeepTheOld, header.String(), "written");
     }
 }
 

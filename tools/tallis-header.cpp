@@ -2,6 +2,7 @@
 // command does, so that builds can regenerate headers from their documents.
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "document/CursorListItem.h"
 #include "document/DocumentFile.h"
@@ -74,8 +75,17 @@ int main(int argc, char** argv)
         LibString error;
         LibString target =
             output != nullptr ? LibString(output, 0) : HeaderWriter::OutputPath(document);
+        // The header is written as a new file under its name; other names of the old file
+        // keep what it held.
+        struct stat st;
+        const bool linked = stat(target.String(), &st) == 0 && st.st_nlink > 1;
         if (HeaderWriter::Write(document, cursors, target.String(), &error) != B_OK)
             result = Fail("cannot write '%s': %s", target.String(), error.String());
+        else if (linked)
+            fprintf(stderr,
+                    "tallis-header: '%s' was written; its other names (hard links) still show "
+                    "the old contents\n",
+                    target.String());
     }
     for (int32 i = 0; i < cursors.CountItems(); i++)
         delete static_cast<CursorListItem*>(cursors.ItemAt(i));

@@ -33,9 +33,16 @@ status_t BEntry::SetTo(const char* path, bool traverse)
         char target[PATH_MAX];
         if (realpath(path, target) == nullptr)
             return fStatus = status_from_errno(errno);
-        return fStatus = get_ref_for_path(target, &fRef);
+        return fStatus = HoldFolder(get_ref_for_path(target, &fRef));
     }
-    return fStatus = get_ref_for_path(path, &fRef);
+    return fStatus = HoldFolder(get_ref_for_path(path, &fRef));
+}
+
+status_t BEntry::HoldFolder(status_t status)
+{
+    if (status != B_OK)
+        return status;
+    return get_ref_folder_descriptor(&fRef, &fFolder) >= 0 ? B_OK : B_ENTRY_NOT_FOUND;
 }
 
 status_t BEntry::SetTo(const entry_ref* ref, bool traverse)
@@ -43,7 +50,8 @@ status_t BEntry::SetTo(const entry_ref* ref, bool traverse)
     Unset();
     if (ref == nullptr)
         return fStatus = B_BAD_VALUE;
-    int folder = get_ref_folder_descriptor(ref);
+    DirectoryRegistry::Handle holder;
+    int folder = get_ref_folder_descriptor(ref, &holder);
     if (folder < 0)
         return fStatus = folder;
     if (traverse) {
@@ -54,12 +62,14 @@ status_t BEntry::SetTo(const entry_ref* ref, bool traverse)
         return SetTo(path.c_str(), true);
     }
     fRef = *ref;
+    fFolder = holder;
     return fStatus = fRef.name != nullptr ? B_OK : B_NO_MEMORY;
 }
 
 void BEntry::Unset()
 {
     fRef = entry_ref();
+    fFolder.reset();
     fStatus = B_NO_INIT;
 }
 
@@ -75,7 +85,8 @@ status_t BEntry::GetStat(struct stat* st) const
         return B_BAD_VALUE;
     if (fStatus != B_OK)
         return fStatus;
-    int folder = get_ref_folder_descriptor(&fRef);
+    DirectoryRegistry::Handle holder;
+    int folder = get_ref_folder_descriptor(&fRef, &holder);
     if (folder < 0)
         return folder;
     if (fstatat(folder, fRef.name, st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -154,8 +165,10 @@ status_t BEntry::Rename(const char* newName, bool clobber)
     if (status != B_OK)
         return status;
 
-    int from = get_ref_folder_descriptor(&fRef);
-    int to = get_ref_folder_descriptor(&target);
+    DirectoryRegistry::Handle fromHolder;
+    DirectoryRegistry::Handle toHolder;
+    int from = get_ref_folder_descriptor(&fRef, &fromHolder);
+    int to = get_ref_folder_descriptor(&target, &toHolder);
     if (from < 0 || to < 0)
         return B_ENTRY_NOT_FOUND;
     if (renameat2(from, fRef.name, to, target.name, clobber ? 0 : RENAME_NOREPLACE) != 0) {
@@ -170,6 +183,7 @@ status_t BEntry::Rename(const char* newName, bool clobber)
             return status_from_errno(errno);
     }
     fRef = target;
+    fFolder = toHolder;
     return B_OK;
 }
 
@@ -177,7 +191,8 @@ status_t BEntry::Remove()
 {
     if (fStatus != B_OK)
         return fStatus;
-    int folder = get_ref_folder_descriptor(&fRef);
+    DirectoryRegistry::Handle holder;
+    int folder = get_ref_folder_descriptor(&fRef, &holder);
     if (folder < 0)
         return folder;
     if (unlinkat(folder, fRef.name, 0) == 0)
@@ -198,13 +213,14 @@ int BEntry::OpenNodePath(const struct stat& st) const
 {
     if (fStatus != B_OK)
         return -1;
-    const int folder = get_ref_folder_descriptor(&fRef);
+    DirectoryRegistry::Handle holder;
+    const int folder = get_ref_folder_descriptor(&fRef, &holder);
     if (folder < 0)
         return -1;
     const int fd = openat(folder, fRef.name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     struct stat opened;
-    if (fd >= 0 && (fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev ||
-                    opened.st_ino != st.st_ino)) {
+    if (fd >= 0 &&
+        (fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)) {
         close(fd);
         return -1;
     }

@@ -48,6 +48,12 @@ protected:
     int OpenNodePath(const struct stat& st) const override;
 
 private:
+    // Holds the folder's descriptor once the reference is made, or gives the failure.
+    status_t HoldFolder(status_t status);
+
     entry_ref fRef;
+    // An entry keeps its folder's descriptor open, so that the folder is found again for as
+    // long as the entry lives, wherever it is moved meanwhile.
+    DirectoryRegistry::Handle fFolder;
     status_t fStatus;
 };

@@ -71,7 +71,8 @@ status_t BFile::SetTo(const char* path, uint32 openMode)
 status_t BFile::SetTo(const entry_ref* ref, uint32 openMode)
 {
     Unset();
-    int folder = get_ref_folder_descriptor(ref);
+    DirectoryRegistry::Handle holder;
+    int folder = get_ref_folder_descriptor(ref, &holder);
     if (folder < 0)
         return fStatus = folder;
     return OpenAt(folder, ref->name, openMode);

@@ -66,7 +66,8 @@ status_t BNode::SetTo(const char* path)
 status_t BNode::SetTo(const entry_ref* ref)
 {
     Unset();
-    int folder = get_ref_folder_descriptor(ref);
+    DirectoryRegistry::Handle holder;
+    int folder = get_ref_folder_descriptor(ref, &holder);
     if (folder < 0)
         return fStatus = folder;
     return fStatus = OpenNode(folder, ref->name);

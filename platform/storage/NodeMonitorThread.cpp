@@ -109,7 +109,8 @@ status_t NodeMonitorThread::Watch(const node_ref& node, uint32 flags, const BMes
     watch.node = node;
     watch.fd = fd;
     status = Locate(fd, &watch.folder, &watch.name);
-    int folderFd = DirectoryRegistry::Default().Descriptor(watch.folder);
+    const DirectoryRegistry::Handle folderHandle = DirectoryRegistry::Default().Open(watch.folder);
+    const int folderFd = folderHandle != nullptr ? folderHandle->Get() : -1;
     if (status == B_OK && folderFd < 0)
         status = B_ENTRY_NOT_FOUND;
     if (status != B_OK) {
@@ -233,8 +234,9 @@ status_t NodeMonitorThread::Locate(int fd, node_ref* folder, std::string* name)
         // A node whose name was taken from it while another name remains reads as
         // "... (deleted)": that name names nothing, or something else, and is refused here.
         struct stat named;
-        int folderFd = DirectoryRegistry::Default().Descriptor(*folder);
-        if (fstatat(folderFd, leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        const DirectoryRegistry::Handle folderHandle = DirectoryRegistry::Default().Open(*folder);
+        if (folderHandle != nullptr &&
+            fstatat(folderHandle->Get(), leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_dev == node.st_dev && named.st_ino == node.st_ino) {
             *name = leaf;
             return B_OK;
@@ -371,9 +373,9 @@ void NodeMonitorThread::Check(const Key& key, bool statChanged, std::vector<Post
     std::string name;
     if (Locate(watch.fd, &folder, &name) == B_OK &&
         (folder != watch.folder || name != watch.name)) {
-        int folderFd = DirectoryRegistry::Default().Descriptor(folder);
-        if (folder != watch.folder && folderFd >= 0) {
-            int wd = AddInotifyWatch(folderFd);
+        const DirectoryRegistry::Handle folderHandle = DirectoryRegistry::Default().Open(folder);
+        if (folder != watch.folder && folderHandle != nullptr) {
+            int wd = AddInotifyWatch(folderHandle->Get());
             if (wd >= 0) {
                 ReleaseInotifyWatch(watch.folderWatch);
                 watch.folderWatch = wd;

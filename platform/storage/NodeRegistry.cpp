@@ -82,3 +82,14 @@ size_t NodeRegistry::CountNodes()
     std::lock_guard<std::mutex> lock(fLock);
     return fRecency.size();
 }
+
+size_t NodeRegistry::ReleaseAll()
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    const size_t count = fRecency.size();
+    for (const Node& node : fRecency)
+        close(node.fd);
+    fRecency.clear();
+    fNodes.clear();
+    return count;
+}

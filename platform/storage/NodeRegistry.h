@@ -21,7 +21,8 @@ public:
     static NodeRegistry& Default();
 
     // How many nodes are kept at most.
-    static constexpr size_t kCapacity = 256;
+    // A watch keeps a descriptor of its own, so these are only needed until one is made.
+    static constexpr size_t kCapacity = 16;
 
     // Whether a live descriptor on the node is kept; marks it as just used.
     bool Knows(const node_ref& node);
@@ -35,6 +36,9 @@ public:
     int Open(const node_ref& node);
 
     size_t CountNodes();
+
+    // Closes every kept descriptor, for a caller that ran out of descriptors; gives how many.
+    size_t ReleaseAll();
 
 private:
     NodeRegistry() = default;

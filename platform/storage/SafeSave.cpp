@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/storage/DirectoryRegistry.h"
+#include "platform/storage/NodeRegistry.h"
 #include "platform/storage/entry_paths.h"
 #include "platform/storage/xattr_io.h"
 
@@ -141,10 +143,25 @@ bool folder_refuses(status_t status)
     return status == B_PERMISSION_DENIED || status == B_READ_ONLY_DEVICE || status == B_NOT_ALLOWED;
 }
 
+// The process (EMFILE) or the whole system (ENFILE) has no descriptor left.
+bool out_of_descriptors(int error)
+{
+    return error == EMFILE || error == ENFILE;
+}
+
+// Closes the descriptors that the registries keep only to save opening them again; true when
+// any was closed, so that trying again may help.
+bool release_spare_descriptors()
+{
+    const size_t folders = DirectoryRegistry::Default().ReleaseSpare();
+    const size_t nodes = NodeRegistry::Default().ReleaseAll();
+    return folders + nodes > 0;
+}
+
 } // namespace
 
 SafeSave::SafeSave()
-    : fFolder(-1), fLock(-1), fOldFd(-1), fActive(false), fInPlace(false), fReplaced(false)
+    : fFolder(-1), fLock(-1), fLinks(0), fActive(false), fReplaced(false), fFolderRefused(false)
 {
 }
 
@@ -157,8 +174,9 @@ status_t SafeSave::Begin(const char* path)
 {
     Abort();
     fError.clear();
-    fInPlace = false;
     fReplaced = false;
+    fFolderRefused = false;
+    fLinks = 0;
     fFault = SaveFault::Current();
 
     std::string absolute;
@@ -175,6 +193,8 @@ status_t SafeSave::Begin(const char* path)
         return Fail("finding the file", B_IS_A_DIRECTORY);
 
     fFolder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fFolder < 0 && out_of_descriptors(errno) && release_spare_descriptors())
+        fFolder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fFolder < 0)
         return Fail("opening the folder", status_from_errno(errno));
     struct stat st;
@@ -188,29 +208,35 @@ status_t SafeSave::Begin(const char* path)
         return B_BAD_VALUE;
     }
 
-    // A file whose owner took its write permission away is not replaced behind that.
+    // A file whose owner took every write permission away is not replaced behind that, not
+    // even by root, whom the permission check below lets through everything.
+    if (exists && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        Abort();
+        fError = "the file is read-only";
+        return B_PERMISSION_DENIED;
+    }
     if (exists && faccessat(fFolder, fLeaf.c_str(), W_OK, AT_EACCESS) != 0)
         return Fail("opening the file", status_from_errno(errno));
+    fLinks = exists ? st.st_nlink : 0;
 
     // What killed saves left beside the target goes before this save adds its own, so that
     // however many saves are killed one after another, one new file at most stays behind.
     remove_left_over_temporaries(fFolder, fLeaf);
-    int32 failingWrite = fFault.step == SaveFault::kWrite ? fFault.write : 0;
     status = CreateTemporary();
-    if (status != B_OK && exists && folder_refuses(status)) {
-        // Nothing can be put beside the file, so it is rewritten where it is: what it holds
-        // now is kept to be written back if the save fails.
-        status = ReadOldContent();
-        if (status != B_OK)
-            return Fail("reading the file", status);
-        fInPlace = true;
-        status = fFile.Open(fFolder, fLeaf.c_str(), B_WRITE_ONLY | B_ERASE_FILE, failingWrite,
-                            fFault.error);
-        if (status != B_OK)
-            return Fail("opening the file", status);
-    } else if (status != B_OK) {
-        return Fail("creating the temporary file", status);
+    // The descriptors the program keeps for itself are given up before a save fails for want
+    // of them (a status that stands for an errno is that errno negated).
+    if (status < 0 && out_of_descriptors(-status) && release_spare_descriptors())
+        status = CreateTemporary();
+    if (status != B_OK && folder_refuses(status)) {
+        // Rewriting the file where it stands would leave it broken should the program die
+        // during the write, and it may be the only copy: such a save is refused.
+        Abort();
+        fFolderRefused = true;
+        fError = "the folder does not allow new files";
+        return status;
     }
+    if (status != B_OK)
+        return Fail("creating the temporary file", status);
     fActive = true;
     return B_OK;
 }
@@ -262,52 +288,6 @@ status_t SafeSave::LockTemporary()
     return B_OK;
 }
 
-status_t SafeSave::ReadOldContent()
-{
-    // The descriptor stays open for putting the content back, so that it goes into the very
-    // file it came from, whatever happens to the name meanwhile.
-    fOldContent.clear();
-    fOldFd = openat(fFolder, fLeaf.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fOldFd < 0)
-        return status_from_errno(errno);
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t got = read(fOldFd, buffer, sizeof(buffer));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return status_from_errno(errno);
-        if (got == 0)
-            return B_OK;
-        try {
-            fOldContent.append(buffer, size_t(got));
-        } catch (const std::bad_alloc&) {
-            return B_NO_MEMORY;
-        }
-    }
-}
-
-void SafeSave::PutBackOldContent()
-{
-    status_t status = ftruncate(fOldFd, 0) == 0 ? B_OK : status_from_errno(errno);
-    for (size_t done = 0; status == B_OK && done < fOldContent.size();) {
-        ssize_t count =
-            pwrite(fOldFd, fOldContent.data() + done, fOldContent.size() - done, off_t(done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            status = count < 0 ? status_from_errno(errno) : B_IO_ERROR;
-        else
-            done += size_t(count);
-    }
-    if (status == B_OK && fsync(fOldFd) != 0)
-        status = status_from_errno(errno);
-    if (status != B_OK) {
-        fError += fError.empty() ? "" : "; ";
-        fError += std::string("putting the old content back failed: ") + status_text(status);
-    }
-}
-
 FILE* SafeSave::Stream()
 {
     return fActive ? fFile.Stream() : nullptr;
@@ -329,10 +309,8 @@ status_t SafeSave::Commit()
     if (flushed != B_OK)
         return Fail("flushing", flushed);
 
-    if (!fInPlace) {
-        SaveFault::Point();
-        CarryOver();
-    }
+    SaveFault::Point();
+    CarryOver();
 
     int fd = fFile.Descriptor();
     if (fFault.step == SaveFault::kSync)
@@ -348,14 +326,12 @@ status_t SafeSave::Commit()
     if (closed != B_OK)
         return Fail("closing", closed);
 
-    if (!fInPlace) {
-        if (fFault.step == SaveFault::kRename)
-            return Fail("renaming", status_from_errno(fFault.error));
-        SaveFault::Point();
-        if (renameat(fFolder, fTemporary.c_str(), fFolder, fLeaf.c_str()) != 0)
-            return Fail("renaming", status_from_errno(errno));
-        fTemporary.clear();
-    }
+    if (fFault.step == SaveFault::kRename)
+        return Fail("renaming", status_from_errno(fFault.error));
+    SaveFault::Point();
+    if (renameat(fFolder, fTemporary.c_str(), fFolder, fLeaf.c_str()) != 0)
+        return Fail("renaming", status_from_errno(errno));
+    fTemporary.clear();
     fReplaced = true;
 
     // Some file systems cannot sync a folder (EINVAL); the rename is then as durable as it gets.
@@ -403,13 +379,6 @@ status_t SafeSave::Fail(const char* step, status_t status)
 void SafeSave::Abort()
 {
     fFile.Discard();
-    if (fActive && fInPlace && !fReplaced)
-        PutBackOldContent();
-    if (fOldFd >= 0)
-        close(fOldFd);
-    fOldFd = -1;
-    fOldContent.clear();
-    fOldContent.shrink_to_fit();
     // The name goes before the lock, so no other save ever finds it unlocked.
     if (!fTemporary.empty() && fFolder >= 0)
         unlinkat(fFolder, fTemporary.c_str(), 0);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/types.h>
 
 #include "platform/storage/SaveFault.h"
 #include "platform/storage/SaveFile.h"
@@ -11,13 +12,14 @@
 // Stream() (or both, in any order); Commit checks every step (flush, every write, sync, close),
 // gives the new file the old one's permission bits and extended attributes, renames it over the
 // target and syncs the folder. A symbolic link as target stays: the file it points to is
-// replaced. A target that may not be written (its write permission is off) is refused, as an
-// in-place write would refuse it. Where the folder cannot take a new file but the target can be
-// written, the target is rewritten in place, with the same checks; its old content is read
-// first and written back should anything fail. Abort, or destroying the object before Commit,
-// removes the new file (or puts the old content back). A new file that a killed save left beside
-// the target is removed by the next save of that target; the new file of a save still under
-// way, in this process or another, is locked and kept.
+// replaced. A target that may not be written is refused: one whose mode has no write bit for
+// anyone (root included), or one the saver has no write permission for. A folder that takes no
+// new file is refused too: the target is never rewritten in place, since a save that dies
+// during such a write leaves neither the old content nor the new. Abort, or destroying the
+// object before Commit, removes the new file. A new file that a killed save left beside the
+// target is removed by the next save of that target; the new file of a save still under way,
+// in this process or another, is locked and kept. The new file is a new node: other hard links
+// of the target keep the old content (OtherLinks tells the caller, who tells the user).
 class SafeSave
 {
 public:
@@ -41,8 +43,11 @@ public:
     const char* ErrorText() const { return fError.c_str(); }
     // The first failed write into the new file, B_OK while every write went through.
     status_t WriteStatus() const { return fFile.WriteStatus(); }
-    // Whether the last save rewrote its target in place.
-    bool InPlace() const { return fInPlace; }
+    // Whether Begin was refused because the folder takes no new file.
+    bool FolderRefused() const { return fFolderRefused; }
+    // How many other names (hard links) the target had when Begin looked at it; they keep the
+    // old content once the new file takes its name.
+    nlink_t OtherLinks() const { return fLinks > 1 ? fLinks - 1 : 0; }
     // Whether the new content took the target's place, which a failure to sync the folder
     // afterwards does not undo.
     bool Replaced() const { return fReplaced; }
@@ -51,8 +56,6 @@ private:
     status_t Fail(const char* step, status_t status);
     status_t CreateTemporary();
     status_t LockTemporary();
-    status_t ReadOldContent();
-    void PutBackOldContent();
     void CarryOver();
 
     SaveFile fFile;
@@ -63,11 +66,8 @@ private:
     std::string fLeaf;
     std::string fTemporary;
     std::string fError;
-    // The target's content before an in-place save, and a descriptor of the target to put it
-    // back through.
-    std::string fOldContent;
-    int fOldFd;
+    nlink_t fLinks;
     bool fActive;
-    bool fInPlace;
     bool fReplaced;
+    bool fFolderRefused;
 };

@@ -114,10 +114,10 @@ status_t get_path_for_ref(const entry_ref* ref, std::string* path)
     return B_OK;
 }
 
-int get_ref_folder_descriptor(const entry_ref* ref)
+int get_ref_folder_descriptor(const entry_ref* ref, DirectoryRegistry::Handle* holder)
 {
-    if (ref == nullptr || !valid_leaf(ref->name))
+    if (ref == nullptr || !valid_leaf(ref->name) || holder == nullptr)
         return B_BAD_VALUE;
-    int fd = DirectoryRegistry::Default().Descriptor(node_ref(ref->device, ref->directory));
-    return fd >= 0 ? fd : B_ENTRY_NOT_FOUND;
+    *holder = DirectoryRegistry::Default().Open(node_ref(ref->device, ref->directory));
+    return *holder != nullptr ? (*holder)->Get() : B_ENTRY_NOT_FOUND;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/storage/DirectoryRegistry.h"
 #include "platform/storage/entry_ref.h"
 
 // Makes a reference for the entry at the path. The entry itself need not exist, but its folder
@@ -14,8 +15,8 @@ status_t get_ref_for_path(const char* path, entry_ref* ref);
 status_t get_path_for_ref(const entry_ref* ref, std::string* path);
 
 // The folder descriptor (from the directory registry) that the reference's name lives in,
-// or a negative status.
-int get_ref_folder_descriptor(const entry_ref* ref);
+// or a negative status. The holder keeps the descriptor open while the caller uses it.
+int get_ref_folder_descriptor(const entry_ref* ref, DirectoryRegistry::Handle* holder);
 
 // The path made absolute against the current folder, with repeated and trailing slashes
 // removed. "." and ".." are left as they are.

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/TallisApp.h"
@@ -17,10 +19,13 @@
 #include "platform/storage/BEntry.h"
 #include "platform/storage/NodeMonitor.h"
 #include "platform/storage/entry_paths.h"
+#include "platform/storage/fd_path.h"
 #include "platform/testing/FilePanelDriver.h"
 #include "tests/app/AppTestSupport.h"
 
 using namespace app_test;
+
+extern char** environ;
 
 namespace {
 
@@ -562,6 +567,237 @@ INSTANTIATE_TEST_SUITE_P(States, RemovedFileTest,
                          [](const ::testing::TestParamInfo<RemovedCase>& info) {
                              return info.param.label;
                          });
+
+// Another program that saves the document as most editors do (a new file renamed over it) has
+// changed the file, not removed it: a clean window reads the new version; a changed one asks,
+// and never writes over the other version unless the user saves.
+enum class Replaced
+{
+    Clean,
+    ChangedReload,
+    ChangedKeepMine
+};
+
+class ReplacedFileTest : public DocWindowTest, public ::testing::WithParamInterface<Replaced>
+{
+protected:
+    // Writes a document of count cursors named "Theirs1"... beside the file and renames it
+    // over the file, as another program's save does.
+    void ReplaceFromOutside(const std::string& path, int count)
+    {
+        const std::string other = folder.Join(".other-program.tmp");
+        WriteDocument(other, count, "Theirs");
+        ASSERT_EQ(rename(other.c_str(), path.c_str()), 0);
+    }
+};
+
+std::string ReplacedQuestion(const std::string& title)
+{
+    return "'" + title +
+           "' was changed on disk by another program. Do you want to reload it and lose your "
+           "changes, or keep your version (Save then writes it over the other one)?";
+}
+
+TEST_P(ReplacedFileTest, TheWindowReadsTheNewVersionOrAsks)
+{
+    const std::string path = WriteDocument(folder.Join("Shared.tals"), 1);
+    Launch({path});
+    TalsWindow* window = WaitForDocument(runner, "Shared.tals");
+    ASSERT_NE(window, nullptr);
+    const bool changed = GetParam() != Replaced::Clean;
+    if (changed)
+        AddCursor(window, "Mine");
+
+    ReplaceFromOutside(path, 2);
+    const std::vector<std::string> theirs = {"Theirs1", "Theirs2"};
+    if (changed) {
+        BAlert* alert = WaitForAlertText(runner, ReplacedQuestion("Shared.tals"));
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(ReadBytes(path), DocumentBytes(2, "Theirs"));
+        ASSERT_TRUE(ClickAlertButton(runner, alert, GetParam() == Replaced::ChangedReload ? 0 : 1));
+    }
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(CountDocuments(runner), 1);
+    EXPECT_EQ(TitleOf(window), "Shared.tals");
+    EXPECT_EQ(ReadBytes(path), DocumentBytes(2, "Theirs"));
+
+    if (GetParam() != Replaced::ChangedKeepMine) {
+        EXPECT_TRUE(AppRunner::WaitFor([&] { return CursorNames(window) == theirs; }));
+        EXPECT_FALSE(IsDirty(window));
+        EXPECT_EQ(runner.ShownAlert(), nullptr);
+        // The window follows the new file: a second replacement is read as well.
+        ReplaceFromOutside(path, 3);
+        EXPECT_TRUE(AppRunner::WaitFor([&] { return CountCursors(window) == 3; }));
+        EXPECT_EQ(runner.ShownAlert(), nullptr);
+        EXPECT_EQ(CountDocuments(runner), 1);
+        return;
+    }
+
+    // Kept: still changed; closing says whose version Save would write over.
+    EXPECT_EQ(CursorNames(window), (std::vector<std::string>{"Cursor1", "Mine"}));
+    EXPECT_TRUE(IsDirty(window));
+    runner.Shortcut(window, 'W');
+    BAlert* close = WaitForAlertText(
+        runner, "'Shared.tals' was changed on disk by another program. Do you want to save your "
+                "changes over it before closing?");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(ClickAlertButton(runner, close, 1));
+    EXPECT_EQ(ReadBytes(path), DocumentBytes(2, "Theirs"));
+    // The user's own Save writes the window's version, and the window goes on watching.
+    runner.Shortcut(window, 'S');
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return !IsDirty(window); }));
+    EXPECT_EQ(ReadBytes(path), DocumentBytes(1) + CursorRecord("Mine"));
+    runner.Shortcut(window, 'W');
+    EXPECT_TRUE(AppRunner::WaitFor([&] { return runner.Ended(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ReplacedFileTest,
+                         ::testing::Values(Replaced::Clean, Replaced::ChangedReload,
+                                           Replaced::ChangedKeepMine),
+                         [](const ::testing::TestParamInfo<Replaced>& info) {
+                             switch (info.param) {
+                             case Replaced::Clean:
+                                 return "Clean";
+                             case Replaced::ChangedReload:
+                                 return "ChangedReload";
+                             default:
+                                 return "ChangedKeepMine";
+                             }
+                         });
+
+// Opens the document, changes it and saves: the save is refused with the reason as the alert's
+// text, the file keeps its bytes and the window its changes.
+void ExpectSaveRefused(AppRunner& runner, const std::string& path, const std::string& text)
+{
+    const std::string bytes = DocumentBytes(1);
+    runner.Start([] { return new TallisApp; }, {path});
+    ASSERT_TRUE(runner.WaitIdle());
+    const std::string leaf = path.substr(path.rfind('/') + 1);
+    TalsWindow* window = WaitForDocument(runner, leaf);
+    ASSERT_NE(window, nullptr);
+    AddCursor(window, "Mine");
+    runner.Shortcut(window, 'S');
+    BAlert* alert = WaitForAlertText(runner, text);
+    ASSERT_NE(alert, nullptr) << runner.ShownAlertText();
+    ASSERT_TRUE(ClickAlertButton(runner, alert, 0));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_TRUE(IsDirty(window));
+    EXPECT_EQ(TitleOf(window), leaf);
+    EXPECT_EQ(ReadBytes(path), bytes);
+    ThrowAwayDocuments(runner);
+}
+
+// A save puts a new file under the document's name, so that a save that dies midway never
+// leaves the document broken; other names (hard links) of the old file keep its contents, and
+// the user is told so.
+TEST_F(DocWindowTest, SavingAHardLinkedDocumentTellsThatItsOtherNamesKeepTheOldContents)
+{
+    const std::string path = WriteDocument(folder.Join("Linked.tals"), 1);
+    const std::string other = folder.Join("Other name.tals");
+    ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+    Launch({path});
+    TalsWindow* window = WaitForDocument(runner, "Linked.tals");
+    ASSERT_NE(window, nullptr);
+    AddCursor(window, "Mine");
+    runner.Shortcut(window, 'S');
+    BAlert* alert = WaitForAlertText(
+        runner,
+        "'" + path + "' was saved. Its other names (hard links) still show the old contents.");
+    ASSERT_NE(alert, nullptr) << runner.ShownAlertText();
+    ASSERT_TRUE(ClickAlertButton(runner, alert, 0));
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return !IsDirty(window); }));
+    EXPECT_EQ(ReadBytes(path), DocumentBytes(1) + CursorRecord("Mine"));
+    EXPECT_EQ(ReadBytes(other), DocumentBytes(1));
+
+    // The name now has a file of its own: the next save says nothing more.
+    AddCursor(window, "Again");
+    runner.Shortcut(window, 'S');
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return !IsDirty(window); }));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(runner.ShownAlert(), nullptr);
+
+    // Generate tells the same of a header with other names.
+    const std::string header = path + ".h";
+    WriteBytes(header, "old header");
+    ASSERT_EQ(link(header.c_str(), folder.Join("other.h").c_str()), 0);
+    runner.Shortcut(window, 'G');
+    alert = WaitForAlertText(runner, "'" + header +
+                                         "' was written. Its other names (hard links) still "
+                                         "show the old contents.");
+    ASSERT_NE(alert, nullptr) << runner.ShownAlertText();
+    ASSERT_TRUE(ClickAlertButton(runner, alert, 0));
+    EXPECT_NE(ReadBytes(header), "old header");
+    EXPECT_EQ(ReadBytes(folder.Join("other.h")), "old header");
+}
+
+// A document whose mode has no write bit for anyone is not replaced, by root either.
+TEST_F(DocWindowTest, AReadOnlyDocumentIsNotReplacedEvenByRoot)
+{
+    const std::string path = WriteDocument(folder.Join("Locked.tals"), 1);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ExpectSaveRefused(runner, path, "Unable to save '" + path + "': the file is read-only");
+    EXPECT_EQ(chmod(path.c_str(), 0644), 0);
+}
+
+// A folder that takes no new file (mode 0555) over a document that may be written: the save
+// cannot be whole, so it is refused, with Save As suggested. Root passes every permission
+// check, so the folder and the document belong to a user that a new user namespace does not
+// map, and the test runs its part in a copy of this program inside such a namespace.
+const char* const kRefusingFolderVariable = "TALLIS_DOC_WINDOW_REFUSING_FOLDER";
+const uid_t kUnmappedOwner = 54321;
+
+TEST(DocWindowNamespaceTest, AFolderThatTakesNoNewFileRefusesTheSave)
+{
+    pid_t probe = -1;
+    char* probeArgs[] = {const_cast<char*>("unshare"), const_cast<char*>("-r"),
+                         const_cast<char*>("true"), nullptr};
+    int status = 0;
+    if (posix_spawnp(&probe, "unshare", nullptr, nullptr, probeArgs, environ) != 0 ||
+        waitpid(probe, &status, 0) != probe || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        GTEST_SKIP() << "no user namespaces here";
+    ScratchFolder scratch;
+    ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+    const std::string shared = scratch.Join("shared");
+    ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+    const std::string path = WriteDocument(shared + "/Doc.tals", 1);
+    ASSERT_EQ(chown(path.c_str(), kUnmappedOwner, kUnmappedOwner), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(chown(shared.c_str(), kUnmappedOwner, kUnmappedOwner), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 0555), 0);
+
+    const std::string self = executable_path();
+    const std::string variable = std::string(kRefusingFolderVariable) + "=" + path;
+    std::vector<char*> argv = {const_cast<char*>("unshare"),
+                               const_cast<char*>("-r"),
+                               const_cast<char*>(self.c_str()),
+                               const_cast<char*>("--gtest_also_run_disabled_tests"),
+                               const_cast<char*>("--gtest_filter=DocWindowNamespaceTest."
+                                                 "DISABLED_InsideTheNamespace"),
+                               nullptr};
+    std::vector<char*> envp;
+    for (char** each = environ; *each != nullptr; each++)
+        envp.push_back(*each);
+    envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
+    pid_t child = -1;
+    ASSERT_EQ(posix_spawnp(&child, "unshare", nullptr, nullptr, argv.data(), envp.data()), 0);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(ReadBytes(path), DocumentBytes(1));
+    chmod(shared.c_str(), 0755);
+}
+
+TEST(DocWindowNamespaceTest, DISABLED_InsideTheNamespace)
+{
+    const char* given = getenv(kRefusingFolderVariable);
+    ASSERT_NE(given, nullptr);
+    const std::string path = given;
+    AppRunner runner;
+    ExpectSaveRefused(runner, path,
+                      "Unable to save '" + path +
+                          "': the folder does not allow new files. Choose \"Save As...\" to "
+                          "save the document in another folder.");
+}
 
 TEST_F(DocWindowTest, SaveAsWhileItsPanelShowsKeepsOnePanel)
 {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "../document/TempFolder.h"
 #include "model/CursorBlocks.h"
@@ -106,6 +108,29 @@ TEST(HeaderTool, WarnsWhenTheFileIsNoDocument)
             EXPECT_EQ(run.error, "");
         }
     }
+}
+
+// A header whose mode has no write bit for anyone is not replaced, by root either; one with
+// other names is replaced under its own name, and the tool says that the others keep the old
+// contents.
+TEST(HeaderTool, ARefusedOrHardLinkedOutputIsTold)
+{
+    TempFolder folder;
+    TempFolder::WriteFile(folder.Join("doc"), Document());
+    TempFolder::WriteFile(folder.Join("locked.h"), "old");
+    ASSERT_EQ(chmod(folder.Join("locked.h").c_str(), 0444), 0);
+    ToolRun run = Tool(folder, "doc -o locked.h");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.error, "tallis-header: cannot write 'locked.h': the file is read-only\n");
+    EXPECT_EQ(TempFolder::ReadFile(folder.Join("locked.h")), "old");
+
+    TempFolder::WriteFile(folder.Join("doc.h"), "old");
+    ASSERT_EQ(link(folder.Join("doc.h").c_str(), folder.Join("other.h").c_str()), 0);
+    run = Tool(folder, "doc");
+    EXPECT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(run.error, "tallis-header: 'doc.h' was written; its other names (hard links) "
+                         "still show the old contents\n");
+    EXPECT_EQ(TempFolder::ReadFile(folder.Join("other.h")), "old");
 }
 
 } // namespace

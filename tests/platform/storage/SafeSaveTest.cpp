@@ -153,7 +153,8 @@ TEST(SafeSave, ReplacesContentKeepingModeAndAttributes)
     // Until the commit, the old file is untouched.
     EXPECT_EQ(read_file(path), kOld);
     ASSERT_EQ(save.Commit(), B_OK) << save.ErrorText();
-    EXPECT_FALSE(save.InPlace());
+    EXPECT_FALSE(save.FolderRefused());
+    EXPECT_EQ(save.OtherLinks(), nlink_t(0));
     EXPECT_STREQ(save.ErrorText(), "");
 
     EXPECT_EQ(read_file(path), "records;text;more records");
@@ -377,7 +378,10 @@ TEST(SafeSave, BeginRefusesWhatCannotBeSaved)
     EXPECT_EQ(list_folder(tmp.Path()), (std::vector<std::string>{"fifo", "folder"}));
 }
 
-TEST(SafeSave, ReadOnlyFolderIsWrittenInPlace)
+// A folder that takes no new file cannot have its document replaced whole. Rewriting the
+// document where it stands would leave it broken should the save be killed during the write,
+// so the save is refused, and nothing at all is written.
+TEST(SafeSave, AFolderThatTakesNoNewFileIsRefused)
 {
     TempFolder tmp;
     const std::string folder = tmp / "folder";
@@ -393,28 +397,16 @@ TEST(SafeSave, ReadOnlyFolderIsWrittenInPlace)
             mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
             mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr))
             return kNoPrivateMounts;
-        // A save in place that fails at any step writes the old content back.
-        const SaveFault::Step steps[] = {SaveFault::kWrite, SaveFault::kFlush, SaveFault::kSync,
-                                         SaveFault::kClose};
-        for (SaveFault::Step step : steps) {
-            SaveFault fault;
-            fault.step = step;
-            fault.write = 2;
-            fault.error = ENOSPC;
-            FaultGuard guard(fault);
-            SafeSave failing;
-            if (failing.Begin(path.c_str()) != B_OK || !failing.InPlace())
-                return 13;
-            write_both(failing);
-            if (failing.Commit() == B_OK || read_file(path) != kOld)
-                return 14;
+        for (const std::string& target : {path, folder + "/new.tals"}) {
+            SafeSave save;
+            if (save.Begin(target.c_str()) != B_READ_ONLY_DEVICE || !save.FolderRefused() ||
+                strcmp(save.ErrorText(), "the folder does not allow new files") != 0 ||
+                save.Stream() != nullptr)
+                return 10;
+            save.File().Write("records;", 8);
+            if (save.Commit() == B_OK)
+                return 11;
         }
-        SafeSave save;
-        if (save.Begin(path.c_str()) != B_OK || !save.InPlace())
-            return 10;
-        write_both(save);
-        if (save.Commit() != B_OK)
-            return 11;
         // A document on the read-only mount itself cannot be saved at all.
         SafeSave refused;
         if (refused.Begin(locked.c_str()) != B_READ_ONLY_DEVICE ||
@@ -424,11 +416,120 @@ TEST(SafeSave, ReadOnlyFolderIsWrittenInPlace)
     });
     if (result == kNoPrivateMounts)
         GTEST_SKIP() << "this system allows no private mounts (user and mount namespaces)";
-    ASSERT_EQ(result, 0) << "10: not in place, 11: commit failed, 12: read-only not refused, "
-                            "13: a failing save not in place, 14: the old content not put back";
-    EXPECT_EQ(read_file(path), "records;text;more records");
+    ASSERT_EQ(result, 0) << "10: not refused, 11: a refused save committed, 12: read-only not "
+                            "refused";
+    EXPECT_EQ(read_file(path), kOld);
     EXPECT_EQ(read_file(locked), kOld);
     EXPECT_EQ(list_folder(folder), (std::vector<std::string>{"doc.tals", "locked.tals"}));
+}
+
+// The same with a folder whose mode takes its write permission away (0555) from an ordinary
+// user, whose document itself may be written: refused, and the document is left untouched by a
+// save killed at any of its points.
+TEST(SafeSave, AFolderWithoutWritePermissionIsRefusedAndItsDocumentNeverTouched)
+{
+    TempFolder tmp;
+    const std::string folder = tmp / "folder";
+    const std::string path = folder + "/doc.tals";
+    ASSERT_EQ(chmod(tmp.Path().c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    write_file(path, kOld);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(10);
+        for (int32 point = 1; point <= 8; point++) {
+            pid_t saver = fork();
+            if (saver == 0) {
+                SaveFault fault;
+                fault.kill = point;
+                fault.killAfter = 3;
+                SaveFault::Set(fault);
+                SafeSave save;
+                const status_t begun = save.Begin(path.c_str());
+                if (begun != B_PERMISSION_DENIED || !save.FolderRefused() ||
+                    strcmp(save.ErrorText(), "the folder does not allow new files") != 0)
+                    _exit(11);
+                save.File().Write("records;", 8);
+                _exit(save.Commit() == B_OK ? 12 : 0);
+            }
+            int status = 0;
+            if (waitpid(saver, &status, 0) != saver)
+                _exit(13);
+            // Killed or refused, the document is whole.
+            if ((WIFEXITED(status) && WEXITSTATUS(status) != 0) || read_file(path) != kOld)
+                _exit(WIFEXITED(status) && WEXITSTATUS(status) != 0 ? WEXITSTATUS(status) : 14);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(folder.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 10)
+        GTEST_SKIP() << "no ordinary user to run as (uid 65534 is not mapped here)";
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "11: not refused, 12: committed, 13: lost a child, "
+                                         "14: the document changed";
+    EXPECT_EQ(read_file(path), kOld);
+    EXPECT_EQ(list_folder(folder), std::vector<std::string>{"doc.tals"});
+}
+
+// A file whose mode has no write bit for anyone is not replaced, by root either, whom the
+// permission checks let through.
+TEST(SafeSave, AFileWithoutAnyWriteBitIsRefusedEvenForRoot)
+{
+    TempFolder tmp;
+    const std::string path = tmp / "doc.tals";
+    write_file(path, kOld);
+    const mode_t modes[] = {0444, 0400, 0555, 0};
+    for (mode_t mode : modes) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        SafeSave save;
+        EXPECT_EQ(save.Begin(path.c_str()), B_PERMISSION_DENIED);
+        EXPECT_STREQ(save.ErrorText(), "the file is read-only");
+        EXPECT_EQ(save.Commit(), B_NO_INIT);
+        EXPECT_EQ(read_file(path), kOld);
+        EXPECT_EQ(mode_of(path), mode);
+    }
+    EXPECT_EQ(list_folder(tmp.Path()), std::vector<std::string>{"doc.tals"});
+    // One write bit is enough for its owner (root here, or the user who runs the tests).
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    SafeSave save;
+    ASSERT_EQ(save.Begin(path.c_str()), B_OK) << save.ErrorText();
+    write_both(save);
+    ASSERT_EQ(save.Commit(), B_OK) << save.ErrorText();
+    EXPECT_EQ(read_file(path), "records;text;more records");
+}
+
+// A file with other hard links is still replaced by a new file under its name (so a save
+// killed midway never leaves it broken); the other links keep the old content, and the save
+// says how many there are, so that the user can be told.
+TEST(SafeSave, OtherHardLinksKeepTheOldContentAndAreCounted)
+{
+    TempFolder tmp;
+    const std::string path = tmp / "doc.tals";
+    write_file(path, kOld);
+    ASSERT_EQ(link(path.c_str(), (tmp / "link1").c_str()), 0);
+    ASSERT_EQ(link(path.c_str(), (tmp / "link2").c_str()), 0);
+    SafeSave save;
+    ASSERT_EQ(save.Begin(path.c_str()), B_OK) << save.ErrorText();
+    EXPECT_EQ(save.OtherLinks(), nlink_t(2));
+    write_both(save);
+    ASSERT_EQ(save.Commit(), B_OK) << save.ErrorText();
+    EXPECT_EQ(read_file(path), "records;text;more records");
+    EXPECT_EQ(read_file(tmp / "link1"), kOld);
+    EXPECT_EQ(read_file(tmp / "link2"), kOld);
+
+    // The new file has a single name: the next save finds no other links.
+    SafeSave next;
+    ASSERT_EQ(next.Begin(path.c_str()), B_OK);
+    EXPECT_EQ(next.OtherLinks(), nlink_t(0));
 }
 
 // A file whose write permission is off is not replaced, although its folder would let a new
@@ -456,7 +557,7 @@ TEST(SafeSave, AFileThatMayNotBeWrittenIsRefused)
             _exit(10);
         SafeSave refused;
         if (refused.Begin(locked.c_str()) != B_PERMISSION_DENIED ||
-            strcmp(refused.ErrorText(), "opening the file failed: Permission denied") != 0)
+            strcmp(refused.ErrorText(), "the file is read-only") != 0)
             _exit(11);
         SafeSave save;
         if (save.Begin(open.c_str()) != B_OK)
