@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "TallisConfig.h"
 #include "TempFolder.h"
 #include "document/CIdentifier.h"
@@ -301,6 +303,58 @@ TEST(HeaderWriter, HostileNamesStillCompile)
                                "-c use.cpp -o use.o"),
                   0);
     }
+}
+
+// Generate never writes over its own document, not even when the header's name is a link to it.
+TEST(HeaderWriter, RefusesToReplaceItsDocument)
+{
+    TempFolder folder;
+    const std::string document = folder.Join("doc");
+    TempFolder::WriteFile(document, "the document");
+    ASSERT_EQ(symlink("doc", (document + ".h").c_str()), 0);
+    Document one;
+    one.Add("Pencil", PencilCursor);
+    for (const char* output : {static_cast<const char*>(nullptr), "doc", "doc.h"}) {
+        SCOPED_TRACE(output != nullptr ? output : "beside");
+        LibString error;
+        const std::string path = output != nullptr ? folder.Join(output) : "";
+        EXPECT_EQ(HeaderWriter::Write(document.c_str(), one.list,
+                                      output != nullptr ? path.c_str() : nullptr, &error),
+                  B_NOT_ALLOWED);
+        EXPECT_STREQ(error.String(), "the output is the document itself");
+        EXPECT_EQ(TempFolder::ReadFile(document), "the document");
+    }
+
+    FILE* append = fopen(document.c_str(), "a");
+    ASSERT_NE(append, nullptr);
+    LibString error;
+    EXPECT_EQ(HeaderWriter::WriteStream(document.c_str(), one.list, append, &error), B_NOT_ALLOWED);
+    fclose(append);
+    EXPECT_EQ(TempFolder::ReadFile(document), "the document");
+}
+
+// A header written to a stream is the same text, and a stream that cannot take it fails.
+TEST(HeaderWriter, WritesToAStream)
+{
+    TempFolder folder;
+    const std::string document = folder.Join("arrows");
+    Document one;
+    one.Add("Pencil", PencilCursor);
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&text, &size);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(HeaderWriter::WriteStream(document.c_str(), one.list, memory, nullptr), B_OK);
+    fclose(memory);
+    EXPECT_EQ(std::string(text, size), Preamble("ARROWS") + kPencilArray + "#endif\n");
+    free(text);
+
+    FILE* full = fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    LibString error;
+    EXPECT_NE(HeaderWriter::WriteStream(document.c_str(), one.list, full, &error), B_OK);
+    fclose(full);
+    EXPECT_STREQ(error.String(), "writing failed: No space left on device");
 }
 
 // A header is replaced only by a complete one: a failed write leaves the old file as it was.
