@@ -1,5 +1,6 @@
 // The headers that the fuzz corpora make (the header target's inputs as they are given to the
-// writer, the documents as the reader takes them) all compile as C and C++, included twice.
+// writer, the documents as the reader takes them) all compile as C and C++, included twice after
+// every standard header.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include <dirent.h>
 
+#include "../document/StandardHeaders.h"
 #include "../document/TempFolder.h"
 #include "HeaderInput.h"
 #include "document/CursorListItem.h"
@@ -48,15 +50,18 @@ int RunCommand(const std::string& command, std::string* output)
     return pclose(pipe);
 }
 
-// Writes a source file that includes the header twice, for each language (with a declaration
-// of its own, since ISO C refuses a unit left empty by a header without arrays).
+// Writes a source file that includes every standard header and then the header twice, for each
+// language (with a declaration of its own, since ISO C refuses a unit left empty by a header
+// without arrays).
 void AddUse(const TempFolder& folder, const std::string& header, std::vector<std::string>* uses)
 {
     const std::string include = "#include \"" + header + "\"\n";
     const std::string own = "typedef int use_of_header;\n";
     const std::string stem = header.substr(0, header.size() - 2);
-    TempFolder::WriteFile(folder.Join(stem + ".c"), include + include + own);
-    TempFolder::WriteFile(folder.Join(stem + ".cpp"), include + include + own);
+    TempFolder::WriteFile(folder.Join(stem + ".c"),
+                          "#include \"standard.h\"\n" + include + include + own);
+    TempFolder::WriteFile(folder.Join(stem + ".cpp"),
+                          "#include \"standard.hpp\"\n" + include + include + own);
     uses->push_back(stem);
 }
 
@@ -112,6 +117,17 @@ TEST(FuzzCorpus, EveryHeaderCompiles)
         cpp += " '" + stem + ".cpp'";
     }
     const std::string in = "cd '" + folder.Path() + "' && ";
+    const std::string flags = " -Wall -Wextra -Werror -Wno-unused-variable";
+    TempFolder::WriteFile(folder.Join("standard.h"), StandardHeaders::C());
+    TempFolder::WriteFile(folder.Join("standard.hpp"), StandardHeaders::Cpp());
+    // The C++ library's headers take a second to read, once for each use without a
+    // precompiled copy; a compiler that cannot use the copy reads them as it goes.
+    std::string output;
+    ASSERT_EQ(RunCommand(in + "c++ -std=c++17 -pedantic" + flags +
+                             " -x c++-header standard.hpp -o standard.hpp.gch",
+                         &output),
+              0)
+        << output;
     const struct
     {
         const char* compiler;
@@ -123,12 +139,10 @@ TEST(FuzzCorpus, EveryHeaderCompiles)
     };
     for (const auto& dialect : dialects) {
         SCOPED_TRACE(dialect.compiler);
-        std::string output;
-        EXPECT_EQ(RunCommand(in + dialect.compiler +
-                                 " -Wall -Wextra -Werror -Wno-unused-variable -fsyntax-only" +
-                                 dialect.files,
-                             &output),
-                  0)
+        output.clear();
+        EXPECT_EQ(
+            RunCommand(in + dialect.compiler + flags + " -fsyntax-only" + dialect.files, &output),
+            0)
             << output;
     }
 }
