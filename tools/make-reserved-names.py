@@ -323,11 +323,43 @@ constexpr size_t Longest()
 
 constexpr size_t kLongest = Longest();
 
+// Two bits a name of 64 Kbit, set for the names of the table: most names that the table does not
+// hold find a bit clear and need no search (one in a hundred does, by chance).
+constexpr uint64_t Hash(std::string_view name)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (char byte : name)
+        hash = (hash ^ uint8_t(byte)) * 0x100000001b3ull;
+    return hash ^ (hash >> 32);
+}
+
+struct Filter
+{
+    static constexpr uint64_t kBits = 65536;
+    uint64_t words[kBits / 64] = {};
+    constexpr Filter()
+    {
+        for (std::string_view name : kNames) {
+            const uint64_t hash = Hash(name);
+            words[(hash % kBits) / 64] |= uint64_t(1) << (hash % 64);
+            words[((hash >> 16) % kBits) / 64] |= uint64_t(1) << ((hash >> 16) % 64);
+        }
+    }
+    constexpr bool MayHold(std::string_view name) const
+    {
+        const uint64_t hash = Hash(name);
+        return (words[(hash % kBits) / 64] >> (hash % 64) & 1) != 0 &&
+               (words[((hash >> 16) % kBits) / 64] >> ((hash >> 16) % 64) & 1) != 0;
+    }
+};
+
+constexpr Filter kFilter;
+
 } // namespace
 
 bool CReservedNames::Contains(std::string_view name)
 {
-    if (name.empty() || name.size() > kLongest)
+    if (name.empty() || name.size() > kLongest || !kFilter.MayHold(name))
         return false;
     const uint8_t first = uint8_t(name[0]);
     const std::string_view* begin = kNames + kIndex.start[first];
