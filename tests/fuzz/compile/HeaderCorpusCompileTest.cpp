@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -109,13 +110,6 @@ TEST(FuzzCorpus, EveryHeaderCompiles)
     }
     ASSERT_GE(uses.size(), 20u) << "the corpora are missing";
 
-    // One compiler run per dialect for all the headers; its messages name the failing one.
-    std::string c;
-    std::string cpp;
-    for (const std::string& stem : uses) {
-        c += " '" + stem + ".c'";
-        cpp += " '" + stem + ".cpp'";
-    }
     const std::string in = "cd '" + folder.Path() + "' && ";
     const std::string flags = " -Wall -Wextra -Werror -Wno-unused-variable";
     TempFolder::WriteFile(folder.Join("standard.h"), StandardHeaders::C());
@@ -128,21 +122,44 @@ TEST(FuzzCorpus, EveryHeaderCompiles)
                          &output),
               0)
         << output;
+
+    // A few compiler runs per dialect, side by side, each for a share of the headers; their
+    // messages name the failing one.
     const struct
     {
         const char* compiler;
-        const std::string& files;
+        const char* extension;
+        size_t runs;
     } dialects[] = {
-        {"cc -std=c99 -pedantic", c},
-        {"cc -std=gnu11", c},
-        {"c++ -std=c++17 -pedantic", cpp},
+        {"cc -std=c99 -pedantic", ".c", 1},
+        {"cc -std=gnu11", ".c", 1},
+        {"c++ -std=c++17 -pedantic", ".cpp", 4},
     };
+    struct Run
+    {
+        std::string compiler;
+        std::string command;
+        int status = 0;
+        std::string output;
+    };
+    std::vector<Run> runs;
     for (const auto& dialect : dialects) {
-        SCOPED_TRACE(dialect.compiler);
-        output.clear();
-        EXPECT_EQ(
-            RunCommand(in + dialect.compiler + flags + " -fsyntax-only" + dialect.files, &output),
-            0)
-            << output;
+        for (size_t share = 0; share < dialect.runs; share++) {
+            Run run;
+            run.compiler = dialect.compiler;
+            run.command = in + dialect.compiler + flags + " -fsyntax-only";
+            for (size_t i = share; i < uses.size(); i += dialect.runs)
+                run.command += " '" + uses[i] + dialect.extension + "'";
+            runs.push_back(run);
+        }
+    }
+    std::vector<std::thread> threads;
+    for (Run& run : runs)
+        threads.emplace_back([&run] { run.status = RunCommand(run.command, &run.output); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.compiler);
+        EXPECT_EQ(run.status, 0) << run.output;
     }
 }
