@@ -52,8 +52,9 @@ def integer_names():
             names += ["int%s%s_t" % (kind.lower(), n), "uint%s%s_t" % (kind.lower(), n),
                       "INT%s%s_MIN" % (kind, n), "INT%s%s_MAX" % (kind, n),
                       "UINT%s%s_MAX" % (kind, n)]
-            names += ["atomic_int%s%s_t" % (kind.lower(), n),
-                      "atomic_uint%s%s_t" % (kind.lower(), n)]
+            if kind:
+                names += ["atomic_int%s%s_t" % (kind.lower(), n),
+                          "atomic_uint%s%s_t" % (kind.lower(), n)]
         names += ["INT%s_C" % n, "UINT%s_C" % n]
     for width in ("8", "16", "32", "64", "LEAST8", "LEAST16", "LEAST32", "LEAST64", "FAST8",
                   "FAST16", "FAST32", "FAST64", "MAX", "PTR"):
@@ -194,11 +195,13 @@ def reserved_by_rule(name):
 def prelude(cpp):
     if not cpp:
         return "".join("#include <%s.h>\n" % h for h in C_HEADERS)
-    # <strstream> warns that it is deprecated unless told otherwise.
-    lines = ["#undef __DEPRECATED\n" if h == "strstream" else "" for h in CPP_HEADERS]
-    return "".join(
-        lines[i] + "#include <%s>\n" % h for i, h in enumerate(CPP_HEADERS)) + "".join(
-        "#include <%s.h>\n" % h for h in CPP_C_HEADERS)
+    lines = ""
+    for header in CPP_HEADERS:
+        # libstdc++ warns that <strstream> is deprecated while __DEPRECATED is defined.
+        if header == "strstream":
+            lines += "#undef __DEPRECATED\n"
+        lines += "#include <%s>\n" % header
+    return lines + "".join("#include <%s.h>\n" % h for h in CPP_C_HEADERS)
 
 
 DIALECTS = [("c99", ["gcc", "-std=c99", "-pedantic"], False),
