@@ -172,7 +172,12 @@ TEST(HeaderTool, WritesToStandardOutput)
         EXPECT_EQ(Entries(folder), before);
     }
 
-    ToolRun run = Tool(folder, "arrows -o /dev/null");
+    ToolRun run = Tool(folder, "arrows -o ./-");
+    EXPECT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(TempFolder::ReadFile(folder.Join("-")), header) << "a file named - as ./-";
+    ASSERT_EQ(::remove(folder.Join("-").c_str()), 0);
+
+    run = Tool(folder, "arrows -o /dev/null");
     EXPECT_EQ(run.status, 0) << run.error;
     run = Tool(folder, "arrows -o /dev/full");
     EXPECT_EQ(run.status, 1);
