@@ -1,128 +1,20 @@
 // C identifiers for generated headers.
 #include "document/CIdentifier.h"
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
+#include "document/CReservedNames.h"
 #include "foundation/LibString.h"
 
 namespace {
-
-// Keywords of C (up to C23), C++ (up to C++20, with the alternative operator spellings) and
-// the GNU dialects, and the macros that compilers predefine in their default GNU modes.
-const char* const kTaken[] = {
-    "alignas",
-    "alignof",
-    "and",
-    "and_eq",
-    "asm",
-    "auto",
-    "bitand",
-    "bitor",
-    "bool",
-    "break",
-    "case",
-    "catch",
-    "char",
-    "char8_t",
-    "char16_t",
-    "char32_t",
-    "class",
-    "compl",
-    "concept",
-    "const",
-    "consteval",
-    "constexpr",
-    "constinit",
-    "const_cast",
-    "continue",
-    "co_await",
-    "co_return",
-    "co_yield",
-    "decltype",
-    "default",
-    "delete",
-    "do",
-    "double",
-    "dynamic_cast",
-    "else",
-    "enum",
-    "explicit",
-    "export",
-    "extern",
-    "false",
-    "float",
-    "for",
-    "friend",
-    "goto",
-    "if",
-    "inline",
-    "int",
-    "long",
-    "mutable",
-    "namespace",
-    "new",
-    "noexcept",
-    "not",
-    "not_eq",
-    "nullptr",
-    "operator",
-    "or",
-    "or_eq",
-    "private",
-    "protected",
-    "public",
-    "register",
-    "reinterpret_cast",
-    "requires",
-    "restrict",
-    "return",
-    "short",
-    "signed",
-    "sizeof",
-    "static",
-    "static_assert",
-    "static_cast",
-    "struct",
-    "switch",
-    "template",
-    "this",
-    "thread_local",
-    "throw",
-    "true",
-    "try",
-    "typedef",
-    "typeid",
-    "typename",
-    "typeof",
-    "typeof_unqual",
-    "union",
-    "unsigned",
-    "using",
-    "virtual",
-    "void",
-    "volatile",
-    "wchar_t",
-    "while",
-    "xor",
-    "xor_eq",
-    // Predefined in GNU modes on Linux; "main" draws a warning as anything but a function.
-    "linux",
-    "unix",
-    "i386",
-    "main",
-};
 
 // What each byte is in an identifier, looked up once a byte: a name is scanned in one pass.
 enum : uint8_t
 {
     kIdentifierByte = 1, // a letter, a digit or "_"
-    kUpperByte = 2,
-    kDigitByte = 4
+    kDigitByte = 2
 };
 
 struct ByteClasses
@@ -134,8 +26,7 @@ struct ByteClasses
             const bool upper = byte >= 'A' && byte <= 'Z';
             const bool digit = byte >= '0' && byte <= '9';
             const bool identifier = upper || digit || (byte >= 'a' && byte <= 'z') || byte == '_';
-            of[byte] = uint8_t((identifier ? kIdentifierByte : 0) | (upper ? kUpperByte : 0) |
-                               (digit ? kDigitByte : 0));
+            of[byte] = uint8_t((identifier ? kIdentifierByte : 0) | (digit ? kDigitByte : 0));
         }
     }
 };
@@ -147,16 +38,59 @@ bool IsIdentifierByte(unsigned char byte)
     return (kClasses.of[byte] & kIdentifierByte) != 0;
 }
 
-// Out of line: the set made on first use would otherwise burden the scan of every name.
-__attribute__((noinline)) bool IsTaken(std::string_view name)
-{
-    static const std::unordered_set<std::string_view> taken(std::begin(kTaken), std::end(kTaken));
-    return taken.count(name) != 0;
-}
-
 bool IsReserved(const char* name)
 {
     return name[0] == '_' && (name[1] == '_' || (name[1] >= 'A' && name[1] <= 'Z'));
+}
+
+// The letters of Latin-1 and Latin Extended-A (U+00C0 to U+017F) written in ASCII, one a code
+// point; "*" marks the ones written with two letters, "-" the two signs that are no letters.
+constexpr char kLatinLetters[] =
+    "AAAAAA*CEEEEIIIIDNOOOOO-OUUUUY**aaaaaa*ceeeeiiiidnooooo-ouuuuy*y"
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi**JjKkkLlLlLl"
+    "LlLlNnNnNnnNnOoOoOo**RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+static_assert(sizeof(kLatinLetters) - 1 == 0x180 - 0xC0, "one letter for each code point");
+
+// Appends the ASCII letters of a code point of U+00C0 to U+017F; false for the two signs.
+bool AppendLatinLetters(unsigned codePoint, std::string& out)
+{
+    const char letter = kLatinLetters[codePoint - 0xC0];
+    if (letter == '-')
+        return false;
+    if (letter != '*') {
+        out += letter;
+        return true;
+    }
+    switch (codePoint) {
+    case 0xC6:
+        out += "AE";
+        break;
+    case 0xDE:
+        out += "TH";
+        break;
+    case 0xDF:
+        out += "ss";
+        break;
+    case 0xE6:
+        out += "ae";
+        break;
+    case 0xFE:
+        out += "th";
+        break;
+    case 0x132:
+        out += "IJ";
+        break;
+    case 0x133:
+        out += "ij";
+        break;
+    case 0x152:
+        out += "OE";
+        break;
+    default: // U+0153
+        out += "oe";
+        break;
+    }
+    return true;
 }
 
 // Whether a name can stand as it is (see CIdentifier::IsUsable); a usable name's length is
@@ -171,18 +105,10 @@ bool ScanUsable(const char* name, size_t& length)
         return false;
     // The scan stops at the first byte that is no identifier byte: the NUL, or a byte that
     // makes the name unusable.
-    uint8_t seen = 0;
     size_t at = 0;
-    for (;; at++) {
-        const uint8_t byteClass = kClasses.of[bytes[at]];
-        if ((byteClass & kIdentifierByte) == 0)
-            break;
-        seen |= byteClass;
-    }
-    if (bytes[at] != 0 || IsReserved(name))
-        return false;
-    // Every keyword and predefined name is lower case and at most 16 bytes long.
-    if ((seen & kUpperByte) == 0 && at <= 16 && IsTaken(std::string_view(name, at)))
+    while ((kClasses.of[bytes[at]] & kIdentifierByte) != 0)
+        at++;
+    if (bytes[at] != 0 || IsReserved(name) || CReservedNames::Contains(std::string_view(name, at)))
         return false;
     length = at;
     return true;
@@ -272,10 +198,21 @@ bool CIdentifier::IsUsable(const char* name)
 
 std::string CIdentifier::Make(const char* name)
 {
-    std::string result = name != nullptr ? name : "";
-    for (char& byte : result) {
-        if (!IsIdentifierByte(uint8_t(byte)))
-            byte = '_';
+    std::string result;
+    const unsigned char* bytes =
+        reinterpret_cast<const unsigned char*>(name != nullptr ? name : "");
+    for (size_t at = 0; bytes[at] != 0; at++) {
+        if (IsIdentifierByte(bytes[at])) {
+            result += char(bytes[at]);
+            continue;
+        }
+        // U+00C0 to U+017F are two bytes, 0xC3 0x80 to 0xC5 0xBF.
+        if (bytes[at] >= 0xC3 && bytes[at] <= 0xC5 && (bytes[at + 1] & 0xC0) == 0x80 &&
+            AppendLatinLetters(((bytes[at] & 0x1Fu) << 6) | (bytes[at + 1] & 0x3Fu), result)) {
+            at++;
+            continue;
+        }
+        result += '_';
     }
     if (!IsUsable(result.c_str()))
         result.insert(0, "cursor_");

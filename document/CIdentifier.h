@@ -8,14 +8,17 @@
 class CIdentifier
 {
 public:
-    // Whether a name can stand as it is: letters, digits and underscores, not starting with a
-    // digit, not a keyword of C or C++, not reserved to the compiler (a leading "__" or "_"
-    // and a capital) and not a name that compilers predefine as a macro.
+    // Whether a name can stand as it is: ASCII letters, digits and underscores, not starting
+    // with a digit, not reserved to the compiler (a leading "__" or "_" and a capital), and
+    // none of CReservedNames: no keyword of C or C++, no name that compilers predefine as a
+    // macro, no name that the C or C++ standard library declares or defines at file scope.
     static bool IsUsable(const char* name);
 
-    // A usable identifier for any name: every byte other than a letter, a digit or "_" turns
-    // into "_", and a name that still cannot stand (empty, a leading digit, a keyword, a
-    // reserved or predefined name) gets the prefix "cursor_".
+    // A usable identifier for any name: a letter of Latin-1 or Latin Extended-A (U+00C0 to
+    // U+017F) in UTF-8 is written as its ASCII letter or letters ("Flèche" gives
+    // "Fleche", "ß" gives "ss"), every byte other than a letter, a digit or "_" turns
+    // into "_", and a name that still cannot stand (empty, a leading digit, a reserved name)
+    // gets the prefix "cursor_".
     static std::string Make(const char* name);
 
     // The array names of a header, one for each cursor in order, all different: a name that is

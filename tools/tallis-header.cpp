@@ -1,7 +1,9 @@
 // tallis-header: writes the C header of a cursor document, exactly as the program's Generate
 // command does, so that builds can regenerate headers from their documents.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
 #include <sys/stat.h>
 
 #include "document/CursorListItem.h"
@@ -15,7 +17,41 @@ namespace {
 
 const char* kUsage = "usage: tallis-header DOCUMENT [-o OUTPUT]\n"
                      "Writes the C header of a Tallis cursor document, by default to the\n"
-                     "document's path followed by \".h\".\n";
+                     "document's path followed by \".h\"; OUTPUT \"-\" is standard output.\n"
+                     "The output is never the document itself.\n";
+
+bool IsStandardOutput(const char* output)
+{
+    return strcmp(output, "-") == 0 || strcmp(output, "/dev/stdout") == 0;
+}
+
+status_t StreamFailed(const char* step, LibString* error)
+{
+    const status_t status = status_from_errno(errno);
+    *error = step;
+    *error += " failed: ";
+    *error += status_text(status);
+    return status;
+}
+
+// Standard output, a device or a pipe is written as it is; only a file is replaced by a complete
+// new one or left as it was.
+status_t WriteHeader(const char* document, const BList& cursors, const char* output,
+                     LibString* error)
+{
+    if (IsStandardOutput(output))
+        return HeaderWriter::WriteStream(document, cursors, stdout, error);
+    struct stat st;
+    if (stat(output, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)))
+        return HeaderWriter::Write(document, cursors, output, error);
+    FILE* stream = fopen(output, "w");
+    if (stream == nullptr)
+        return StreamFailed("opening", error);
+    status_t status = HeaderWriter::WriteStream(document, cursors, stream, error);
+    if (fclose(stream) != 0 && status == B_OK)
+        status = StreamFailed("closing", error);
+    return status;
+}
 
 int Fail(const char* format, const char* path, const char* reason)
 {
@@ -75,17 +111,21 @@ int main(int argc, char** argv)
         LibString error;
         LibString target =
             output != nullptr ? LibString(output, 0) : HeaderWriter::OutputPath(document);
-        // The header is written as a new file under its name; other names of the old file
-        // keep what it held.
+        // A file is written as a new file under its name; other names of the old file keep
+        // what it held.
         struct stat st;
-        const bool linked = stat(target.String(), &st) == 0 && st.st_nlink > 1;
-        if (HeaderWriter::Write(document, cursors, target.String(), &error) != B_OK)
-            result = Fail("cannot write '%s': %s", target.String(), error.String());
-        else if (linked)
+        const bool linked = !IsStandardOutput(target.String()) && stat(target.String(), &st) == 0 &&
+                            S_ISREG(st.st_mode) && st.st_nlink > 1;
+        if (WriteHeader(document, cursors, target.String(), &error) != B_OK) {
+            result = IsStandardOutput(target.String())
+                         ? Fail("cannot write %s: %s", "standard output", error.String())
+                         : Fail("cannot write '%s': %s", target.String(), error.String());
+        } else if (linked) {
             fprintf(stderr,
                     "tallis-header: '%s' was written; its other names (hard links) still show "
                     "the old contents\n",
                     target.String());
+        }
     }
     for (int32 i = 0; i < cursors.CountItems(); i++)
         delete static_cast<CursorListItem*>(cursors.ItemAt(i));

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "StandardHeaders.h"
 #include "TallisConfig.h"
 #include "TempFolder.h"
 #include "document/CIdentifier.h"
@@ -198,7 +201,10 @@ TEST(CIdentifier, NamesThatStandAndNamesThatAreMade)
         {"_Bool", "cursor__Bool"},
         {"my cursor", "my_cursor"},
         {"a-b", "a_b"},
-        {"\xc3\xa9t\xc3\xa9", "cursor___t__"},
+        {"\xc3\xa9t\xc3\xa9", "ete"},
+        {"printf", "cursor_printf"},
+        {"NULL", "cursor_NULL"},
+        {"std", "cursor_std"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CIdentifier::Make(c.name), c.array) << c.name;
@@ -210,6 +216,75 @@ TEST(CIdentifier, NamesThatStandAndNamesThatAreMade)
                                          "Arrow_3",     "cursor_int_2", "cursor_int",
                                          "Arrow_2",     "cursor__",     "cursor___2"};
     EXPECT_EQ(CIdentifier::Unique(names), expected);
+}
+
+// Letters of Latin scripts typed in UTF-8 are written as their ASCII letters; the rest of
+// UTF-8, signs and bytes that are no UTF-8 turn into "_" as before.
+TEST(CIdentifier, LatinLettersBecomeTheirASCIILetters)
+{
+    struct Case
+    {
+        const char* name;
+        const char* array;
+    } cases[] = {
+        {"Fl\xc3\xa8"
+         "che",
+         "Fleche"},
+        {"\xc3\x80\xc3\x81\xc3\x82\xc3\x83\xc3\x84\xc3\x85", "AAAAAA"},
+        {"\xc3\xa0\xc3\xa1\xc3\xa2\xc3\xa3\xc3\xa4\xc3\xa5", "aaaaaa"},
+        {"Gar\xc3\xa7on", "Garcon"},
+        {"Stra\xc3\x9f"
+         "e",
+         "Strasse"},
+        {"\xc3\x86on_\xc3\xa6on", "AEon_aeon"},
+        {"\xc5\x92uvre_c\xc5\x93ur", "OEuvre_coeur"},
+        {"\xc3\x9eorn_\xc3\xbe" "er", "THorn_ther"},
+        {"\xc3\x90\xc3\xb0", "Dd"},
+        {"\xc3\x98l_\xc3\xb8", "Ol_o"},
+        {"\xc3\x91"
+         "and\xc3\xba",
+         "Nandu"},
+        {"\xc3\xbd\xc3\xbf\xc5\xb8", "yyY"},
+        {"\xc5\x81\xc3\xb3"
+         "d\xc5\xba",
+         "Lodz"},
+        {"\xc5\x82"
+         "a\xc5\x84"
+         "cuch",
+         "lancuch"},
+        {"\xc4\x8c"
+         "esk\xc3\xbd_\xc5\xbe"
+         "ebr\xc3\xadk",
+         "Cesky_zebrik"},
+        {"\xc4\x9e\xc4\xb1"
+         "da_\xc4\xb0z",
+         "Gida_Iz"},
+        {"\xc4\xb2s_\xc4\xb3s", "IJs_ijs"},
+        {"\xc4\x80\xc4\x81\xc5\xbf", "Aas"},
+        {"\xc3\xacnt", "cursor_int"},
+        {"\xc3\x89OF", "cursor_EOF"},
+        {"a\xc3\x97"
+         "b",
+         "a__b"},
+        {"a\xc3\xb7"
+         "b",
+         "a__b"},
+        {"\xd0\xb6", "cursor___"},
+        {"\xe2\x86\x92x", "cursor____x"},
+        {"a\xc3", "a_"},
+        {"a\xc3(", "a__"},
+        {"\xc3\xc3\xa9", "_e"},
+        {"\xc2\xb5", "cursor___"},
+        {"\xc6\x80", "cursor___"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CIdentifier::Make(c.name), c.array) << c.name;
+
+    // A name already written in ASCII keeps its spelling; its UTF-8 twin comes second.
+    EXPECT_EQ(CIdentifier::Unique({"Fl\xc3\xa8"
+                                   "che",
+                                   "Fleche"}),
+              (std::vector<std::string>{"Fleche_2", "Fleche"}));
 }
 
 // Thousands of names, most of them clashing, come out all different. A file of equal names
@@ -238,7 +313,7 @@ int Compile(const std::string& command)
 }
 
 // Names come from files: whatever a document holds, its header compiles as C and C++, also
-// when it is included twice.
+// when it is included twice, after every standard header.
 TEST(HeaderWriter, HostileNamesStillCompile)
 {
     if (Compile("gcc --version") != 0 || Compile("g++ --version") != 0)
@@ -270,6 +345,20 @@ TEST(HeaderWriter, HostileNamesStillCompile)
         "_",
         "\x80",
         ",",
+        "NULL",
+        "std",
+        "errno",
+        "stdin",
+        "EOF",
+        "FILE",
+        "size_t",
+        "time",
+        "INT_MAX",
+        "I",
+        "select",
+        "Fl\xc3\xa8"
+        "che",
+        "Fleche",
     };
     struct Leaf
     {
@@ -285,10 +374,13 @@ TEST(HeaderWriter, HostileNamesStillCompile)
         const std::string header = folder.Join("cursors.h");
         ASSERT_EQ(HeaderWriter::Write(document.c_str(), cursors.list, header.c_str(), nullptr),
                   B_OK);
-        TempFolder::WriteFile(folder.Join("use.c"),
-                              "#include \"cursors.h\"\n#include \"cursors.h\"\n");
-        TempFolder::WriteFile(folder.Join("use.cpp"),
-                              "#include \"cursors.h\"\n#include \"cursors.h\"\n");
+        // After every standard header, whose names no array may take.
+        TempFolder::WriteFile(folder.Join("use.c"), StandardHeaders::C() +
+                                                        "#include \"cursors.h\"\n"
+                                                        "#include \"cursors.h\"\n");
+        TempFolder::WriteFile(folder.Join("use.cpp"), StandardHeaders::Cpp() +
+                                                          "#include \"cursors.h\"\n"
+                                                          "#include \"cursors.h\"\n");
         const std::string in = "cd '" + folder.Path() + "' && ";
         EXPECT_EQ(Compile(in + "gcc -std=c99 -pedantic -Wall -Wextra -Werror "
                                "-Wno-unused-variable -c use.c -o use.o"),
@@ -301,6 +393,58 @@ TEST(HeaderWriter, HostileNamesStillCompile)
                                "-c use.cpp -o use.o"),
                   0);
     }
+}
+
+// Generate never writes over its own document, not even when the header's name is a link to it.
+TEST(HeaderWriter, RefusesToReplaceItsDocument)
+{
+    TempFolder folder;
+    const std::string document = folder.Join("doc");
+    TempFolder::WriteFile(document, "the document");
+    ASSERT_EQ(symlink("doc", (document + ".h").c_str()), 0);
+    Document one;
+    one.Add("Pencil", PencilCursor);
+    for (const char* output : {static_cast<const char*>(nullptr), "doc", "doc.h"}) {
+        SCOPED_TRACE(output != nullptr ? output : "beside");
+        LibString error;
+        const std::string path = output != nullptr ? folder.Join(output) : "";
+        EXPECT_EQ(HeaderWriter::Write(document.c_str(), one.list,
+                                      output != nullptr ? path.c_str() : nullptr, &error),
+                  B_NOT_ALLOWED);
+        EXPECT_STREQ(error.String(), "the output is the document itself");
+        EXPECT_EQ(TempFolder::ReadFile(document), "the document");
+    }
+
+    FILE* append = fopen(document.c_str(), "a");
+    ASSERT_NE(append, nullptr);
+    LibString error;
+    EXPECT_EQ(HeaderWriter::WriteStream(document.c_str(), one.list, append, &error), B_NOT_ALLOWED);
+    fclose(append);
+    EXPECT_EQ(TempFolder::ReadFile(document), "the document");
+}
+
+// A header written to a stream is the same text, and a stream that cannot take it fails.
+TEST(HeaderWriter, WritesToAStream)
+{
+    TempFolder folder;
+    const std::string document = folder.Join("arrows");
+    Document one;
+    one.Add("Pencil", PencilCursor);
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&text, &size);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(HeaderWriter::WriteStream(document.c_str(), one.list, memory, nullptr), B_OK);
+    fclose(memory);
+    EXPECT_EQ(std::string(text, size), Preamble("ARROWS") + kPencilArray + "#endif\n");
+    free(text);
+
+    FILE* full = fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    LibString error;
+    EXPECT_NE(HeaderWriter::WriteStream(document.c_str(), one.list, full, &error), B_OK);
+    fclose(full);
+    EXPECT_STREQ(error.String(), "writing failed: No space left on device");
 }
 
 // A header is replaced only by a complete one: a failed write leaves the old file as it was.

@@ -3,10 +3,10 @@
 // the error names the step, and the old header stays as it was (or, when only the folder's sync
 // failed, the new one is in place and said to be). A header must be what a compiler takes:
 // a valid include guard made from the leaf as the writer's rule says, the comment block, then
-// one array per cursor in order, each under a valid, unreserved identifier that is no keyword,
-// no two alike, a usable name kept on its first use, holding exactly the cursor's block.
-// Nothing else is left in the folder. Whether the headers compile is checked on the corpus by
-// the normal test suite (compile/), never here: the fuzzer must stay fast.
+// one array per cursor in order, each under a valid, unreserved identifier that is no keyword
+// and no name of the standard libraries, no two alike, a usable name kept on its first use, holding
+// exactly the cursor's block. Nothing else is left in the folder. Whether the headers compile is
+// checked on the corpus by the normal test suite (compile/), never here: the fuzzer must stay fast.
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -17,6 +17,7 @@
 
 #include "FuzzSupport.h"
 #include "HeaderInput.h"
+#include "document/CReservedNames.h"
 #include "document/CursorListItem.h"
 #include "document/HeaderWriter.h"
 #include "foundation/LibString.h"
@@ -71,7 +72,8 @@ bool IsKeyword(const std::string& name)
 
 bool MayStand(const std::string& name)
 {
-    return IsIdentifier(name) && !IsReserved(name) && !IsKeyword(name);
+    return IsIdentifier(name) && !IsReserved(name) && !IsKeyword(name) &&
+           !CReservedNames::Contains(name);
 }
 
 // The guard's middle from the leaf: letters raised, punctuation but "_" dropped, any other

@@ -36,6 +36,15 @@ def write(folder, leaf, data):
         out.write(data)
 
 
+# Names of the C and C++ standard libraries, which the header must not take as they are.
+LIBRARY_NAMES = [b"std", b"NULL", b"errno", b"stdin", b"stdout", b"EOF", b"printf", b"FILE",
+                 b"size_t", b"time", b"INT_MAX", b"I", b"complex", b"noreturn", b"select",
+                 b"EAGAIN", b"SIGINT", b"nullptr_t", b"NDEBUG", b"assert"]
+# Latin letters in UTF-8, which the header writes in ASCII, with what is no Latin letter.
+LATIN_NAMES = [b"Fl\xc3\xa8che", b"Fleche", b"Stra\xc3\x9fe", b"\xc5\x81\xc3\xb3d\xc5\xba",
+               b"\xc5\x92uvre", b"\xc3\xacnt", b"\xc3\x89OF", b"a\xc3\x97b", b"\xd0\xb6", b"a\xc3"]
+
+
 def documents():
     rng = random.Random(12)
     noisy = bytes(rng.randrange(256) for _ in range(68))
@@ -67,6 +76,8 @@ def documents():
         "name-odd-bytes": HEADER + record(b"\xc3\xa9t\xc3\xa9 \xff\x80\x01\x7f\"*/\\"),
         "name-keywords": HEADER + b"".join(record(n) for n in [b"int", b"class", b"_", b"__x",
                                                                  b"_Bool", b"linux", b"main"]),
+        "name-library": HEADER + b"".join(record(n) for n in LIBRARY_NAMES),
+        "name-latin": HEADER + b"".join(record(n) for n in LATIN_NAMES),
         "hot-spot-outside": HEADER + record(b"far", block(200, 16)),
         "odd-size-and-depth": HEADER + record(b"big", block(3, 3, size=32, depth=8)),
         "noise-block": HEADER + record(b"noise", noisy),
@@ -95,6 +106,8 @@ def headers():
         "names-repeated": header_input(b"doc", named),
         "names-hostile": header_input(b"doc set", hostile),
         "names-clashing": header_input(b"x", clashes),
+        "names-library": header_input(b"doc", [record(n) for n in LIBRARY_NAMES]),
+        "names-latin": header_input(b"doc", [record(n) for n in LATIN_NAMES]),
         "leaf-punctuation": header_input(b"2 caf\xc3\xa9 (old).tals", [record(b"Wheel", block())]),
         "leaf-dash": header_input(b"-", [record(b"a")]),
         "leaf-empty": header_input(b"", [record(b"a")]),

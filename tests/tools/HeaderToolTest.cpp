@@ -1,8 +1,13 @@
 // The command-line header tool: its outputs, its exit status and its one-line reasons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
+
+#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,13 +22,31 @@ struct ToolRun
     std::string error;
 };
 
-ToolRun Tool(const TempFolder& folder, const std::string& arguments)
+// Runs the tool in folder, its standard output sent as output says, its errors kept apart.
+ToolRun Tool(const TempFolder& folder, const std::string& arguments,
+             const std::string& output = ">/dev/null")
 {
-    const std::string errors = folder.Join("stderr");
+    const std::string errors = folder.Path() + ".stderr";
     const std::string command = "cd '" + folder.Path() + "' && '" TALLIS_HEADER_TOOL "' " +
-                                arguments + " >/dev/null 2>'" + errors + "'";
+                                arguments + " " + output + " 2>'" + errors + "'";
     int status = system(command.c_str());
-    return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempFolder::ReadFile(errors)};
+    ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempFolder::ReadFile(errors)};
+    ::remove(errors.c_str());
+    return run;
+}
+
+std::vector<std::string> Entries(const TempFolder& folder)
+{
+    std::vector<std::string> entries;
+    DIR* dir = opendir(folder.Path().c_str());
+    while (const dirent* entry = dir != nullptr ? readdir(dir) : nullptr) {
+        if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+            entries.push_back(entry->d_name);
+    }
+    if (dir != nullptr)
+        closedir(dir);
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
 std::string Document()
@@ -131,6 +154,87 @@ TEST(HeaderTool, ARefusedOrHardLinkedOutputIsTold)
     EXPECT_EQ(run.error, "tallis-header: 'doc.h' was written; its other names (hard links) "
                          "still show the old contents\n");
     EXPECT_EQ(TempFolder::ReadFile(folder.Join("other.h")), "old");
+// Whatever path leads to the document, the header never takes its place: the tool refuses, and
+// nothing is written.
+TEST(HeaderTool, NeverWritesOverItsDocument)
+{
+    TempFolder folder;
+    TempFolder::WriteFile(folder.Join("doc.tals"), Document());
+    ASSERT_EQ(symlink("doc.tals", folder.Join("link").c_str()), 0);
+    ASSERT_EQ(symlink("link", folder.Join("link-to-link").c_str()), 0);
+    ASSERT_EQ(link(folder.Join("doc.tals").c_str(), folder.Join("hard").c_str()), 0);
+    ASSERT_EQ(symlink(".", folder.Join("here").c_str()), 0);
+    const std::vector<std::string> before = Entries(folder);
+    struct Case
+    {
+        const char* arguments;
+        const char* output;
+    } cases[] = {
+        {"doc.tals -o doc.tals", ">/dev/null"},
+        {"doc.tals -o ./doc.tals", ">/dev/null"},
+        {"doc.tals -o \"$PWD/doc.tals\"", ">/dev/null"},
+        {"doc.tals -o here/doc.tals", ">/dev/null"},
+        {"doc.tals -o link", ">/dev/null"},
+        {"doc.tals -o link-to-link", ">/dev/null"},
+        {"doc.tals -o hard", ">/dev/null"},
+        {"link -o doc.tals", ">/dev/null"},
+        {"doc.tals -o -", ">>doc.tals"},
+        {"doc.tals -o /dev/stdout", ">>hard"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.arguments) + " " + c.output);
+        const ToolRun run = Tool(folder, c.arguments, c.output);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.error.find("the output is the document itself"), std::string::npos)
+            << run.error;
+        EXPECT_EQ(run.error.find('\n'), run.error.size() - 1) << "one line: " << run.error;
+        EXPECT_TRUE(TempFolder::ReadFile(folder.Join("doc.tals")) == Document());
+        EXPECT_EQ(Entries(folder), before);
+    }
+}
+
+// "-" and /dev/stdout are standard output, written as it is (no file named "-"); a device is
+// written too. A failing write says so and fails.
+TEST(HeaderTool, WritesToStandardOutput)
+{
+    TempFolder folder;
+    TempFolder::WriteFile(folder.Join("arrows"), Document());
+    ASSERT_EQ(Tool(folder, "arrows").status, 0);
+    const std::string header = TempFolder::ReadFile(folder.Join("arrows.h"));
+    ASSERT_NE(header, "");
+    const std::vector<std::string> before = Entries(folder);
+
+    for (const char* output : {"-", "/dev/stdout"}) {
+        SCOPED_TRACE(output);
+        const std::string printed = folder.Path() + ".out";
+        ToolRun run = Tool(folder, std::string("arrows -o ") + output, ">'" + printed + "'");
+        EXPECT_EQ(run.status, 0) << run.error;
+        EXPECT_EQ(run.error, "");
+        EXPECT_EQ(TempFolder::ReadFile(printed), header);
+        ::remove(printed.c_str());
+        EXPECT_EQ(Entries(folder), before);
+
+        run = Tool(folder, std::string("arrows -o ") + output, ">/dev/full");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.error.find("cannot write standard output: writing failed: No space left "
+                                 "on device"),
+                  std::string::npos)
+            << run.error;
+        EXPECT_EQ(run.error.find('\n'), run.error.size() - 1) << "one line: " << run.error;
+        EXPECT_EQ(Entries(folder), before);
+    }
+
+    ToolRun run = Tool(folder, "arrows -o ./-");
+    EXPECT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(TempFolder::ReadFile(folder.Join("-")), header) << "a file named - as ./-";
+    ASSERT_EQ(::remove(folder.Join("-").c_str()), 0);
+
+    run = Tool(folder, "arrows -o /dev/null");
+    EXPECT_EQ(run.status, 0) << run.error;
+    run = Tool(folder, "arrows -o /dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.error.find("cannot write '/dev/full'"), std::string::npos) << run.error;
+    EXPECT_EQ(Entries(folder), before);
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 // The headers that the fuzz corpora make (the header target's inputs as they are given to the
-// writer, the documents as the reader takes them) all compile as C and C++, included twice.
+// writer, the documents as the reader takes them) all compile as C and C++, included twice after
+// every standard header.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
 
+#include "../document/StandardHeaders.h"
 #include "../document/TempFolder.h"
 #include "HeaderInput.h"
 #include "document/CursorListItem.h"
@@ -48,15 +51,18 @@ int RunCommand(const std::string& command, std::string* output)
     return pclose(pipe);
 }
 
-// Writes a source file that includes the header twice, for each language (with a declaration
-// of its own, since ISO C refuses a unit left empty by a header without arrays).
+// Writes a source file that includes every standard header and then the header twice, for each
+// language (with a declaration of its own, since ISO C refuses a unit left empty by a header
+// without arrays).
 void AddUse(const TempFolder& folder, const std::string& header, std::vector<std::string>* uses)
 {
     const std::string include = "#include \"" + header + "\"\n";
     const std::string own = "typedef int use_of_header;\n";
     const std::string stem = header.substr(0, header.size() - 2);
-    TempFolder::WriteFile(folder.Join(stem + ".c"), include + include + own);
-    TempFolder::WriteFile(folder.Join(stem + ".cpp"), include + include + own);
+    TempFolder::WriteFile(folder.Join(stem + ".c"),
+                          "#include \"standard.h\"\n" + include + include + own);
+    TempFolder::WriteFile(folder.Join(stem + ".cpp"),
+                          "#include \"standard.hpp\"\n" + include + include + own);
     uses->push_back(stem);
 }
 
@@ -104,31 +110,56 @@ TEST(FuzzCorpus, EveryHeaderCompiles)
     }
     ASSERT_GE(uses.size(), 20u) << "the corpora are missing";
 
-    // One compiler run per dialect for all the headers; its messages name the failing one.
-    std::string c;
-    std::string cpp;
-    for (const std::string& stem : uses) {
-        c += " '" + stem + ".c'";
-        cpp += " '" + stem + ".cpp'";
-    }
     const std::string in = "cd '" + folder.Path() + "' && ";
+    const std::string flags = " -Wall -Wextra -Werror -Wno-unused-variable";
+    TempFolder::WriteFile(folder.Join("standard.h"), StandardHeaders::C());
+    TempFolder::WriteFile(folder.Join("standard.hpp"), StandardHeaders::Cpp());
+    // The C++ library's headers take a second to read, once for each use without a
+    // precompiled copy; a compiler that cannot use the copy reads them as it goes.
+    std::string output;
+    ASSERT_EQ(RunCommand(in + "c++ -std=c++17 -pedantic" + flags +
+                             " -x c++-header standard.hpp -o standard.hpp.gch",
+                         &output),
+              0)
+        << output;
+
+    // A few compiler runs per dialect, side by side, each for a share of the headers; their
+    // messages name the failing one.
     const struct
     {
         const char* compiler;
-        const std::string& files;
+        const char* extension;
+        size_t runs;
     } dialects[] = {
-        {"cc -std=c99 -pedantic", c},
-        {"cc -std=gnu11", c},
-        {"c++ -std=c++17 -pedantic", cpp},
+        {"cc -std=c99 -pedantic", ".c", 1},
+        {"cc -std=gnu11", ".c", 1},
+        {"c++ -std=c++17 -pedantic", ".cpp", 4},
     };
-    for (const auto& dialect : dialects) {
-        SCOPED_TRACE(dialect.compiler);
+    struct Run
+    {
+        std::string compiler;
+        std::string command;
+        int status = 0;
         std::string output;
-        EXPECT_EQ(RunCommand(in + dialect.compiler +
-                                 " -Wall -Wextra -Werror -Wno-unused-variable -fsyntax-only" +
-                                 dialect.files,
-                             &output),
-                  0)
-            << output;
+    };
+    std::vector<Run> runs;
+    for (const auto& dialect : dialects) {
+        for (size_t share = 0; share < dialect.runs; share++) {
+            Run run;
+            run.compiler = dialect.compiler;
+            run.command = in + dialect.compiler + flags + " -fsyntax-only";
+            for (size_t i = share; i < uses.size(); i += dialect.runs)
+                run.command += " '" + uses[i] + dialect.extension + "'";
+            runs.push_back(run);
+        }
+    }
+    std::vector<std::thread> threads;
+    for (Run& run : runs)
+        threads.emplace_back([&run] { run.status = RunCommand(run.command, &run.output); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.compiler);
+        EXPECT_EQ(run.status, 0) << run.output;
     }
 }
