@@ -154,6 +154,8 @@ TEST(HeaderTool, ARefusedOrHardLinkedOutputIsTold)
     EXPECT_EQ(run.error, "tallis-header: 'doc.h' was written; its other names (hard links) "
                          "still show the old contents\n");
     EXPECT_EQ(TempFolder::ReadFile(folder.Join("other.h")), "old");
+}
+
 // Whatever path leads to the document, the header never takes its place: the tool refuses, and
 // nothing is written.
 TEST(HeaderTool, NeverWritesOverItsDocument)
