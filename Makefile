@@ -61,11 +61,12 @@ test-asan: deps
 test-tsan: deps
 	$(call sanitized,$(TSAN_BUILD),thread,$(TSAN_ENV))
 
-# CMake's default generator: Make is there already, Ninja is one package more.
+# CMake's default generator: Make is there already, Ninja is one package more. The build's own
+# Make is a make of its own, not one inside this (which would name every folder it enters).
 run:
 	@tools/install-deps.sh run
 	@cmake -S . -B $(PROGRAM_BUILD) $(PROGRAM_FLAGS) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(PROGRAM_BUILD) -j $(JOBS) --target tallis
+	@env -u MAKELEVEL cmake --build $(PROGRAM_BUILD) -j $(JOBS) --target tallis
 	@$(PROGRAM_BUILD)/app/tallis
 
 # `make bench` runs every benchmark and prints one table, each figure beside its anchor; the
@@ -86,7 +87,7 @@ bench: build
 install:
 	@tools/install-deps.sh install
 	@cmake -S . -B $(PROGRAM_BUILD) $(PROGRAM_FLAGS) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(PROGRAM_BUILD) -j $(JOBS)
+	@env -u MAKELEVEL cmake --build $(PROGRAM_BUILD) -j $(JOBS)
 	@tools/install.sh "$(PROGRAM_BUILD)" "$(PREFIX)" "$(DESTDIR)"
 
 # Removes what the last install wrote, under the prefix (and DESTDIR) it was given, and brings
