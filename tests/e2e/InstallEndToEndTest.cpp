@@ -58,6 +58,12 @@ public:
         : fFile(open(TALLIS_BINARY_DIR "/install.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644))
     {
         fHeld = fFile >= 0 && flock(fFile, LOCK_EX) == 0;
+        // A run that stopped half-way may have left its record: this test's install is not
+        // that one's.
+        if (fHeld) {
+            unlink(TALLIS_BINARY_DIR "/installed-files.txt");
+            unlink(TALLIS_BINARY_DIR "/installed-prefix");
+        }
     }
     ~InstallLock()
     {
