@@ -80,7 +80,7 @@ bench: build
 		--markdown=$(BUILD)/bench/performance.md --details=$(BUILD)/bench/benchmarks.txt
 	@echo "(details in $(BUILD)/bench; the table as markdown in $(BUILD)/bench/performance.md)"
 
-# The prefix is given to CMake as the install prefix; the file manager learns of the new type and
+# The prefix is given to CMake's install as its prefix; the file manager learns of the new type and
 # entry at once (never needed when staging under DESTDIR, never a failure when the tools lack).
 # The build folder keeps what was installed and where (installed-files.txt, installed-prefix),
 # so that `make uninstall` needs no PREFIX.

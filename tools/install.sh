@@ -17,10 +17,13 @@ case "$prefix" in
 esac
 [ "$prefix" = / ] || prefix="${prefix%/}"
 
+# An install on this system that the record would forget could never be uninstalled, and its
+# desktop databases would keep naming Tallis: another place waits for its uninstall. A staged
+# install (for a package) leaves no database behind, so a new one may take its place.
 if [ -f "$build/installed-prefix" ]; then
     { read -r last_prefix || :; read -r last_destdir || :; } < "$build/installed-prefix"
-    if [ "$last_prefix" != "$prefix" ] || [ "$last_destdir" != "$destdir" ]; then
-        echo "Tallis is installed under ${last_destdir}${last_prefix} from this build; run make uninstall first." >&2
+    if [ -z "$last_destdir" ] && { [ "$last_prefix" != "$prefix" ] || [ -n "$destdir" ]; }; then
+        echo "Tallis is installed under $last_prefix from this build; run make uninstall first." >&2
         exit 1
     fi
 fi

@@ -467,6 +467,13 @@ TEST(InstallEndToEnd, AUserInstallOpensDocumentsThroughXdgOpenAndUninstallsWitho
     EXPECT_TRUE(WaitFor([&] { return Exists(home.Join("arguments")); }, std::chrono::seconds(30)));
     EXPECT_EQ("1\n" + document + "\n", TempFolder::ReadFile(home.Join("arguments"))) << output;
 
+    // Installing elsewhere from the same build would forget this install: it waits for its
+    // uninstall.
+    const std::string elsewhere = Install(user, "", home.Join("elsewhere"), status);
+    EXPECT_NE(0, status);
+    EXPECT_NE(std::string::npos, elsewhere.find("installed under " + prefix)) << elsewhere;
+    EXPECT_FALSE(Exists(home.Join("elsewhere")));
+
     // The uninstall finds the prefix by itself; what the desktop's tools left under it names
     // the program no more.
     const std::string removed = Uninstall(user, "", status);
