@@ -1,12 +1,19 @@
-# The two commands of the project: `make run` starts the program, `make test` runs every test:
-# first in the normal build, then every suite again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then with ThreadSanitizer (`make test-plain`, `make test-asan` and
-# `make test-tsan` run one of the three). Both install what is missing first (Debian or Ubuntu
-# packages).
-# `make install` installs the program, its header tool, manual, desktop entry, document type and
-# icons under PREFIX (staged under DESTDIR when given); `make uninstall` removes them again.
-
+# The two commands of the project: `make run` builds the program alone and starts it, `make test`
+# runs every test: first in the normal build, then every suite again built with AddressSanitizer
+# and UndefinedBehaviorSanitizer, then with ThreadSanitizer (`make test-plain`, `make test-asan`
+# and `make test-tsan` run one of the three). Both install what is missing first (Debian or
+# Ubuntu packages): `make run` only what building and running the program needs, `make test`
+# everything the tests, benchmarks and fuzz targets need as well.
+# `make install` installs the program, its header tool, manual, manual pages, desktop entry,
+# document type, metainfo and icons under PREFIX (staged under DESTDIR when given); `make
+# uninstall` removes them again from where the last install put them.
 BUILD ?= build
+# The program alone, as a user builds it: optimised, no tests or benchmarks, warnings shown but
+# never fatal. `make run` and `make install` build here, so they never reconfigure the tests'
+# build.
+PROGRAM_BUILD ?= build-run
+PROGRAM_FLAGS = -DCMAKE_BUILD_TYPE=Release -DTALLIS_WERROR=OFF -DTALLIS_BUILD_TESTS=OFF \
+	-DTALLIS_BUILD_BENCH=OFF
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
@@ -19,7 +26,7 @@ DESTDIR ?=
 all: build
 
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh test
 
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DTALLIS_WERROR=ON $(CMAKE_FLAGS) >/dev/null
@@ -54,8 +61,13 @@ test-asan: deps
 test-tsan: deps
 	$(call sanitized,$(TSAN_BUILD),thread,$(TSAN_ENV))
 
-run: build
-	@$(BUILD)/app/tallis
+# CMake's default generator: Make is there already, Ninja is one package more. The build's own
+# Make is a make of its own, not one inside this (which would name every folder it enters).
+run:
+	@tools/install-deps.sh run
+	@cmake -S . -B $(PROGRAM_BUILD) $(PROGRAM_FLAGS) $(CMAKE_FLAGS) >/dev/null
+	@env -u MAKELEVEL cmake --build $(PROGRAM_BUILD) -j $(JOBS) --target tallis
+	@$(PROGRAM_BUILD)/app/tallis
 
 # `make bench` runs every benchmark and prints one table, each figure beside its anchor; the
 # library's own reports go to $(BUILD)/bench, with the table as markdown (performance.md), whose
@@ -68,21 +80,23 @@ bench: build
 		--markdown=$(BUILD)/bench/performance.md --details=$(BUILD)/bench/benchmarks.txt
 	@echo "(details in $(BUILD)/bench; the table as markdown in $(BUILD)/bench/performance.md)"
 
-# The prefix is given to CMake as the install prefix; the file manager learns of the new type and
+# The prefix is given to CMake's install as its prefix; the file manager learns of the new type and
 # entry at once (never needed when staging under DESTDIR, never a failure when the tools lack).
-install: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DTALLIS_WERROR=ON -DCMAKE_INSTALL_PREFIX="$(PREFIX)" $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
-	@cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
-	@[ -n "$(DESTDIR)" ] || tools/update-desktop-databases.sh "$(PREFIX)"
+# The build folder keeps what was installed and where (installed-files.txt, installed-prefix),
+# so that `make uninstall` needs no PREFIX.
+install:
+	@tools/install-deps.sh install
+	@cmake -S . -B $(PROGRAM_BUILD) $(PROGRAM_FLAGS) $(CMAKE_FLAGS) >/dev/null
+	@env -u MAKELEVEL cmake --build $(PROGRAM_BUILD) -j $(JOBS)
+	@tools/install.sh "$(PROGRAM_BUILD)" "$(PREFIX)" "$(DESTDIR)"
 
-# Removes what the last install wrote (its manifest, kept apart from CMake's own, which the
-# install test rewrites: give the same PREFIX and DESTDIR), then the manual's folder, and
-# brings the desktop's databases up to date.
+# Removes what the last install wrote, under the prefix (and DESTDIR) it was given, and brings
+# the desktop's databases there up to date. A PREFIX or DESTDIR given here must be the one the
+# install used; without them the install's own are taken.
 uninstall:
-	@tools/uninstall.sh "$(BUILD)/installed-files.txt" "$(PREFIX)" "$(DESTDIR)"
-	@[ -n "$(DESTDIR)" ] || tools/update-desktop-databases.sh "$(PREFIX)"
+	@tools/uninstall.sh "$(PROGRAM_BUILD)" \
+		"$(if $(filter command line environment,$(origin PREFIX)),$(PREFIX),-)" \
+		"$(if $(filter command line environment,$(origin DESTDIR)),$(DESTDIR),-)"
 
 # Builds the fuzz targets with clang, libFuzzer and the address and undefined-behaviour
 # sanitizers in their own folder, then runs each for SECONDS seconds on its corpus in
@@ -114,4 +128,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(PROGRAM_BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -23,6 +23,7 @@ function(tallis_add_resources target description)
         list(APPEND definitions -D ${pair})
     endforeach()
     add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
         COMMAND tallis-rc ${definitions} ${source} -o ${output}
         DEPENDS tallis-rc ${source}
         COMMENT "Compiling the resources of ${target}"

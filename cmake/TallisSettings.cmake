@@ -11,6 +11,10 @@ set(TALLIS_WEB_ADDRESS "https://www.plumbrook.example/" CACHE STRING
 set(TALLIS_COPYRIGHT "Copyright 1998 Plumbrook Software" CACHE STRING
     "The maker's rights notice, one line of the about box")
 set(TALLIS_RELEASE_DATE "29 December 1998" CACHE STRING "The release date the about box shows")
+set(TALLIS_RELEASE_DAY "1998-12-29" CACHE STRING "The release date, as software centres read it")
+# The program's name among software centres' listings (AppStream): the maker's web domain
+# reversed, then the program.
+set(TALLIS_APPSTREAM_ID "example.plumbrook.Tallis" CACHE STRING "The program's AppStream id")
 # Made from the settings above at every configure, so a new version or notice reaches it; a
 # text given on the command line (-DTALLIS_LONG_VERSION_OVERRIDE=...) takes its place.
 set(TALLIS_LONG_VERSION_OVERRIDE "" CACHE STRING

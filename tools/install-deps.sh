@@ -1,11 +1,34 @@
 #!/bin/sh
-# Installs the Debian or Ubuntu packages that building and testing Tallis needs, when missing.
+# Installs the Debian or Ubuntu packages that Tallis needs, when missing: `run` what building and
+# running the program needs (`make run`), `install` that and the tools that tell the desktop of
+# an installed program (`make install`), `test` everything that building and running every test,
+# benchmark and fuzz target needs (`make test`). Without an argument, `test`.
 set -e
 
-# clang-14, libclang-rt-14-dev (libFuzzer and the sanitizers) and llvm-14 (symbolised reports)
-# build and run the fuzz targets; the last three check and update the desktop's databases as
-# Tallis is installed.
-PACKAGES="cmake ninja-build gcc g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 attr libfreetype-dev libfontconfig-dev zlib1g-dev fontconfig fonts-dejavu-core libsdl2-dev libx11-dev libxfixes-dev xvfb xdotool openbox x11-apps desktop-file-utils shared-mime-info libglib2.0-bin"
+# Building: the compiler, CMake (with its default generator, Make) and the libraries the program
+# is built against. Running: fonts and fontconfig's configuration, and xdg-open, which hands the
+# manual (Help...) and web addresses to the user's browser.
+RUN="cmake gcc g++ make pkg-config libfreetype-dev libfontconfig-dev zlib1g-dev libsdl2-dev libx11-dev libxfixes-dev fontconfig fonts-dejavu-core xdg-utils"
+# The file manager learns of an installed program's document type and desktop entry through
+# these; xdg-open's generic mode (desktops other than GNOME and KDE) knows a document's type
+# through the last (mimetype).
+INSTALL="desktop-file-utils shared-mime-info libfile-mimeinfo-perl"
+# The tests' build (Ninja, GoogleTest, Google Benchmark); clang-14, libclang-rt-14-dev (libFuzzer
+# and the sanitizers) and llvm-14 (symbolised reports) for the fuzz targets; the private X
+# server, its window manager and the tools the end-to-end tests drive and read it with; attr
+# for the documents' extended attributes; gio (libglib2.0-bin) and appstreamcli to check the
+# installed tree as the desktop and software centres read it; man to read the manual pages.
+TEST="ninja-build man-db libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 attr xvfb xdotool openbox x11-apps libglib2.0-bin appstream"
+
+case "${1:-test}" in
+run) PACKAGES="$RUN" ;;
+install) PACKAGES="$RUN $INSTALL" ;;
+test) PACKAGES="$RUN $INSTALL $TEST" ;;
+*)
+    echo "usage: install-deps.sh [run|install|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 for p in $PACKAGES; do
