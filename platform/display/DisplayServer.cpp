@@ -257,6 +257,7 @@ void DisplayServer::RaiseWindow(int32 id)
         auto found = fWindows.find(id);
         if (found == fWindows.end() || !found->second.shown)
             return;
+        fBackend->RestoreWindow(id);
         fBackend->RaiseWindow(id);
         std::lock_guard<std::mutex> guard(fLock);
         SetFront(id);
