@@ -1,8 +1,8 @@
 // Windows that the user minimised come back when the program brings them forward, on a real
 // display under a real window manager: Ctrl+K again in the document window restores the
-// minimised edit window, and "About Tallis..." again restores the minimised about box, each
-// shown and focused as before. The window manager keeps the state in WM_STATE (1 Normal,
-// 3 Iconic).
+// minimised edit window, "About Tallis..." again the minimised about box, and "Animate..." again
+// the minimised Animate dialog, each shown and focused as before. The window manager keeps the
+// state in WM_STATE (1 Normal, 3 Iconic).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +21,10 @@ using namespace e2e_test;
 const double kDeadlineSeconds = 30;
 const long kNormalState = 1;
 const long kIconicState = 3;
+// A point of the first row of a document window's list (the list's left and top in the window,
+// below the menu bar and its line, and 8 into the row).
+const int kFirstRowX = 60;
+const int kFirstRowY = 18 + 1 + 20 + 8;
 
 long WindowState(XServer& server, unsigned long xid)
 {
@@ -115,6 +119,39 @@ TEST(MinimisedWindowEndToEnd, BringingAMinimisedWindowForwardRestoresIt)
     ASSERT_TRUE(server.CloseWindow(about.xid));
     EXPECT_TRUE(WaitFor([&] { return IsGone(server, aboutTitle); },
                         std::chrono::seconds(int(kDeadlineSeconds))));
+
+    // The Animate dialog of a document that holds two cursors: closing the edit window adds
+    // "Cursor1", a second round of Ctrl+K adds "Cursor2", a click on the first row selects it,
+    // and "Animate..." (the Cursor menu's entry after Create..., Edit..., Delete and a
+    // separator) opens the dialog, then restores it.
+    ASSERT_TRUE(server.CloseWindow(editor.xid));
+    ASSERT_TRUE(WaitFor([&] { return IsGone(server, "Edit Cursor"); },
+                        std::chrono::seconds(int(kDeadlineSeconds))));
+    ASSERT_EQ(0, PressIn(server, document, "ctrl+k"));
+    ASSERT_TRUE(WaitForWindow(server, "Edit Cursor", editor));
+    ASSERT_TRUE(server.CloseWindow(editor.xid));
+    ASSERT_TRUE(WaitFor([&] { return IsGone(server, "Edit Cursor"); },
+                        std::chrono::seconds(int(kDeadlineSeconds))));
+    ASSERT_EQ(0, ClickIn(server, document, kFirstRowX, kFirstRowY));
+    const auto chooseAnimate = [&] {
+        ASSERT_EQ(0, PressIn(server, document, "F10"));
+        ASSERT_EQ(0, server.Run({"xdotool", "key", "--delay", "30", "Right", "Right", "Right"}));
+        ShownWindow cursorMenu;
+        ASSERT_TRUE(WaitForWindow(server, "Cursor", cursorMenu));
+        ASSERT_EQ(
+            0, server.Run({"xdotool", "key", "--delay", "30", "Down", "Down", "Down", "Return"}));
+    };
+    chooseAnimate();
+    ShownWindow dialog;
+    ASSERT_TRUE(WaitForWindow(server, "Animate", dialog));
+    ASSERT_TRUE(WaitForState(server, "Animate", dialog.xid, kNormalState));
+    Minimise(server, "Animate", dialog);
+    chooseAnimate();
+    EXPECT_TRUE(WaitForState(server, "Animate", dialog.xid, kNormalState))
+        << "WM_STATE " << WindowState(server, dialog.xid);
+    EXPECT_TRUE(WaitFor([&] { return HasFocus(server, dialog.xid); },
+                        std::chrono::seconds(int(kDeadlineSeconds))));
+    EXPECT_EQ(1, server.CountWindows("Animate"));
 }
 
 } // namespace
