@@ -111,6 +111,9 @@ public:
     virtual void ShowWindow(int32 id, bool show) = 0;
     // Brings the window to the front and gives it the keyboard focus.
     virtual void RaiseWindow(int32 id) = 0;
+    // Gives a window that the user minimised back its place on the screen (a raise alone leaves
+    // it an icon). A window that is not minimised stays as it is: a maximised one keeps its size.
+    virtual void RestoreWindow(int32 id) = 0;
     virtual void MoveWindow(int32 id, int32 x, int32 y) = 0;
     virtual void ResizeWindow(int32 id, int32 width, int32 height) = 0;
     virtual void SetTitle(int32 id, const std::string& title) = 0;

@@ -257,6 +257,7 @@ void DisplayServer::RaiseWindow(int32 id)
         auto found = fWindows.find(id);
         if (found == fWindows.end() || !found->second.shown)
             return;
+        fBackend->RestoreWindow(id);
         fBackend->RaiseWindow(id);
         std::lock_guard<std::mutex> guard(fLock);
         SetFront(id);
@@ -550,11 +551,14 @@ void DisplayServer::DispatchMouse(Window& window, const DisplayEvent& event)
         fModifiers = event.modifiers;
     }
     if (BlockedByModal(id)) {
-        // A click on a window behind a modal one brings the modal one forward instead.
+        // A click on a window behind a modal one brings the modal one forward instead, restored
+        // if the user minimised it (else nothing on the screen would take input).
         if (event.type == DisplayEventType::MouseDown) {
             for (auto& entry : fWindows) {
-                if (entry.second.shown && entry.second.setup.modal)
+                if (entry.second.shown && entry.second.setup.modal) {
+                    fBackend->RestoreWindow(entry.first);
                     fBackend->RaiseWindow(entry.first);
+                }
             }
         }
         return;

@@ -54,6 +54,7 @@ public:
                                              const NativeWindowSetup& setup);
     void DestroyWindow(int32 id);
     void ShowWindow(int32 id, bool show);
+    // Restores the window first when the user minimised it.
     void RaiseWindow(int32 id);
     void MoveWindow(int32 id, int32 x, int32 y);
     void ResizeWindow(int32 id, int32 width, int32 height);

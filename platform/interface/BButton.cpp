@@ -1,6 +1,7 @@
 // Push buttons: their look, tracking the pointer while pressed, and the default button.
 #include "platform/interface/BButton.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/interface/BWindow.h"
@@ -45,10 +46,12 @@ void BButton::Draw(BRect)
     SetHighColor(IsEnabled() ? kText : kDisabledText);
     DrawString(Label(), BPoint(std::floor(x), std::floor(y)));
 
-    // The keyboard focus shows as a line under the label.
+    // The keyboard focus shows as a line under the label, on the bottom edge of the face at the
+    // lowest: a small button (the 16-pixel ones of the edit window) has no row for it below the
+    // label's descent, where the line would fall outside the button.
     if (IsFocus() && IsEnabled() && Window() != nullptr && Window()->IsActive()) {
         SetHighColor(keyboard_navigation_color());
-        const float line = std::floor(y + height.descent);
+        const float line = std::min(std::floor(y + height.descent), face.bottom);
         StrokeLine(BPoint(std::floor(x), line), BPoint(std::floor(x + width - 1), line));
     }
 }

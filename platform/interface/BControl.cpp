@@ -7,8 +7,7 @@
 BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
                    uint32 resizingMode, uint32 flags)
     : BView(frame, name, resizingMode, flags), fLabel(label != nullptr ? label : ""),
-      fValue(B_CONTROL_OFF), fEnabled(true),
-      fNavigable((flags & B_NAVIGABLE) != 0)
+      fValue(B_CONTROL_OFF), fEnabled(true), fNavigable((flags & B_NAVIGABLE) != 0)
 {
     SetMessage(message);
 }
@@ -30,7 +29,9 @@ void BControl::AttachedToWindow()
 
 void BControl::MakeFocus(bool focus)
 {
-    if (focus != IsFocus())
+    // The window tells the view that loses the focus only once the focus has moved on (Tab),
+    // when IsFocus() is already false: losing it always redraws, so no mark stays behind.
+    if (!focus || !IsFocus())
         Invalidate();
     BView::MakeFocus(focus);
 }

@@ -14,8 +14,10 @@
 
 namespace {
 
-// How far the pointer moves from a press on an item before the press becomes a drag.
-const float kDragDistance = 3;
+// How far the pointer moves from a press on an item before the press becomes a drag: farther
+// than a double click may stray (4 pixels), so that a hand's tremble while clicking the
+// selected row twice never starts a drag.
+const float kDragDistance = 5;
 // The small step of a list without rows.
 const float kDefaultRowHeight = 16;
 

@@ -722,8 +722,9 @@ bool XServer::WindowProperty(unsigned long xid, const std::string& name, std::ve
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, Window(xid), property, 0, 64, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) != Success ||
+    const Window window = xid != 0 ? Window(xid) : fConnection->root;
+    if (XGetWindowProperty(display, window, property, 0, 64, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) != Success ||
         data == nullptr) {
         return false;
     }

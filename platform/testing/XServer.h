@@ -74,7 +74,8 @@ public:
     // A mapped window whose title is title: its X id and the position (in screen coordinates)
     // and size of its content.
     bool FindWindow(const std::string& title, unsigned long& xid, int& x, int& y, int& w, int& h);
-    // A window's property of 32-bit items (such as _MOTIF_WM_HINTS); false when it has none.
+    // A window's property of 32-bit items (such as _MOTIF_WM_HINTS, or WM_STATE); false when it
+    // has none. The xid 0 reads the root window's (such as _NET_ACTIVE_WINDOW).
     bool WindowProperty(unsigned long xid, const std::string& name, std::vector<long>& values);
     // The same of the root window (such as the window manager's _NET_CLIENT_LIST_STACKING,
     // bottom first).

@@ -18,8 +18,10 @@
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
+#include "platform/display/KeyCodes.h"
 #include "platform/interface/BCheckBox.h"
 #include "platform/interface/BControl.h"
+#include "platform/interface/BWindow.h"
 #include "platform/testing/AppRunner.h"
 #include "tests/editor/EditorTestSupport.h"
 
@@ -172,6 +174,52 @@ TEST_F(CursorEditWinTest, CopyGivesTheMaskTheImagesCellsAndClearWhitensOnePlane)
     ClickView("mask_clear");
     cleared = BlockOf(Image(), Mask());
     EXPECT_EQ(0, memcmp(cleared.data() + 36, white.data(), 32));
+}
+
+// The pixels of the keyboard-focus colour inside a button (its frame, in the window).
+int FocusPixels(AppRunner& runner, BWindow* window, BView* button)
+{
+    window->Lock();
+    const BRect bounds = button->Bounds();
+    window->Unlock();
+    const BPoint leftTop = runner.InWindow(button, bounds.LeftTop());
+    int count = 0;
+    for (int32 y = 0; y <= int32(bounds.Height()); y++) {
+        for (int32 x = 0; x <= int32(bounds.Width()); x++) {
+            if (runner.Pixel(window, int32(leftTop.x) + x, int32(leftTop.y) + y) == 0xff0060c8u)
+                count++;
+        }
+    }
+    return count;
+}
+
+TEST_F(CursorEditWinTest, TabShowsTheFocusOnTheSmallButtons)
+{
+    const char* const buttons[] = {"copy", "image_clear", "mask_clear"};
+    for (const char* name : buttons)
+        ASSERT_EQ(0, FocusPixels(runner, window, runner.FindView(window, name))) << name;
+
+    // Tab walks the window's controls; each small button that it reaches shows the mark, and
+    // only that one.
+    int reached = 0;
+    for (int step = 0; step < 12 && reached < 3; step++) {
+        runner.PressKey(window, kKeyTab);
+        ASSERT_TRUE(runner.WaitIdle());
+        window->Lock();
+        BView* focus = window->CurrentFocus();
+        const std::string focused = focus != nullptr ? focus->Name() : "";
+        window->Unlock();
+        for (const char* name : buttons) {
+            const int pixels = FocusPixels(runner, window, runner.FindView(window, name));
+            if (focused == name) {
+                EXPECT_GE(pixels, 3) << name;
+                reached++;
+            } else {
+                EXPECT_EQ(0, pixels) << name << " while the focus is on " << focused;
+            }
+        }
+    }
+    EXPECT_EQ(3, reached);
 }
 
 TEST_F(CursorEditWinTest, EditHotSpotHidesTheMaskAndItsButtonsAndPicksTheHotSpot)

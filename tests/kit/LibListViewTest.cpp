@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <mutex>
@@ -23,6 +24,7 @@
 namespace {
 
 const uint32 kReordered = 2102;
+const uint32 kInvoked = 'invk';
 const uint32 kBlack = 0xff000000;
 // The selection colour (0, 96, 200) inverted by the outline.
 const uint32 kInvertedSelection = 0xffff9f37;
@@ -37,6 +39,11 @@ public:
 
     void MessageReceived(BMessage* message) override
     {
+        if (message->what == kInvoked) {
+            std::lock_guard<std::mutex> guard(lock);
+            invoked++;
+            return;
+        }
         if (message->what != kReordered) {
             BWindow::MessageReceived(message);
             return;
@@ -51,9 +58,15 @@ public:
         std::lock_guard<std::mutex> guard(lock);
         return posted;
     }
+    int32 Invoked()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return invoked;
+    }
 
     std::mutex lock;
     int32 posted = 0;
+    int32 invoked = 0;
 };
 
 class RecordingList : public LibListView
@@ -184,14 +197,14 @@ protected:
     }
 
     // Selects the item, presses on it (x in the list: presses at other places are no double
-    // clicks) and moves until the drag has begun; the outline then starts from the pointer at
-    // fAnchor.
+    // clicks; 2 above the row's middle) and moves down until the drag has begun (farther than
+    // 4); the outline then starts from the pointer at fAnchor, 4 below the row's middle.
     void StartDrag(int32 index, float x = 60)
     {
         Select(index);
-        const BPoint press(kLeft + x, Row(index).y);
+        const BPoint press(kLeft + x, Row(index).y - 2);
         runner.MouseDown(window, press);
-        fAnchor = press + BPoint(0, 4);
+        fAnchor = press + BPoint(0, 6);
         fStartTop = kTop + 17 * float(index);
         runner.MouseMove(window, fAnchor);
         ASSERT_TRUE(AppRunner::WaitFor([&] { return Dragging(); }));
@@ -301,6 +314,43 @@ TEST_F(LibListViewTest, NoDragFromAnUnselectedItemOrWithReorderingOff)
         window->Unlock();
         CloseWindow();
     }
+}
+
+TEST_F(LibListViewTest, APressOnTheSelectedItemDragsOnlyOnceThePointerHasMoved)
+{
+    Show(8);
+    window->Lock();
+    list->SetInvocationMessage(new BMessage(kInvoked));
+    window->Unlock();
+    Select(2);
+    runner.Screen().ClearCursorHistory();
+    const auto dragged = [&] {
+        const auto history = runner.Screen().CursorHistory();
+        return std::find(history.begin(), history.end(), SlideArrowBlock()) != history.end();
+    };
+
+    // A press and a release where it was, or a hand's tremble away (as far as a double click
+    // may stray: 4 pixels), start no drag: the window stays free, and the arrow never shows.
+    for (const BPoint tremble : {BPoint(0, 0), BPoint(3, 0), BPoint(-4, 4), BPoint(2, -4)}) {
+        runner.MouseDown(window, Row(2));
+        runner.MouseMove(window, Row(2) + tremble);
+        ASSERT_TRUE(runner.WaitIdle()) << tremble.x << "," << tremble.y;
+        runner.MouseUp(window, Row(2) + tremble);
+        ASSERT_TRUE(runner.WaitIdle());
+        EXPECT_FALSE(dragged()) << tremble.x << "," << tremble.y;
+    }
+
+    // A double click on it is the invocation, not a drag.
+    runner.DoubleClick(window, Row(2));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(1, window->Invoked());
+    EXPECT_FALSE(dragged());
+    EXPECT_TRUE(list->Moves().empty());
+
+    // Moved farther with the button held, it drags.
+    StartDrag(2);
+    Release(fAnchor);
+    EXPECT_EQ(1, window->Invoked());
 }
 
 TEST_F(LibListViewTest, LeavingTheListCancelsTheDrag)

@@ -71,6 +71,8 @@ void HeadlessBackend::ShowWindow(int32 id, bool show)
     if (found == fWindows.end() || found->second.state.shown == show)
         return;
     found->second.state.shown = show;
+    // Hiding withdraws a minimised window too: shown again, it comes back as a window.
+    found->second.state.minimized = false;
     fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
     if (show) {
         BringToFront(id);
@@ -87,7 +89,8 @@ void HeadlessBackend::RaiseWindow(int32 id)
 {
     std::lock_guard<std::mutex> guard(fLock);
     auto found = fWindows.find(id);
-    if (found == fWindows.end() || !found->second.state.shown)
+    // Raising a minimised window leaves it an icon, as on a real screen.
+    if (found == fWindows.end() || !found->second.state.shown || found->second.state.minimized)
         return;
     BringToFront(id);
     if (found->second.state.setup.acceptsFocus)
@@ -107,6 +110,31 @@ void HeadlessBackend::BringToFront(int32 id)
     for (int32 window : owned) {
         fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), window), fOrder.end());
         fOrder.insert(fOrder.begin(), window);
+    }
+}
+
+void HeadlessBackend::RestoreWindow(int32 id)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    auto found = fWindows.find(id);
+    if (found == fWindows.end() || !found->second.state.minimized)
+        return;
+    found->second.state.minimized = false;
+    BringToFront(id);
+}
+
+void HeadlessBackend::Minimize(int32 id)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    auto found = fWindows.find(id);
+    if (found == fWindows.end() || !found->second.state.shown || found->second.state.minimized)
+        return;
+    found->second.state.minimized = true;
+    fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
+    if (fFocused == id) {
+        Push(Event(DisplayEventType::Deactivated, id));
+        fFocused = 0;
+        FocusNext();
     }
 }
 

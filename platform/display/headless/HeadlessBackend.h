@@ -24,6 +24,7 @@ public:
     void DestroyWindow(int32 id) override;
     void ShowWindow(int32 id, bool show) override;
     void RaiseWindow(int32 id) override;
+    void RestoreWindow(int32 id) override;
     void MoveWindow(int32 id, int32 x, int32 y) override;
     void ResizeWindow(int32 id, int32 width, int32 height) override;
     void SetTitle(int32 id, const std::string& title) override;
@@ -47,6 +48,9 @@ public:
     // Changes the screen's size (and its depth, when one is given), as a change of display
     // mode does.
     void ChangeScreen(int32 width, int32 height, int32 depth = 0);
+    // Minimises the window as the user does with the window manager's button: it stays shown
+    // for the program, but leaves the screen (and the order) and gives the focus away.
+    void Minimize(int32 id);
     // Whether every injected event has been taken and handled by the server.
     bool IsQuiet() const;
 
@@ -54,6 +58,8 @@ public:
     {
         NativeWindowSetup setup;
         bool shown = false;
+        // Minimised by the user: shown for the program, yet not on the screen.
+        bool minimized = false;
         int32 presents = 0;
     };
     bool GetWindow(int32 id, WindowState& state) const;

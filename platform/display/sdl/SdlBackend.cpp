@@ -720,6 +720,14 @@ void SdlBackend::RaiseWindow(int32 id)
         SDL_RaiseWindow(window);
 }
 
+void SdlBackend::RestoreWindow(int32 id)
+{
+    // Only a minimised window: SDL_RestoreWindow also gives a maximised one its old size back.
+    SDL_Window* window = fState->WindowFor(id);
+    if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0)
+        SDL_RestoreWindow(window);
+}
+
 void SdlBackend::MoveWindow(int32 id, int32 x, int32 y)
 {
     if (SDL_Window* window = fState->WindowFor(id))

@@ -151,6 +151,71 @@ TEST_F(ButtonTest, TheDefaultButtonWearsARing)
     runner.Dump(window, "buttons.png");
 }
 
+// The pixels of the focus colour inside the button's frame (in the window).
+int32 FocusPixels(AppRunner& runner, BWindow* window, BRect frame)
+{
+    int32 count = 0;
+    for (int32 y = int32(frame.top); y <= int32(frame.bottom); y++) {
+        for (int32 x = int32(frame.left); x <= int32(frame.right); x++) {
+            if (runner.Pixel(window, x, y) == 0xff0060c8u)
+                count++;
+        }
+    }
+    return count;
+}
+
+TEST_F(ButtonTest, TheFocusShowsInsideButtonsOfEverySize)
+{
+    // The ordinary 20-pixel button, and the 16-pixel buttons of the edit window whose labels
+    // leave no room below them.
+    const struct
+    {
+        BRect frame;
+        const char* label;
+    } cases[] = {
+        {BRect(10, 50, 89, 69), "Apply"},
+        {BRect(100, 50, 120, 65), ">"},
+        {BRect(130, 50, 180, 65), "Clear"},
+    };
+    for (const auto& each : cases) {
+        BButton* button = new BButton(each.frame, each.label, each.label, new BMessage(kPressed));
+        ASSERT_TRUE(window->Lock());
+        window->AddChild(button);
+        window->Unlock();
+        ASSERT_TRUE(runner.WaitIdle());
+        EXPECT_EQ(0, FocusPixels(runner, window, each.frame)) << each.label;
+
+        ASSERT_TRUE(window->Lock());
+        button->MakeFocus(true);
+        window->Unlock();
+        ASSERT_TRUE(runner.WaitIdle());
+        EXPECT_GE(FocusPixels(runner, window, each.frame), 3) << each.label;
+
+        ASSERT_TRUE(window->Lock());
+        button->MakeFocus(false);
+        window->Unlock();
+        ASSERT_TRUE(runner.WaitIdle());
+        EXPECT_EQ(0, FocusPixels(runner, window, each.frame)) << each.label;
+    }
+}
+
+TEST_F(ButtonTest, TabTakesTheFocusMarkAlongToTheNextButton)
+{
+    ASSERT_TRUE(window->Lock());
+    ok->MakeFocus(true);
+    window->Unlock();
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_GE(FocusPixels(runner, window, BRect(10, 10, 89, 29)), 3);
+
+    runner.PressKey(window, kKeyTab);
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_TRUE(window->Lock());
+    EXPECT_TRUE(cancel->IsFocus());
+    window->Unlock();
+    EXPECT_EQ(0, FocusPixels(runner, window, BRect(10, 10, 89, 29)));
+    EXPECT_GE(FocusPixels(runner, window, BRect(100, 10, 179, 29)), 3);
+}
+
 class Receiver : public BLooper
 {
 public:

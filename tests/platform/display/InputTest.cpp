@@ -336,6 +336,16 @@ TEST_F(InputTest, AModalWindowTakesAllInput)
     EXPECT_NE(nullptr, runner.FindWindow("Input"));
     // The click brought the modal window back to the front.
     EXPECT_EQ(runner.NativeId(modal), runner.Screen().Order().front());
+    // Even from the window manager's icon: a minimised one comes back.
+    runner.Screen().Minimize(runner.NativeId(modal));
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_TRUE(runner.NativeState(modal).minimized);
+    runner.Click(window, BPoint(10, 10));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_TRUE(left->Events().empty());
+    EXPECT_FALSE(runner.NativeState(modal).minimized);
+    ASSERT_FALSE(runner.Screen().Order().empty());
+    EXPECT_EQ(runner.NativeId(modal), runner.Screen().Order().front());
 
     ASSERT_TRUE(modal->Lock());
     modal->Quit();

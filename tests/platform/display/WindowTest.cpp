@@ -156,6 +156,36 @@ TEST_F(WindowTest, ActivationMovesBetweenWindows)
     second->Unlock();
 }
 
+TEST_F(WindowTest, ActivatingAMinimisedWindowRestoresItRaisesItAndFocusesIt)
+{
+    RecordingWindow* first = MakeWindow(BRect(10, 10, 109, 109), "First");
+    RecordingWindow* second = MakeWindow(BRect(200, 10, 299, 109), "Second");
+    const int32 id = runner.NativeId(second);
+
+    runner.Screen().Minimize(id);
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_TRUE(runner.NativeState(second).minimized);
+    ASSERT_TRUE(first->Lock());
+    EXPECT_TRUE(first->IsActive());
+    first->Unlock();
+
+    ASSERT_TRUE(second->Lock());
+    EXPECT_FALSE(second->IsHidden());
+    EXPECT_FALSE(second->IsActive());
+    second->Activate();
+    second->Unlock();
+    ASSERT_TRUE(runner.WaitIdle());
+
+    EXPECT_FALSE(runner.NativeState(second).minimized);
+    ASSERT_FALSE(runner.Screen().Order().empty());
+    EXPECT_EQ(id, runner.Screen().Order().front());
+    EXPECT_EQ(id, runner.Screen().Focused());
+    ASSERT_TRUE(second->Lock());
+    EXPECT_TRUE(second->IsActive());
+    EXPECT_TRUE(second->IsFront());
+    second->Unlock();
+}
+
 TEST_F(WindowTest, MovesAndResizesReachTheScreenAndTheHooks)
 {
     RecordingWindow* window = MakeWindow(BRect(10, 10, 109, 89), "Moving");
