@@ -3,9 +3,10 @@
 set -e
 
 # clang-14, libclang-rt-14-dev (libFuzzer and the sanitizers) and llvm-14 (symbolised reports)
-# build and run the fuzz targets; the last three check and update the desktop's databases as
-# Tallis is installed.
-PACKAGES="cmake ninja-build gcc g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 attr libfreetype-dev libfontconfig-dev zlib1g-dev fontconfig fonts-dejavu-core libsdl2-dev libx11-dev libxfixes-dev xvfb xdotool openbox x11-apps desktop-file-utils shared-mime-info libglib2.0-bin"
+# build and run the fuzz targets; desktop-file-utils, shared-mime-info and libglib2.0-bin check
+# and update the desktop's databases as Tallis is installed; weston's headless compositor is the
+# Wayland display of the end-to-end tests.
+PACKAGES="cmake ninja-build gcc g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 attr libfreetype-dev libfontconfig-dev zlib1g-dev fontconfig fonts-dejavu-core libsdl2-dev libx11-dev libxfixes-dev xvfb xdotool openbox x11-apps desktop-file-utils shared-mime-info libglib2.0-bin weston"
 
 missing=""
 for p in $PACKAGES; do
