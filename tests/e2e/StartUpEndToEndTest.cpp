@@ -1,7 +1,9 @@
-// Which display the real program runs on: X11 only, through XWayland on a Wayland desktop. On a
-// Wayland display alone (weston's headless compositor) it ends saying that it needs X11 or
-// XWayland, never crashing; with DISPLAY set it runs on X11 whatever SDL_VIDEODRIVER asks,
-// saying so once; a display that cannot be opened is named with the reason.
+// What the real program finds as it starts. Its display: X11 only, through XWayland on a
+// Wayland desktop. On a Wayland display alone (weston's headless compositor) it ends saying that
+// it needs X11 or XWayland, never crashing; with DISPLAY set it runs on X11 whatever
+// SDL_VIDEODRIVER asks, saying so once; a display that cannot be opened is named with the
+// reason. Its fonts: when fontconfig finds none, it says what fontconfig answered and shows its
+// text in a font found in the usual folders.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -250,6 +252,62 @@ TEST(DisplayChoiceEndToEnd, ADisplayThatCannotBeOpenedIsNamedWithTheReason)
         EXPECT_EQ(std::string::npos, printed.find("neither DISPLAY nor WAYLAND_DISPLAY"))
             << printed;
     }
+}
+
+// How many pixels of the window's content, in the rectangle, are nearly black: text.
+int dark_pixels(XServer& server, const ShownWindow& window, int left, int top, int right,
+                int bottom)
+{
+    int dark = 0;
+    for (int y = top; y <= bottom; y++) {
+        for (int x = left; x <= right; x++) {
+            uint32 rgb = 0xffffff;
+            if (server.RootPixel(window.x + x, window.y + y, rgb) && ((rgb >> 16) & 0xff) < 0x60 &&
+                ((rgb >> 8) & 0xff) < 0x60 && (rgb & 0xff) < 0x60) {
+                dark++;
+            }
+        }
+    }
+    return dark;
+}
+
+TEST(FontFallbackEndToEnd, WithoutFontsFromFontconfigTheTextStillShowsAndTheUserIsTold)
+{
+    XServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    TempFolder scratch;
+    // A configuration that names no font folder at all.
+    TempFolder::WriteFile(scratch.Join("fonts.conf"),
+                          "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                          "<fontconfig></fontconfig>\n");
+    std::vector<std::string> environment = server.Environment();
+    environment.push_back("FONTCONFIG_FILE=" + scratch.Join("fonts.conf"));
+    environment.push_back("XDG_CACHE_HOME=" + scratch.Join("cache"));
+    const std::string log = scratch.Join("log");
+    const pid_t program = spawn_logged({TALLIS_PROGRAM}, environment, log);
+    ASSERT_GT(program, 0);
+    ProgramGuard guard(program);
+
+    ShownWindow document;
+    ASSERT_TRUE(WaitForWindow(server, "Untitled 1", document)) << TempFolder::ReadFile(log);
+    // The menu bar's titles, right of the application's icon: "File", "Edit", "Cursor".
+    EXPECT_TRUE(
+        WaitFor([&] { return dark_pixels(server, document, 30, 2, 160, 16) > 20; }, kDeadline))
+        << dark_pixels(server, document, 30, 2, 160, 16);
+    const std::string printed = TempFolder::ReadFile(log);
+    EXPECT_NE(std::string::npos,
+              printed.find("warning: fontconfig answered no font file for \"DejaVu Sans\" or "
+                           "\"sans-serif\", knowing 0 fonts with FONTCONFIG_FILE=" +
+                           scratch.Join("fonts.conf")))
+        << printed;
+    EXPECT_NE(std::string::npos, printed.find("; text is shown in /")) << printed;
+
+    ASSERT_TRUE(server.CloseWindow(document.xid));
+    int status = -1;
+    ASSERT_TRUE(XServer::WaitForExit(program, 30, status));
+    guard.Reaped();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 } // namespace
