@@ -423,10 +423,9 @@ void SingleInstance::Serve()
         size_t kept = 0;
         for (size_t i = 0; i < peers.size(); i++) {
             Peer& peer = peers[i];
-            bool waiting = true;
-            if (fds[i + 2].revents != 0) {
-                waiting = Advance(peer);
-            } else if (now >= peer.deadline) {
+            bool waiting = fds[i + 2].revents == 0 || Advance(peer);
+            // A peer that sends its request a byte at a time is still held to its deadline.
+            if (waiting && now >= peer.deadline) {
                 send(peer.fd, &AppLinkRequest::kRefused, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
                 waiting = false;
             }

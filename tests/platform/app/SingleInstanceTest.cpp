@@ -614,19 +614,47 @@ TEST_F(RuntimeFolderTest, SilentPeersDoNotHoldUpTheNextRequest)
         ASSERT_EQ(0, connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
         silent.push_back(fd);
     }
+    // One more sends a long request a byte at a time, slower than its time allows.
+    AppLinkRequest slow;
+    ASSERT_EQ(B_OK, slow.AddDocument("/" + std::string(400, 's')));
+    std::string slowFrame;
+    ASSERT_EQ(B_OK, slow.Encode(&slowFrame));
+    const int trickling = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        snprintf(address.sun_path, sizeof(address.sun_path), "%s", SocketPath().c_str());
+        ASSERT_EQ(0, connect(trickling, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+    }
+    char slowAnswer = 0;
+    std::thread trickle([&] {
+        for (size_t sent = 0; sent < slowFrame.size(); sent++) {
+            if (send(trickling, &slowFrame[sent], 1, MSG_NOSIGNAL) != 1)
+                return;
+            pollfd answered{trickling, POLLIN, 0};
+            if (poll(&answered, 1, 50) == 1)
+                break;
+        }
+        if (recv(trickling, &slowAnswer, 1, 0) != 1)
+            slowAnswer = 0;
+    });
     AppLinkRequest request;
     ASSERT_EQ(B_OK, request.AddDocument("/doc.tals"));
     SingleInstance launch(kSignature);
     // Less than the time that one silent peer is given.
     EXPECT_EQ(SingleInstance::kHandedOver, launch.Claim(request, 1000000));
     EXPECT_EQ(1u, received.Count());
-    // The silent ones are refused once their time is up.
+    // The silent ones, and the slow one, are refused once their time is up.
     for (int fd : silent) {
         char answer = 0;
         EXPECT_EQ(1, recv(fd, &answer, 1, 0));
         EXPECT_EQ(AppLinkRequest::kRefused, answer);
         close(fd);
     }
+    trickle.join();
+    close(trickling);
+    EXPECT_EQ(AppLinkRequest::kRefused, slowAnswer);
+    EXPECT_EQ(1u, received.Count());
 }
 
 const char kProbeSignature[] = "application/x-vnd.Tallis-LaunchProbe";
