@@ -625,10 +625,10 @@ status_t SdlBackend::Open(std::string& error)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 
-    // Before SDL starts: it keeps the handler it finds and puts it back as it quits, when its
-    // connections are closed and the last errors they hold are read.
     if (!choose_x11(error))
         return B_ERROR;
+    // Before SDL starts: it keeps the handler it finds and puts it back as it quits, when its
+    // connections are closed and the last errors they hold are read.
     HandleXErrors();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = x11_failure(SDL_GetError());
