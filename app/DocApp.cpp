@@ -48,10 +48,10 @@ DocApp::~DocApp()
 
 void DocApp::MessageReceived(BMessage* message)
 {
+    // Files dropped together open as a launch with several opens them: each in a window of its
+    // own, the last into an empty window, and each that cannot be read says so as it is loaded.
     if (message->WasDropped()) {
-        entry_ref ref;
-        if (message->FindRef("refs", &ref) == B_OK)
-            DraggedFile(ref);
+        DocApp::RefsReceived(message);
         return;
     }
     switch (message->what) {
@@ -204,10 +204,11 @@ void DocApp::OpenWindow(const entry_ref& ref)
     }
     if (DocWindow* window = NewWindow(false)) {
         // A window made for a document that could not be read (the user was told) has
-        // nothing to show: it closes unseen.
+        // nothing to show: it closes unseen, and at once, so that the next of several
+        // documents opened together is not loaded into it as it goes.
         const status_t loaded = window->Load(ref);
         if (loaded != B_OK && loaded != B_NO_INIT) {
-            window->PostMessage(B_QUIT_REQUESTED);
+            DocumentClosed(window->DocumentId());
         } else if (window->Lock()) {
             window->Show();
             window->Unlock();

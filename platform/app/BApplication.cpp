@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -185,6 +186,11 @@ void BApplication::ClaimInstance(const std::vector<std::string>& arguments)
         fHandedOver = true;
         break;
     case SingleInstance::kAlone:
+        // The user started the program as one of many and finds another: say why.
+        fprintf(stderr,
+                "%s: running on its own, neither handing documents to a running instance nor "
+                "taking them from later launches: %s.\n",
+                program_invocation_short_name, fInstance->AloneReason().c_str());
         break;
     }
     fInstance.reset();

@@ -1,7 +1,9 @@
 // The one-instance socket: claiming it, handing a launch over to it, and serving it.
 #include "platform/app/SingleInstance.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -11,12 +13,14 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// How long a peer may take to send its request once connected; the instance serves one peer
-// at a time, so a silent peer must not hold it up for long.
+// How long a peer may take to send its request once connected.
 const bigtime_t kRequestTime = 2000000;
+// Peers read at once; more wait in the listener's queue until one is done.
+const size_t kMaxPeers = 32;
 // The pause before asking again an instance that is busy or ending.
 const bigtime_t kRetryPause = 20000;
 const int kBacklog = 16;
@@ -99,7 +103,27 @@ bool fill_address(const std::string& path, sockaddr_un* address)
     return true;
 }
 
+// The user that the process at the other end of a connected socket runs as, or -1.
+long peer_user(int fd)
+{
+    ucred credentials;
+    socklen_t length = sizeof(credentials);
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
+        length != sizeof(credentials)) {
+        return -1;
+    }
+    return long(credentials.uid);
+}
+
 } // namespace
+
+// A connected peer and what it has sent so far.
+struct SingleInstance::Peer
+{
+    int fd;
+    bigtime_t deadline;
+    std::string bytes;
+};
 
 SingleInstance::SingleInstance(const char* signature)
     : fListener(-1), fSocketDevice(0), fSocketInode(0), fStopPipe{-1, -1}, fServer(-1)
@@ -107,6 +131,7 @@ SingleInstance::SingleInstance(const char* signature)
     std::string folder;
     if (SocketFolder(&folder) != B_OK)
         return;
+    fFolder = folder;
     fSocketPath = folder + "/" + SocketName(signature);
     sockaddr_un address;
     if (!fill_address(fSocketPath, &address)) {
@@ -148,6 +173,35 @@ status_t SingleInstance::SocketFolder(std::string* folder)
         return B_OK;
     }
     return PrivateFolder("/tmp", folder);
+}
+
+status_t SingleInstance::CheckFolder(const std::string& folder, std::string* reason)
+{
+    std::string why;
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0) {
+        why = "the folder \"" + folder + "\" cannot be used (" + strerror(errno) + ")";
+    } else if (!S_ISDIR(info.st_mode)) {
+        why = "\"" + folder + "\" is not a folder";
+    } else if (info.st_uid != geteuid()) {
+        why = "the folder \"" + folder + "\" belongs to user " + std::to_string(info.st_uid) +
+              ", not to this user (" + std::to_string(geteuid()) + ")";
+    } else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        char mode[8];
+        snprintf(mode, sizeof(mode), "%04o", unsigned(info.st_mode & 07777));
+        why = "the folder \"" + folder + "\" may be written by other users (mode " + mode + ")";
+    }
+    if (why.empty())
+        return B_OK;
+    if (reason != nullptr)
+        *reason = why;
+    return B_NOT_ALLOWED;
+}
+
+SingleInstance::claim_result SingleInstance::Alone(const std::string& reason)
+{
+    fAloneReason = reason;
+    return kAlone;
 }
 
 std::string SingleInstance::SocketName(const char* signature)
@@ -238,15 +292,23 @@ status_t SingleInstance::HandOver(int fd, const std::string& frame, bigtime_t de
 
 SingleInstance::claim_result SingleInstance::Claim(const AppLinkRequest& request, bigtime_t timeout)
 {
-    if (fSocketPath.empty() || IsPrimary())
-        return IsPrimary() ? kPrimary : kAlone;
+    if (IsPrimary())
+        return kPrimary;
+    fAloneReason.clear();
+    if (fSocketPath.empty())
+        return Alone("no folder of this user's own could be found for its socket");
+    // Anyone who may write to the folder may put a socket of theirs there first, and whoever
+    // owns it chose what is in it: a launch hands nothing over there, and takes nothing of it.
+    std::string unsafe;
+    if (CheckFolder(fFolder, &unsafe) != B_OK)
+        return Alone(unsafe);
     std::string frame;
     if (request.Encode(&frame) != B_OK)
-        return kAlone;
+        return Alone("its arguments cannot be handed over");
     const bigtime_t deadline = system_time() + timeout;
     for (;;) {
         if (system_time() >= deadline)
-            return kAlone;
+            return Alone("the running instance did not answer in time");
         const int lock = LockClaim(deadline);
         const status_t bound = Bind();
         if (bound == B_OK) {
@@ -258,22 +320,33 @@ SingleInstance::claim_result SingleInstance::Claim(const AppLinkRequest& request
         if (bound != status_from_errno(EADDRINUSE)) {
             if (lock >= 0)
                 close(lock);
-            return kAlone;
+            return Alone("the socket \"" + fSocketPath + "\" cannot be made (" + strerror(-bound) +
+                         ")");
         }
         status_t status = B_OK;
         const int peer = Connect(&status);
         bool pause = false;
+        std::string foreign;
         if (status == status_from_errno(ECONNREFUSED)) {
             // The socket's instance has gone: its file is replaced, but only under the lock,
             // which keeps another launch from replacing it at the same moment (and so from
-            // losing the live socket that launch may have put there meanwhile).
-            if (lock < 0)
+            // losing the live socket that launch may have put there meanwhile), and only when
+            // it is ours.
+            struct stat info;
+            if (lstat(fSocketPath.c_str(), &info) == 0 && info.st_uid != geteuid()) {
+                foreign = "the socket \"" + fSocketPath + "\" belongs to user " +
+                          std::to_string(info.st_uid) + ", not to this user (" +
+                          std::to_string(geteuid()) + ")";
+            } else if (lock < 0) {
                 pause = true;
-            else if (unlink(fSocketPath.c_str()) != 0 && errno != ENOENT)
+            } else if (unlink(fSocketPath.c_str()) != 0 && errno != ENOENT) {
                 status = status_from_errno(errno);
+            }
         }
         if (lock >= 0)
             close(lock);
+        if (!foreign.empty())
+            return Alone(foreign);
         if (peer < 0) {
             if (pause || status == status_from_errno(EAGAIN)) {
                 snooze(kRetryPause);
@@ -281,14 +354,24 @@ SingleInstance::claim_result SingleInstance::Claim(const AppLinkRequest& request
             }
             if (status == status_from_errno(ECONNREFUSED) || status == status_from_errno(ENOENT))
                 continue;
-            return kAlone;
+            return Alone("the socket \"" + fSocketPath + "\" cannot be reached (" +
+                         strerror(-status) + ")");
+        }
+        // The documents' paths go only to a process of this user's.
+        const long user = peer_user(peer);
+        if (user != long(geteuid())) {
+            close(peer);
+            return Alone("the socket \"" + fSocketPath + "\" is served by " +
+                         (user < 0 ? std::string("a process of unknown user")
+                                   : "user " + std::to_string(user)) +
+                         ", not by this user (" + std::to_string(geteuid()) + ")");
         }
         const status_t handed = HandOver(peer, frame, deadline);
         close(peer);
         if (handed == B_OK)
             return kHandedOver;
         if (handed == B_TIMED_OUT)
-            return kAlone;
+            return Alone("the running instance did not answer in time");
         // Refused or closed: the instance is ending; its socket goes with it.
         snooze(kRetryPause);
     }
@@ -318,43 +401,102 @@ int32 SingleInstance::ServeEntry(void* data)
 
 void SingleInstance::Serve()
 {
+    std::vector<Peer> peers;
+    std::vector<pollfd> fds;
     for (;;) {
-        pollfd fds[2] = {{fListener, POLLIN, 0}, {fStopPipe[0], POLLIN, 0}};
-        const int ready = poll(fds, 2, -1);
+        fds.clear();
+        fds.push_back({fStopPipe[0], POLLIN, 0});
+        // While every place is taken, new peers wait in the listener's queue.
+        fds.push_back({peers.size() < kMaxPeers ? fListener : -1, POLLIN, 0});
+        bigtime_t next = B_INFINITE_TIMEOUT;
+        for (const Peer& peer : peers) {
+            fds.push_back({peer.fd, POLLIN, 0});
+            next = std::min(next, peer.deadline);
+        }
+        const int ready =
+            poll(fds.data(), fds.size(), peers.empty() ? -1 : milliseconds_until(next));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready < 0 || fds[1].revents != 0)
-            return;
-        const int peer = accept4(fListener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (peer < 0)
+        if (ready < 0 || fds[0].revents != 0)
+            break;
+        const bigtime_t now = system_time();
+        size_t kept = 0;
+        for (size_t i = 0; i < peers.size(); i++) {
+            Peer& peer = peers[i];
+            bool waiting = fds[i + 2].revents == 0 || Advance(peer);
+            // A peer that sends its request a byte at a time is still held to its deadline.
+            if (waiting && now >= peer.deadline) {
+                send(peer.fd, &AppLinkRequest::kRefused, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+                waiting = false;
+            }
+            if (waiting)
+                peers[kept++] = std::move(peer);
+            else
+                close(peer.fd);
+        }
+        peers.resize(kept);
+        if (fds[1].revents == 0)
             continue;
-        Answer(peer);
-        close(peer);
+        const int fd = accept4(fListener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            continue;
+        // Only our own user may hand us documents; anyone else is not answered at all.
+        if (peer_user(fd) != long(geteuid())) {
+            close(fd);
+            continue;
+        }
+        peers.push_back(Peer{fd, system_time() + kRequestTime, std::string()});
     }
+    for (const Peer& peer : peers)
+        close(peer.fd);
 }
 
-void SingleInstance::Answer(int peer)
+bool SingleInstance::Advance(Peer& peer)
 {
-    // Only our own user may hand us documents; anyone else is not answered at all.
-    ucred credentials;
-    socklen_t length = sizeof(credentials);
-    if (getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
-        length != sizeof(credentials) || credentials.uid != geteuid()) {
-        return;
+    const char* refused = &AppLinkRequest::kRefused;
+    // Reads no further than the request, so that a peer that hung up after sending it shows.
+    for (;;) {
+        size_t wanted = AppLinkRequest::kHeaderSize;
+        if (peer.bytes.size() >= AppLinkRequest::kHeaderSize) {
+            uint32 size = 0;
+            if (AppLinkRequest::ReadHeader(peer.bytes.data(), AppLinkRequest::kHeaderSize, &size) !=
+                B_OK) {
+                send(peer.fd, refused, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+                return false;
+            }
+            wanted += size;
+            if (peer.bytes.size() == wanted)
+                break;
+        }
+        char buffer[4096];
+        const size_t room = std::min(sizeof(buffer), wanted - peer.bytes.size());
+        const ssize_t count = recv(peer.fd, buffer, room, MSG_DONTWAIT);
+        if (count > 0) {
+            peer.bytes.append(buffer, size_t(count));
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        // The peer said all it had to say, and it was not a whole request.
+        send(peer.fd, refused, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+        return false;
     }
     AppLinkRequest request;
-    const bigtime_t deadline = system_time() + kRequestTime;
-    if (ReadRequest(peer, deadline, fStopPipe[0], &request) != B_OK) {
-        write_all(peer, &AppLinkRequest::kRefused, 1, deadline);
-        return;
+    if (AppLinkRequest::Decode(peer.bytes.data() + AppLinkRequest::kHeaderSize,
+                               peer.bytes.size() - AppLinkRequest::kHeaderSize, &request) != B_OK) {
+        send(peer.fd, refused, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+        return false;
     }
     // A launch that has stopped waiting (this instance was too slow to answer) runs on its own
     // with its documents: they must not open here as well.
-    pollfd waiting{peer, POLLRDHUP, 0};
+    pollfd waiting{peer.fd, POLLRDHUP, 0};
     if (poll(&waiting, 1, 0) > 0 && (waiting.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
-        return;
+        return false;
     const char answer = fDeliver(request) ? AppLinkRequest::kAccepted : AppLinkRequest::kRefused;
-    write_all(peer, &answer, 1, deadline);
+    send(peer.fd, &answer, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    return false;
 }
 
 status_t SingleInstance::ReadRequest(int fd, bigtime_t deadline, int stopFd,

@@ -63,8 +63,17 @@ DisplayServer& DisplayServer::Get()
     std::unique_lock<std::mutex> guard(server->fLock);
     server->fReadyCondition.wait(guard, [server] { return server->fReady; });
     if (!server->fOpened) {
+        const std::string why = server->fOpenError;
+        guard.unlock();
+        // One caller says why and ends the program; any other waits here meanwhile.
+        static std::mutex exiting;
+        exiting.lock();
         fprintf(stderr, "%s: cannot open the display: %s.\n", program_invocation_short_name,
-                server->fOpenError.c_str());
+                why.c_str());
+        // The server's thread has ended its loop; it is joined, so that no thread is left
+        // behind as the program exits.
+        if (server->fThread.joinable() && server->fThread.get_id() != std::this_thread::get_id())
+            server->fThread.join();
         exit(1);
     }
     return *server;
@@ -114,7 +123,8 @@ DisplayServer::~DisplayServer()
         fStopping = true;
     }
     fBackend->Wake();
-    fThread.join();
+    if (fThread.joinable())
+        fThread.join();
 }
 
 void DisplayServer::Loop()

@@ -2,7 +2,9 @@
 // FreeType, glyphs cached per size.
 #include "platform/interface/FontEngine.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/interface/FallbackFont.h"
 #include "platform/interface/FontMatchCache.h"
 #include "platform/storage/FindDirectory.h"
 
@@ -142,6 +145,9 @@ struct FontEngine::State
     bool started = false;
     // Fontconfig's configuration is read only when an answer is not kept (FontMatchCache).
     bool configRead = false;
+    // The system faces are files found without fontconfig, which found none: such answers are
+    // not kept, so that every start says so until fontconfig is mended.
+    bool fallback = false;
     FcConfig* config = nullptr;
     std::string cachePath;
     FT_Library library = nullptr;
@@ -266,7 +272,7 @@ bool FontEngine::LoadMatches()
 
 void FontEngine::SaveMatches()
 {
-    if (fState->cachePath.empty() || fState->config == nullptr)
+    if (fState->cachePath.empty() || fState->config == nullptr || fState->fallback)
         return;
     FontMatchCache::Contents kept;
     kept.version = version_text();
@@ -384,6 +390,86 @@ void FontEngine::ResolveSystemFaces()
         fill_face(match, family.empty() ? nullptr : family.c_str(), &face.file, &face.index,
                   &face.family, &face.style);
         FcPatternDestroy(match);
+    }
+    FallBackWithoutFontconfig();
+}
+
+bool FontEngine::OpensInFreeType(Face& face)
+{
+    if (face.ftFace == nullptr && !face.openFailed) {
+        face.openFailed =
+            fState->library == nullptr || face.file.empty() ||
+            FT_New_Face(fState->library, face.file.c_str(), face.index, &face.ftFace) != 0;
+        if (face.openFailed)
+            face.ftFace = nullptr;
+    }
+    return face.ftFace != nullptr;
+}
+
+namespace {
+
+// What fontconfig answered for the plain face, in words for the user.
+std::string describe_answer(FcConfig* config, const std::string& file)
+{
+    if (config == nullptr)
+        return "fontconfig could not read its configuration";
+    std::string answer = file.empty()
+                             ? "fontconfig answered no font file for \"DejaVu Sans\" "
+                               "or \"sans-serif\""
+                             : "fontconfig answered \"" + file + "\", which FreeType cannot open";
+    FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
+    answer += ", knowing " + std::to_string(fonts != nullptr ? fonts->nfont : 0) + " fonts";
+    const char* named = getenv("FONTCONFIG_FILE");
+    if (named != nullptr && named[0] != '\0')
+        answer += std::string(" with FONTCONFIG_FILE=") + named;
+    return answer;
+}
+
+} // namespace
+
+void FontEngine::FallBackWithoutFontconfig()
+{
+    Face& plain = *fState->faces[kPlainFace];
+    if (OpensInFreeType(plain))
+        return;
+    const std::string answer = describe_answer(fState->config, plain.file);
+    // Any face beats none: without one every window shows no text at all, alerts included.
+    std::string chosen;
+    std::string family;
+    std::string style;
+    const std::vector<std::string> folders = usual_font_folders();
+    for (const std::string& file : fallback_font_files(folders)) {
+        Face candidate;
+        candidate.file = file;
+        if (OpensInFreeType(candidate)) {
+            chosen = file;
+            family = candidate.ftFace->family_name != nullptr ? candidate.ftFace->family_name : "";
+            style = candidate.ftFace->style_name != nullptr ? candidate.ftFace->style_name : "";
+            FT_Done_Face(candidate.ftFace);
+            break;
+        }
+    }
+    if (chosen.empty()) {
+        std::string searched;
+        for (const std::string& folder : folders)
+            searched += (searched.empty() ? "" : ", ") + folder;
+        fprintf(stderr,
+                "%s: warning: no font to show text with: %s, and none was found in %s either.\n",
+                program_invocation_short_name, answer.c_str(), searched.c_str());
+        return;
+    }
+    fprintf(stderr, "%s: warning: %s; text is shown in %s instead.\n",
+            program_invocation_short_name, answer.c_str(), chosen.c_str());
+    fState->fallback = true;
+    for (int32 i = 0; i <= kFixedFace; i++) {
+        Face& face = *fState->faces[size_t(i)];
+        if (OpensInFreeType(face))
+            continue;
+        face.file = chosen;
+        face.index = 0;
+        face.family = family;
+        face.style = style;
+        face.openFailed = false;
     }
 }
 

@@ -81,6 +81,8 @@ private:
     void SaveMatches();
     static void ReleaseConfiguration();
     void ResolveSystemFaces();
+    bool OpensInFreeType(Face& face);
+    void FallBackWithoutFontconfig();
     int32 AddFace(const char* file, int index, const char* family, const char* style);
     Strike* StrikeFor(int32 face, float size);
     const Glyph* GlyphFor(Strike* strike, uint32 code);

@@ -16,6 +16,7 @@
 #include "platform/app/AppDefs.h"
 #include "platform/app/BMessage.h"
 #include "platform/display/Backend.h"
+#include "platform/interface/BAlert.h"
 #include "platform/storage/entry_paths.h"
 #include "platform/testing/FilePanelDriver.h"
 #include "tests/app/AppTestSupport.h"
@@ -180,7 +181,7 @@ TEST(DocAppTest, ADroppedDocumentFillsAnEmptyWindowElseOpensANewOne)
     EXPECT_EQ(TitleOf(window), "a.tals");
     EXPECT_EQ(CountDocuments(runner), 1);
 
-    // Only the first of several dropped files is taken.
+    // Of several dropped files, the one open already comes forward and the other opens.
     runner.Drop(window, BPoint(100, 100), {b, a});
     TalsWindow* second = WaitForDocument(runner, "b.tals");
     ASSERT_NE(second, nullptr);
@@ -188,6 +189,47 @@ TEST(DocAppTest, ADroppedDocumentFillsAnEmptyWindowElseOpensANewOne)
     EXPECT_EQ(CountCursors(second), 2);
     EXPECT_TRUE(runner.NativeState(second).shown);
     EXPECT_TRUE(WaitForDocuments(runner, 2));
+}
+
+// Files dropped together open as a launch with several opens them: each in a window of its
+// own, the last dropped into the empty window; one that cannot be read is told, and the rest
+// still open.
+TEST(DocAppTest, EveryDroppedDocumentOpensAndOneThatCannotBeReadIsTold)
+{
+    ScratchFolder folder;
+    const std::string a = WriteDocument(folder.Join("a.tals"), 1);
+    const std::string b = WriteDocument(folder.Join("b.tals"), 2);
+    const std::string c = WriteDocument(folder.Join("c.tals"), 3);
+    // A document's header and then a hole twice the size of the machine's memory: its cursors
+    // could never fit.
+    const std::string giant = WriteDocument(folder.Join("giant.tals"), 0);
+    const off_t memory = off_t(sysconf(_SC_PHYS_PAGES)) * off_t(sysconf(_SC_PAGESIZE));
+    ASSERT_EQ(0, truncate(giant.c_str(), 2 * memory));
+    AppRunner runner;
+    runner.Start(MakeApp);
+    TalsWindow* window = WaitForDocument(runner, "Untitled 1");
+    ASSERT_NE(window, nullptr);
+
+    runner.Drop(window, BPoint(100, 100), {a, giant, b, c});
+    BAlert* alert = runner.WaitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(0u, std::string(alert->Text()).find("Unable to read '" + giant + "'"))
+        << alert->Text();
+    EXPECT_TRUE(ClickAlertButton(runner, alert, 0));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(runner.ShownAlert(), nullptr) << runner.ShownAlertText();
+
+    EXPECT_EQ(TitleOf(window), "c.tals");
+    const std::vector<std::pair<std::string, int>> opened = {{"a.tals", 1}, {"b.tals", 2}};
+    for (const auto& document : opened) {
+        TalsWindow* shown = FindDocument(runner, document.first);
+        ASSERT_NE(shown, nullptr) << document.first;
+        EXPECT_EQ(CountCursors(shown), document.second);
+        EXPECT_TRUE(runner.NativeState(shown).shown);
+    }
+    EXPECT_EQ(FindDocument(runner, "giant.tals"), nullptr);
+    EXPECT_EQ(CountDocuments(runner), 3);
+    ThrowAwayDocuments(runner);
 }
 
 // A document that is open already comes forward when it is opened again, even with an empty

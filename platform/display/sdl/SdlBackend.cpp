@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <unordered_map>
 
 #include "platform/display/KeyCodes.h"
@@ -561,6 +563,69 @@ SdlBackend::~SdlBackend()
     Close();
 }
 
+namespace {
+
+bool is_set(const char* value)
+{
+    return value != nullptr && value[0] != '\0';
+}
+
+// The platform needs X11: menus, panels and alerts are windows placed at screen coordinates,
+// which SDL 2 cannot do on Wayland, where SDL's driver also crashes under some compositors. So
+// SDL is held to its X11 driver whatever SDL_VIDEODRIVER says (a common setting on Wayland
+// desktops, where XWayland names itself in DISPLAY), and without an X display the program says
+// so rather than falling back to a driver that shows nothing.
+bool choose_x11(std::string& error)
+{
+    const char* display = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if (!is_set(display)) {
+        error = std::string(program_invocation_short_name) +
+                " needs X11 or XWayland, and DISPLAY names no X display";
+        if (is_set(wayland)) {
+            error += std::string(" (WAYLAND_DISPLAY names the Wayland display \"") + wayland +
+                     "\", on which windows cannot be placed; run XWayland and set DISPLAY)";
+        }
+        return false;
+    }
+    const char* asked = getenv("SDL_VIDEODRIVER");
+    static std::atomic<bool> told(false);
+    if (is_set(asked) && strcasecmp(asked, "x11") != 0 && !told.exchange(true)) {
+        fprintf(stderr,
+                "%s: SDL_VIDEODRIVER=%s is not used: the program runs on X11, on the display "
+                "\"%s\"%s.\n",
+                program_invocation_short_name, asked, display,
+                is_set(wayland) ? " (XWayland on this Wayland desktop)" : "");
+    }
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    return true;
+}
+
+// Why SDL could not start on the X display: SDL only says that its X11 driver is not
+// available, so the display is opened here once more to learn the reason.
+std::string x11_failure(const char* sdlError)
+{
+    const char* display = getenv("DISPLAY");
+    std::string error =
+        std::string("the X display \"") + (display != nullptr ? display : "") + "\"";
+    errno = 0;
+    Display* connection = XOpenDisplay(display);
+    const int reason = errno;
+    if (connection != nullptr) {
+        XCloseDisplay(connection);
+        return error + " opened, but SDL could not use it (" + sdlError + ")";
+    }
+    error += " could not be opened (";
+    error += reason != 0 ? strerror(reason)
+                         : "no X server answers to that name, or it refused this user";
+    error += ")";
+    if (is_set(getenv("WAYLAND_DISPLAY")))
+        error += "; on a Wayland desktop, XWayland must be running";
+    return error;
+}
+
+} // namespace
+
 status_t SdlBackend::Open(std::string& error)
 {
     if (fOpen)
@@ -579,21 +644,19 @@ status_t SdlBackend::Open(std::string& error)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 
+    if (!choose_x11(error))
+        return B_ERROR;
     // Before SDL starts: it keeps the handler it finds and puts it back as it quits, when its
     // connections are closed and the last errors they hold are read.
     HandleXErrors();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+        error = x11_failure(SDL_GetError());
         return B_ERROR;
     }
-    // Without a desktop SDL falls back to drivers that show nothing (offscreen, dummy); a
-    // program that runs unseen is worse than one that says why it cannot start. A driver the
-    // user asked for by name is taken as it is.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = getenv("SDL_VIDEODRIVER");
-    if ((asked == nullptr || *asked == '\0') && driver != nullptr && strcmp(driver, "x11") != 0 &&
-        strcmp(driver, "wayland") != 0) {
-        error = "no graphical display was found (neither DISPLAY nor WAYLAND_DISPLAY names one)";
+    if (driver == nullptr || strcmp(driver, "x11") != 0) {
+        error = std::string("SDL started its \"") + (driver != nullptr ? driver : "") +
+                "\" driver instead of X11";
         SDL_Quit();
         return B_ERROR;
     }

@@ -5,8 +5,12 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <mutex>
+#include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -454,6 +458,205 @@ TEST_F(RuntimeFolderTest, ClaimsAtTheSameMomentEndAsOneInstance)
     EXPECT_EQ(size_t(kLaunches - 1), received.Count());
 }
 
+// Another user's uid, for the tests that give a folder or a socket away (only root can).
+const uid_t kOtherUser = 65534;
+
+// Whether a connection waits in the listener's queue.
+bool has_pending_connection(int listener)
+{
+    pollfd ready{listener, POLLIN, 0};
+    return poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0;
+}
+
+ino_t inode_of(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A runtime folder that another user owns, or that other users may write to, could hold their
+// socket under our name: a launch there hands nothing over, binds nothing and removes nothing.
+TEST_F(RuntimeFolderTest, LaunchInAFolderThatIsNotTheUsersOwnRunsAloneAndTouchesNothing)
+{
+    struct Case
+    {
+        const char* what;
+        mode_t mode;
+        bool givenAway;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"another user's", 0700, true, "belongs to user 65534"},
+        {"writable by the group", 0770, false, "may be written by other users (mode 0770)"},
+        {"writable by everyone", 0777, false, "may be written by other users (mode 0777)"},
+        {"shared like /tmp", 01777, false, "may be written by other users (mode 1777)"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        if (each.givenAway && geteuid() != 0)
+            continue;
+        TempFolder folder;
+        fEnvironment.Set("XDG_RUNTIME_DIR", folder.Path().c_str());
+        const std::string socketPath = folder / SingleInstance::SocketName(kSignature);
+        // First with nothing there: the launch makes no socket of its own either.
+        {
+            SingleInstance launch(kSignature);
+            ASSERT_EQ(0, chmod(folder.Path().c_str(), each.mode));
+            if (each.givenAway) {
+                ASSERT_EQ(0, chown(folder.Path().c_str(), kOtherUser, kOtherUser));
+            }
+            AppLinkRequest request;
+            ASSERT_EQ(B_OK, request.AddDocument("/secret/plans.tals"));
+            EXPECT_EQ(SingleInstance::kAlone, launch.Claim(request, kGenerous));
+            EXPECT_FALSE(launch.IsPrimary());
+            EXPECT_NE(std::string::npos, launch.AloneReason().find(folder.Path()))
+                << launch.AloneReason();
+            EXPECT_NE(std::string::npos, launch.AloneReason().find(each.reason))
+                << launch.AloneReason();
+            EXPECT_EQ(0u, inode_of(socketPath));
+            EXPECT_EQ(0u, inode_of(socketPath + ".lock"));
+        }
+        // Then with a socket that someone else bound there first: nothing reaches it, and it
+        // stays.
+        if (each.givenAway) {
+            ASSERT_EQ(0, chown(folder.Path().c_str(), geteuid(), getegid()));
+        }
+        const int standIn = bind_socket_at(socketPath, true);
+        ASSERT_GE(standIn, 0);
+        const ino_t bound = inode_of(socketPath);
+        if (each.givenAway) {
+            ASSERT_EQ(0, chown(folder.Path().c_str(), kOtherUser, kOtherUser));
+        }
+        SingleInstance launch(kSignature);
+        EXPECT_EQ(SingleInstance::kAlone, launch.Claim(AppLinkRequest(), kGenerous));
+        EXPECT_FALSE(has_pending_connection(standIn)) << "the launch connected to it";
+        EXPECT_EQ(bound, inode_of(socketPath));
+        close(standIn);
+    }
+}
+
+// Binds a socket at the path as this process's user, then listens as another user: whoever
+// connects sees the other user's credentials (they are taken as the socket starts to listen).
+// The child tells over the pipe when it listens, then how many bytes its one peer sent.
+pid_t serve_as_other_user(const std::string& path, int report)
+{
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    alarm(60);
+    const int fd = bind_socket_at(path, false);
+    if (fd < 0 || setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0 || listen(fd, 4) != 0)
+        _exit(2);
+    const char listening = 'L';
+    if (write(report, &listening, 1) != 1)
+        _exit(3);
+    const int peer = accept(fd, nullptr, nullptr);
+    uint32 count = 0;
+    char buffer[256];
+    for (ssize_t got; (got = read(peer, buffer, sizeof(buffer))) > 0;)
+        count += uint32(got);
+    if (write(report, &count, sizeof(count)) != ssize_t(sizeof(count)))
+        _exit(3);
+    _exit(0);
+}
+
+TEST_F(RuntimeFolderTest, SocketOfAnotherUserIsNeitherHandedToNorReplaced)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can run a process as another user";
+    int report[2];
+    ASSERT_EQ(0, pipe2(report, O_CLOEXEC));
+    const pid_t other = serve_as_other_user(SocketPath(), report[1]);
+    ASSERT_GT(other, 0);
+    close(report[1]);
+    char listening = 0;
+    ASSERT_EQ(1, read(report[0], &listening, 1));
+    const ino_t bound = inode_of(SocketPath());
+
+    AppLinkRequest request;
+    ASSERT_EQ(B_OK, request.AddDocument("/secret/plans.tals"));
+    SingleInstance launch(kSignature);
+    EXPECT_EQ(SingleInstance::kAlone, launch.Claim(request, kGenerous));
+    EXPECT_NE(std::string::npos, launch.AloneReason().find("is served by user 65534"))
+        << launch.AloneReason();
+    uint32 received = 12345;
+    EXPECT_EQ(ssize_t(sizeof(received)), read(report[0], &received, sizeof(received)));
+    EXPECT_EQ(0u, received) << "the request went to the other user";
+    EXPECT_EQ(bound, inode_of(SocketPath()));
+    int status = 0;
+    EXPECT_EQ(other, waitpid(other, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    close(report[0]);
+
+    // Its socket with nobody listening any more is still not ours to replace.
+    ASSERT_EQ(0, lchown(SocketPath().c_str(), kOtherUser, kOtherUser));
+    SingleInstance later(kSignature);
+    EXPECT_EQ(SingleInstance::kAlone, later.Claim(AppLinkRequest(), kGenerous));
+    EXPECT_NE(std::string::npos, later.AloneReason().find("belongs to user 65534"))
+        << later.AloneReason();
+    EXPECT_EQ(bound, inode_of(SocketPath()));
+}
+
+// Peers of our own user that connect and say nothing are each given their time, all at once:
+// a real launch behind them is served at once.
+TEST_F(RuntimeFolderTest, SilentPeersDoNotHoldUpTheNextRequest)
+{
+    Received received;
+    SingleInstance instance(kSignature);
+    ASSERT_EQ(SingleInstance::kPrimary, instance.Claim(AppLinkRequest(), kGenerous));
+    ASSERT_EQ(B_OK, instance.StartServing(received.Delivery()));
+    std::vector<int> silent;
+    for (int i = 0; i < 3; i++) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        snprintf(address.sun_path, sizeof(address.sun_path), "%s", SocketPath().c_str());
+        ASSERT_EQ(0, connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+        silent.push_back(fd);
+    }
+    // One more sends a long request a byte at a time, slower than its time allows.
+    AppLinkRequest slow;
+    ASSERT_EQ(B_OK, slow.AddDocument("/" + std::string(400, 's')));
+    std::string slowFrame;
+    ASSERT_EQ(B_OK, slow.Encode(&slowFrame));
+    const int trickling = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        snprintf(address.sun_path, sizeof(address.sun_path), "%s", SocketPath().c_str());
+        ASSERT_EQ(0, connect(trickling, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+    }
+    char slowAnswer = 0;
+    std::thread trickle([&] {
+        for (size_t sent = 0; sent < slowFrame.size(); sent++) {
+            if (send(trickling, &slowFrame[sent], 1, MSG_NOSIGNAL) != 1)
+                return;
+            pollfd answered{trickling, POLLIN, 0};
+            if (poll(&answered, 1, 50) == 1)
+                break;
+        }
+        if (recv(trickling, &slowAnswer, 1, 0) != 1)
+            slowAnswer = 0;
+    });
+    AppLinkRequest request;
+    ASSERT_EQ(B_OK, request.AddDocument("/doc.tals"));
+    SingleInstance launch(kSignature);
+    // Less than the time that one silent peer is given.
+    EXPECT_EQ(SingleInstance::kHandedOver, launch.Claim(request, 1000000));
+    EXPECT_EQ(1u, received.Count());
+    // The silent ones, and the slow one, are refused once their time is up.
+    for (int fd : silent) {
+        char answer = 0;
+        EXPECT_EQ(1, recv(fd, &answer, 1, 0));
+        EXPECT_EQ(AppLinkRequest::kRefused, answer);
+        close(fd);
+    }
+    trickle.join();
+    close(trickling);
+    EXPECT_EQ(AppLinkRequest::kRefused, slowAnswer);
+    EXPECT_EQ(1u, received.Count());
+}
+
 const char kProbeSignature[] = "application/x-vnd.Tallis-LaunchProbe";
 
 // Launches of the probe program, a single-launch application, all with the same private
@@ -475,7 +678,9 @@ protected:
         return fRuntime / SingleInstance::SocketName(kProbeSignature);
     }
 
-    pid_t Launch(const std::vector<std::string>& arguments, const std::string& folder = "/")
+    // With errors, the probe's standard error goes to that file.
+    pid_t Launch(const std::vector<std::string>& arguments, const std::string& folder = "/",
+                 const std::string& errors = std::string())
     {
         std::vector<std::string> strings{TALLIS_LAUNCH_PROBE};
         strings.insert(strings.end(), arguments.begin(), arguments.end());
@@ -500,6 +705,10 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        if (!errors.empty()) {
+            posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        }
         pid_t pid = -1;
         const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
@@ -653,6 +862,53 @@ TEST_F(ProbeLaunchTest, LaunchesAtTheSameMomentEndAsOneInstance)
     for (int i = 0; i < kLaunches; i++)
         EXPECT_TRUE(HasEvent(Event(instance, "arg launch" + std::to_string(i))));
     QuitInstance(instance);
+}
+
+TEST_F(ProbeLaunchTest, ThreeSilentPeersDoNotMakeALaunchStartASecondInstance)
+{
+    const pid_t first = Launch({});
+    ASSERT_TRUE(
+        WaitFor([&] { return HasEvent(Event(first, "ready ")); }, std::chrono::seconds(30)));
+    // Each is given two seconds to speak; one after the other, they would outlast the wait of
+    // a launch.
+    std::vector<int> silent;
+    for (int i = 0; i < 3; i++) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        snprintf(address.sun_path, sizeof(address.sun_path), "%s", ProbeSocket().c_str());
+        ASSERT_EQ(0, connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+        silent.push_back(fd);
+    }
+    const pid_t second = Launch({"hello"});
+    EXPECT_EQ(0, WaitForExit(second));
+    EXPECT_TRUE(HasEvent(Event(second, "handed ")));
+    EXPECT_FALSE(HasEvent(Event(second, "ready "))) << "a second instance started";
+    EXPECT_TRUE(WaitFor([&] { return HasEvent(Event(first, "arg hello")); }));
+    for (int fd : silent)
+        close(fd);
+    QuitInstance(first);
+}
+
+TEST_F(ProbeLaunchTest, LaunchInAFolderOthersMayWriteToRunsAloneAndSaysWhy)
+{
+    ASSERT_EQ(0, chmod(fRuntime.Path().c_str(), 0777));
+    TempFolder documents;
+    std::ofstream(documents / "doc.tals") << "1.0.0";
+    const std::string errors = fOutput.Path() + "/errors";
+    const pid_t alone = Launch({documents / "doc.tals", "quit"}, "/", errors);
+    EXPECT_EQ(0, WaitForExit(alone));
+    EXPECT_TRUE(HasEvent(Event(alone, "ready ")));
+    EXPECT_TRUE(HasEvent(Event(alone, "ref " + documents / "doc.tals")));
+    std::ifstream file(errors);
+    const std::string said((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, said.find("running on its own")) << said;
+    EXPECT_NE(std::string::npos, said.find("the folder \"" + fRuntime.Path() +
+                                           "\" may be written by other users (mode 0777)"))
+        << said;
+    struct stat info;
+    EXPECT_NE(0, lstat(ProbeSocket().c_str(), &info)) << "it serves a socket there";
 }
 
 } // namespace

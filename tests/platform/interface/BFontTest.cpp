@@ -415,6 +415,11 @@ void measure_without_fonts()
             folder);
     fclose(file);
     setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    // Nor any in the folders where fonts are usually installed, which are looked into when
+    // fontconfig finds none.
+    setenv("HOME", folder, 1);
+    setenv("XDG_DATA_HOME", folder, 1);
+    setenv("XDG_DATA_DIRS", folder, 1);
 
     font_family family;
     font_style style;
@@ -440,7 +445,51 @@ TEST(BFontDeathTest, WithoutFontsNothingIsDrawnAndLinesKeepRoom)
     // A fresh process, so that the fonts this process has already found stay out of it.
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(measure_without_fonts(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(measure_without_fonts(), testing::ExitedWithCode(0),
+                "warning: no font to show text with");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
+// Run in a fresh process whose fontconfig knows no font, on a system whose usual font folder
+// (/usr/share/fonts) holds some.
+void measure_without_fontconfig()
+{
+    char folder[] = "/tmp/tallis-fonts-XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        exit(10);
+    const std::string config = std::string(folder) + "/fonts.conf";
+    FILE* file = fopen(config.c_str(), "w");
+    if (file == nullptr)
+        exit(11);
+    fprintf(file, "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n",
+            folder);
+    fclose(file);
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    setenv("HOME", folder, 1);
+    unsetenv("XDG_DATA_HOME");
+    setenv("XDG_DATA_DIRS", "/usr/share", 1);
+
+    font_family family;
+    font_style style;
+    be_plain_font->GetFamilyAndStyle(&family, &style);
+    Canvas canvas;
+    const float advance = canvas.Draw(*be_plain_font, "Cursor1", 10, 30);
+    Canvas bold;
+    bold.Draw(*be_bold_font, "Cursor1", 10, 30);
+    const bool drawn = family[0] != '\0' && advance > 0 &&
+                       be_plain_font->StringWidth("Cursor1") == advance &&
+                       canvas.pixels != Canvas().pixels && bold.pixels != Canvas().pixels;
+    unlink(config.c_str());
+    rmdir(folder);
+    exit(drawn ? 0 : 1);
+}
+
+TEST(BFontDeathTest, WhenFontconfigFindsNoFontTextIsDrawnInOneFromTheUsualFolders)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(measure_without_fontconfig(), testing::ExitedWithCode(0),
+                "warning: fontconfig answered no font file .*; text is shown in /usr/share/fonts/");
     GTEST_FLAG_SET(death_test_style, style);
 }
 
