@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Writes document/CReservedNames.cpp: the sorted table of the names that no array of a generated
+# Writes document/CReservedNameList.h: the sorted list of the names that no array of a generated
 # header may take as they are. They are the keywords of C and C++, the macros that compilers
 # predefine, every identifier of the C17 and C++17 standard libraries (listed below by header),
 # and every name that the C library and the C++ library of this machine declare or define at
@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUTPUT = os.path.join(HERE, "..", "document", "CReservedNames.cpp")
+OUTPUT = os.path.join(HERE, "..", "document", "CReservedNameList.h")
 
 # Keywords of C (up to C23), C++ (up to C++20, with the alternative operator spellings) and the
 # GNU dialects.
@@ -271,15 +271,14 @@ def main():
 
 
 TEMPLATE_HEAD = """\
-// The names that no array of a generated header takes as they are, in one sorted table. Written
-// by tools/make-reserved-names.py, which says where the names come from: run it again rather
-// than editing the table.
-#include "document/CReservedNames.h"
+// The names that no array of a generated header takes as they are, sorted. Written by
+// tools/make-reserved-names.py, which says where the names come from: run it again rather than
+// editing the list. Included by CReservedNames.cpp, which searches it.
+#pragma once
 
-#include <algorithm>
-#include <iterator>
+#include <string_view>
 
-namespace {
+namespace c_reserved_names {
 
 constexpr std::string_view kNames[] = {
 """
@@ -287,99 +286,7 @@ constexpr std::string_view kNames[] = {
 TEMPLATE_TAIL = """\
 };
 
-constexpr bool IsSorted()
-{
-    for (size_t i = 1; i < std::size(kNames); i++) {
-        if (!(kNames[i - 1] < kNames[i]))
-            return false;
-    }
-    return true;
-}
-static_assert(IsSorted(), "the names must stay sorted and different for the binary search");
-
-// Where the names of each first byte begin, so that a look-up searches only its own few.
-struct FirstByteIndex
-{
-    uint16_t start[257] = {};
-    constexpr FirstByteIndex()
-    {
-        size_t at = 0;
-        for (int byte = 0; byte < 256; byte++) {
-            start[byte] = uint16_t(at);
-            while (at < std::size(kNames) && uint8_t(kNames[at][0]) == byte)
-                at++;
-        }
-        start[256] = uint16_t(at);
-    }
-};
-static_assert(std::size(kNames) < 65536, "the index holds 16-bit positions");
-
-constexpr FirstByteIndex kIndex;
-
-constexpr size_t Longest()
-{
-    size_t longest = 0;
-    for (std::string_view name : kNames)
-        longest = std::max(longest, name.size());
-    return longest;
-}
-
-constexpr size_t kLongest = Longest();
-
-// Two bits a name of 64 Kbit, set for the names of the table: most names that the table does not
-// hold find a bit clear and need no search (one in a hundred does, by chance).
-constexpr uint64_t Hash(std::string_view name)
-{
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (char byte : name)
-        hash = (hash ^ uint8_t(byte)) * 0x100000001b3ull;
-    return hash ^ (hash >> 32);
-}
-
-struct Filter
-{
-    static constexpr uint64_t kBits = 65536;
-    uint64_t words[kBits / 64] = {};
-    constexpr Filter()
-    {
-        for (std::string_view name : kNames) {
-            const uint64_t hash = Hash(name);
-            words[(hash % kBits) / 64] |= uint64_t(1) << (hash % 64);
-            words[((hash >> 16) % kBits) / 64] |= uint64_t(1) << ((hash >> 16) % 64);
-        }
-    }
-    constexpr bool MayHold(std::string_view name) const
-    {
-        const uint64_t hash = Hash(name);
-        return (words[(hash % kBits) / 64] >> (hash % 64) & 1) != 0 &&
-               (words[((hash >> 16) % kBits) / 64] >> ((hash >> 16) % 64) & 1) != 0;
-    }
-};
-
-constexpr Filter kFilter;
-
-} // namespace
-
-bool CReservedNames::Contains(std::string_view name)
-{
-    if (name.empty() || name.size() > kLongest || !kFilter.MayHold(name))
-        return false;
-    const uint8_t first = uint8_t(name[0]);
-    const std::string_view* begin = kNames + kIndex.start[first];
-    const std::string_view* end = kNames + kIndex.start[first + 1];
-    const std::string_view* found = std::lower_bound(begin, end, name);
-    return found != end && *found == name;
-}
-
-size_t CReservedNames::Count()
-{
-    return std::size(kNames);
-}
-
-std::string_view CReservedNames::At(size_t index)
-{
-    return kNames[index];
-}
+} // namespace c_reserved_names
 """
 
 main()
