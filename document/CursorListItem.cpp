@@ -380,9 +380,13 @@ template <size_t size> inline char* PutText(char* out, const char (&text)[size])
 // commas (and 4 copied for the last), 5 line ends and 3 of "};\n": within kArrayText.
 char* CursorListItem::FormatArray(char* out, const char* arrayName, size_t nameLength) const
 {
-    CursorBlock cursor;
-    GetCursor(cursor);
-    const unsigned char* block = cursor.Data();
+    // A cursor read from a file is formatted from its record, without a copy.
+    CursorBlock composed;
+    const unsigned char* block = fBlock;
+    if (!fHasBlock) {
+        GetCursor(composed);
+        block = composed.Data();
+    }
 
     out = PutText(out, "static unsigned char ");
     memcpy(out, arrayName, nameLength);
