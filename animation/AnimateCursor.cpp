@@ -10,7 +10,7 @@
 namespace {
 
 // Without a running application there is no pointer to change.
-void ShowCursor(const unsigned char* block)
+void ShowCursor(const void* block)
 {
     if (be_app != nullptr)
         be_app->SetCursor(block);
@@ -36,7 +36,8 @@ AnimateCursor::AnimateCursor(const char* name, const long& count)
     if (count > 0) {
         fCount = count > std::numeric_limits<int32>::max() ? std::numeric_limits<int32>::max()
                                                            : int32(count);
-        fFrames.resize(size_t(fCount));
+        // A frame that is never set is shown as zero bytes throughout.
+        fFrames.assign(size_t(fCount), CursorBlock(std::array<uint8, CursorBlock::kSize>{}));
     }
 }
 
@@ -51,11 +52,11 @@ AnimateCursor::~AnimateCursor()
     }
 }
 
-void AnimateCursor::SetCursor(const long& index, const unsigned char* block)
+void AnimateCursor::SetCursor(const long& index, const CursorBlock& block)
 {
-    if (index < 0 || index >= long(fFrames.size()) || block == nullptr)
+    if (index < 0 || index >= long(fFrames.size()))
         return;
-    memcpy(fFrames[size_t(index)].data(), block, fFrames[size_t(index)].size());
+    fFrames[size_t(index)] = block;
 }
 
 void AnimateCursor::Run(float step)
@@ -136,7 +137,7 @@ int32 AnimateCursor::LoopCursors()
         if (frame < 0 || frame >= fCount)
             frame = 0;
         if (frame < int32(fFrames.size()))
-            ShowCursor(fFrames[size_t(frame)].data());
+            ShowCursor(fFrames[size_t(frame)].Data());
         fNext = frame + 1;
         // The step is read for every frame, so a new one applies from the next frame.
         snooze(bigtime_t(fStep.load() * 1000000));

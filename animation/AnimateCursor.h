@@ -1,10 +1,10 @@
 // A thread that plays a sequence of cursor blocks as the application's pointer.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <vector>
 
+#include "model/CursorBlock.h"
 #include "platform/kernel/OS.h"
 #include "platform/support/SupportDefs.h"
 
@@ -27,8 +27,8 @@ public:
     AnimateCursor(const AnimateCursor&) = delete;
     AnimateCursor& operator=(const AnimateCursor&) = delete;
 
-    // Copies the 68-byte block into the frame; an index outside the frames is ignored.
-    void SetCursor(const long& index, const unsigned char* block);
+    // Copies the block into the frame; an index outside the frames is ignored.
+    void SetCursor(const long& index, const CursorBlock& block);
     // Starts the thread with the step in seconds (a step that is not positive keeps the current
     // one). An animator with an empty name never starts.
     void Run(float step);
@@ -53,7 +53,7 @@ private:
     // a pause begins there.
     std::atomic<int32> fNext;
     int32 fCount;
-    std::vector<std::array<uint8, 68>> fFrames;
+    std::vector<CursorBlock> fFrames;
     thread_id fThread;
     // Set by the first Quit after Run: the thread is gone for good and the hand is back.
     bool fStopped;

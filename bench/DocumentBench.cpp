@@ -36,7 +36,8 @@ struct Fixture
         char pattern[] = "/tmp/tallis-bench-XXXXXX";
         folder = mkdtemp(pattern);
         document = folder + "/cursors";
-        const unsigned char* blocks[] = {PencilCursor, HotSpotCursor, Spinwheel0, Spinwheel135};
+        const unsigned char* blocks[] = {PencilCursor.Data(), HotSpotCursor.Data(),
+                                         Spinwheel0.Data(), Spinwheel135.Data()};
         bytes.assign(reinterpret_cast<const char*>(DocumentFile::kVersionHeader),
                      DocumentFile::kHeaderSize);
         for (int i = 0; i < kCursors; i++) {

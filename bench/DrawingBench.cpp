@@ -67,7 +67,7 @@ void DrawPlane(benchmark::State& state)
     plane.SetRegion(16, 16, 0);
     plane.IsCursor(true);
     plane.ShowGrid(true);
-    plane.FillFromCursor(4, PencilCursor);
+    plane.FillFromCursor(4, PencilCursor.Data());
     const BRect all(0, 0, 128, 128);
     for (auto _ : state)
         plane.Draw(frame.view, all);
@@ -113,7 +113,8 @@ void DrawListPage(benchmark::State& state)
     unsigned char record[CursorListItem::kRecordSize] = {};
     for (int i = 0; i < 30; i++) {
         snprintf(reinterpret_cast<char*>(record), CursorListItem::kNameSize, "Cursor%d", i);
-        memcpy(record + CursorListItem::kNameSize, i % 2 ? Spinwheel0 : PencilCursor, 68);
+        memcpy(record + CursorListItem::kNameSize, i % 2 ? Spinwheel0.Data() : PencilCursor.Data(),
+               68);
         items.emplace_back(new CursorListItem(record, sizeof(record)));
     }
     items[3]->Select();

@@ -255,8 +255,8 @@ struct EditorCanvas
         plane.SetRegion(kCells, kCells, 0);
         plane.IsCursor(true);
         plane.ShowGrid(true);
-        plane.FillHeaderFromCursor(PencilCursor);
-        plane.FillFromCursor(4, PencilCursor);
+        plane.FillHeaderFromCursor(PencilCursor.Data());
+        plane.FillFromCursor(4, PencilCursor.Data());
         *editor = plane;
         bitmap.Lock();
         bitmap.AddChild(editor);

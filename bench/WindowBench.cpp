@@ -46,7 +46,8 @@ std::string TakenDocument(int count)
     for (int i = 0; int(names.size()) < count; i++)
         names.push_back("Cursor" + std::to_string(i));
     std::string bytes = app_test::DocumentBytes(0);
-    const unsigned char* blocks[] = {PencilCursor, HotSpotCursor, Spinwheel0, Spinwheel135};
+    const unsigned char* blocks[] = {PencilCursor.Data(), HotSpotCursor.Data(), Spinwheel0.Data(),
+                                     Spinwheel135.Data()};
     for (size_t i = 0; i < names.size(); i++)
         bytes += app_test::CursorRecord(names[i], blocks[i % 4]);
     return bytes;

@@ -209,9 +209,7 @@ CursorListItem::Planes& CursorListItem::Decoded() const
             image.ShowGrid(true);
             mask.SetRegion(16, 16, 0);
             mask.ShowGrid(true);
-            image.FillHeaderFromCursor(fBlock);
-            image.FillFromCursor(4, fBlock);
-            mask.FillFromCursor(36, fBlock);
+            CursorBlock::FromBytes(fBlock).ToPlanes(image, mask);
         }
     }
     return *planes;
@@ -261,7 +259,7 @@ BBitmap* CursorListItem::Preview() const
         unsigned char bits[256];
         memset(bits, 255, sizeof(bits));
         if (fHasBlock)
-            BitRegion::FillBitmap(fBlock + 4, bits);
+            BitRegion::FillBitmap(fBlock + CursorBlock::kImageOffset, bits);
         else if (Image().Width() * Image().Height() <= 256)
             Image().FillBitmap(bits);
         preview->SetBits(bits, preview->BitsLength(), 0, B_CMAP8);
@@ -270,18 +268,25 @@ BBitmap* CursorListItem::Preview() const
     return preview.get();
 }
 
+void CursorListItem::GetCursor(CursorBlock& block) const
+{
+    if (fHasBlock) {
+        block = CursorBlock::FromBytes(fBlock);
+        return;
+    }
+    const Planes& planes = Decoded();
+    block = CursorBlock::FromPlanes(planes.image, planes.mask);
+}
+
 void CursorListItem::GetCursor(unsigned char* block) const
 {
     if (fHasBlock) {
         memcpy(block, fBlock, kBlockSize);
         return;
     }
-    // Planes without cells give the header and no bits.
-    memset(block, 0, kBlockSize);
-    const Planes& planes = Decoded();
-    short index = planes.image.FillCursorHeader(block);
-    index = planes.image.FillCursor(index, block);
-    planes.mask.FillCursor(index, block);
+    CursorBlock cursor;
+    GetCursor(cursor);
+    memcpy(block, cursor.Data(), kBlockSize);
 }
 
 void CursorListItem::FillRecord(unsigned char* record) const
@@ -375,20 +380,25 @@ template <size_t size> inline char* PutText(char* out, const char (&text)[size])
 // commas (and 4 copied for the last), 5 line ends and 3 of "};\n": within kArrayText.
 char* CursorListItem::FormatArray(char* out, const char* arrayName, size_t nameLength) const
 {
-    unsigned char block[kBlockSize];
-    GetCursor(block);
+    // A cursor read from a file is formatted from its record, without a copy.
+    CursorBlock composed;
+    const unsigned char* block = fBlock;
+    if (!fHasBlock) {
+        GetCursor(composed);
+        block = composed.Data();
+    }
 
     out = PutText(out, "static unsigned char ");
     memcpy(out, arrayName, nameLength);
     out += nameLength;
     out = PutText(out, "[] = {");
-    for (int offset = 0; offset < 4; offset++)
+    for (int offset = 0; offset < CursorBlock::kHeaderSize; offset++)
         out = PutListed(out, block[offset]);
     *out++ = '\n';
     // The planes, sixteen numbers a line; the last number has no comma.
-    for (int offset = 4; offset < kBlockSize - 1; offset++) {
+    for (int offset = CursorBlock::kImageOffset; offset < kBlockSize - 1; offset++) {
         out = PutListed(out, block[offset]);
-        if ((offset - 4) % 16 == 15)
+        if ((offset - CursorBlock::kImageOffset) % 16 == 15)
             *out++ = '\n';
     }
     out = PutNumber(out, block[kBlockSize - 1]);

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "model/BitRegion.h"
+#include "model/CursorBlock.h"
 #include "platform/interface/BBitmap.h"
 #include "platform/interface/BStringItem.h"
 
@@ -28,7 +29,7 @@ public:
     {
         kNameSize = 31,                       // the name field of a record, NUL included
         kNameLength = kNameSize - 1,          // the longest name a cursor may have
-        kBlockSize = 68,                      // the cursor data block
+        kBlockSize = int(CursorBlock::kSize), // the cursor data block
         kRecordSize = kNameSize + kBlockSize, // one cursor in a document file
         kCellSize = 8,                        // the cell size of the planes a cursor keeps
         kRowHeight = 16,                      // a cursor's row in a list (see Update)
@@ -69,6 +70,9 @@ public:
     BBitmap* Preview() const;
 
     void SetBitmap();
+    // The cursor's data block: the one it was read as, or the one of its planes.
+    void GetCursor(CursorBlock& block) const;
+    // The same block as kBlockSize bytes at block: the block field of a record.
     void GetCursor(unsigned char* block) const;
 
     // The 99-byte record of a document file: the name, NUL-padded to 31 bytes, then the block.

@@ -724,7 +724,7 @@ void TalsWindow::Animate(BMessage* message)
         } else {
             const int32 count = fList->CountItems();
             fAnimator = new AnimateCursor(Title(), count);
-            unsigned char block[CursorListItem::kBlockSize];
+            CursorBlock block;
             for (int32 i = 0; i < count; i++) {
                 if (const CursorListItem* item =
                         static_cast<const CursorListItem*>(fList->ItemAt(i))) {

@@ -1,8 +1,6 @@
 // The magnified pixel editor of one cursor plane.
 #include "editor/BitmapEditView.h"
 
-#include <cstring>
-
 #include "model/ColorConstants.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
@@ -17,7 +15,7 @@ BitmapEditView::BitmapEditView(BRect frame, const char* name, const signed char&
       fDrawingColor(black_color), fAlternateColor(white_color),
       fGridColor(lib_nearest_system_color(light_grey_color)),
       fCenterGridColor(lib_nearest_system_color(grey_color)), fUndoIfSameColor(true),
-      fEditHotSpot(false), fViewCursor(nullptr)
+      fEditHotSpot(false)
 {
     fPlane->SetRegion(width, height, 0);
 }
@@ -25,7 +23,6 @@ BitmapEditView::BitmapEditView(BRect frame, const char* name, const signed char&
 BitmapEditView::~BitmapEditView()
 {
     delete fPlane;
-    delete[] fViewCursor;
 }
 
 void BitmapEditView::Draw(BRect update)
@@ -89,8 +86,8 @@ void BitmapEditView::MouseMoved(BPoint, uint32 transit, const BMessage*)
     if (be_app == nullptr)
         return;
     if (transit == B_ENTERED_VIEW) {
-        if (fViewCursor != nullptr)
-            be_app->SetCursor(fViewCursor);
+        if (fViewCursor.has_value())
+            be_app->SetCursor(fViewCursor->Data());
     } else if (transit == B_EXITED_VIEW) {
         be_app->SetCursor(B_HAND_CURSOR);
     }
@@ -118,16 +115,14 @@ void BitmapEditView::EditHotSpot(const bool& on)
         fEditHotSpot = on;
 }
 
-void BitmapEditView::SetCurrentCursor(const unsigned char* block)
+void BitmapEditView::SetCurrentCursor(const CursorBlock& block)
 {
-    if (fViewCursor == nullptr)
-        fViewCursor = new unsigned char[68];
-    memcpy(fViewCursor, block, 68);
+    fViewCursor = block;
     // A pointer already over the view takes the new shape now, not only when it next enters:
     // a check box switched from the keyboard changes what a click here does.
     if (be_app != nullptr && Window() != nullptr && Window()->LastMouseMovedView() == this &&
         !IsHidden())
-        be_app->SetCursor(fViewCursor);
+        be_app->SetCursor(fViewCursor->Data());
 }
 
 short BitmapEditView::FillCursorHeader(unsigned char* block) const

@@ -2,7 +2,10 @@
 // toggling pencil, and on the image plane a picker that moves the hot spot.
 #pragma once
 
+#include <optional>
+
 #include "model/BitRegion.h"
+#include "model/CursorBlock.h"
 #include "model/GColor.h"
 #include "platform/interface/BView.h"
 
@@ -31,9 +34,9 @@ public:
     // Hot-spot mode is for the plane that has a hot spot (the image); the mask stays painting.
     void EditHotSpot(const bool& on);
     bool IsEditingHotSpot() const { return fEditHotSpot; }
-    // The pointer shape shown while the pointer is over the view (a copy of the 68 bytes); a
+    // The pointer shape shown while the pointer is over the view (a copy of the block); a
     // pointer that is over the view already takes it at once.
-    void SetCurrentCursor(const unsigned char* block);
+    void SetCurrentCursor(const CursorBlock& block);
 
     short FillCursorHeader(unsigned char* block) const;
     short FillCursor(const short& offset, unsigned char* block) const;
@@ -56,5 +59,5 @@ private:
     rgb_color fCenterGridColor;
     bool fUndoIfSameColor;
     bool fEditHotSpot;
-    unsigned char* fViewCursor;
+    std::optional<CursorBlock> fViewCursor;
 };

@@ -52,7 +52,7 @@ BStringView* MakeCaption(BRect frame, const char* name, const char* text)
 
 CursorEditView::CursorEditView(BRect frame)
     : BView(frame, "cursoredit", B_FOLLOW_NONE, B_WILL_DRAW),
-      fSwatchColor(lib_nearest_system_color(dark_blue_color)), fTestBlock(nullptr)
+      fSwatchColor(lib_nearest_system_color(dark_blue_color))
 {
     SetViewColor(lib_nearest_system_color(grey_color));
 
@@ -98,16 +98,11 @@ CursorEditView::CursorEditView(BRect frame)
     fOptions->AddChild(fHotSpot);
 
     fToggle->SetValue(1);
-    fTestBlock = new unsigned char[68];
-    memset(fTestBlock, 0, 68);
     fImage->SetCurrentCursor(PencilCursor);
     fMask->SetCurrentCursor(PencilCursor);
 }
 
-CursorEditView::~CursorEditView()
-{
-    delete[] fTestBlock;
-}
+CursorEditView::~CursorEditView() = default;
 
 void CursorEditView::Draw(BRect update)
 {
@@ -132,14 +127,12 @@ void CursorEditView::MouseMoved(BPoint, uint32 transit, const BMessage*)
     if (transit != B_ENTERED_VIEW || fTest->Value() == 0 || be_app == nullptr)
         return;
     ComposeTestBlock();
-    be_app->SetCursor(fTestBlock);
+    be_app->SetCursor(fTestBlock.Data());
 }
 
 void CursorEditView::ComposeTestBlock()
 {
-    short offset = fImage->FillCursorHeader(fTestBlock);
-    offset = fImage->FillCursor(offset, fTestBlock);
-    fMask->FillCursor(offset, fTestBlock);
+    fTestBlock = CursorBlock::FromPlanes(fImage->Plane(), fMask->Plane());
 }
 
 void CursorEditView::TestCursor()
@@ -147,7 +140,7 @@ void CursorEditView::TestCursor()
     if (fTest->Value() != 0) {
         ComposeTestBlock();
         if (be_app != nullptr)
-            be_app->SetCursor(fTestBlock);
+            be_app->SetCursor(fTestBlock.Data());
     } else if (be_app != nullptr) {
         be_app->SetCursor(B_HAND_CURSOR);
     }
@@ -161,7 +154,7 @@ void CursorEditView::UpdateViewCursors()
 {
     // The editor that picks the hot spot shows the cross-hair, whatever "Test" says: its
     // clicks move the hot spot, and the pointer has to say so.
-    const unsigned char* painting = fTest->Value() != 0 ? fTestBlock : PencilCursor;
+    const CursorBlock& painting = fTest->Value() != 0 ? fTestBlock : PencilCursor;
     fImage->SetCurrentCursor(fHotSpot->Value() != 0 ? HotSpotCursor : painting);
     fMask->SetCurrentCursor(painting);
 }
@@ -184,19 +177,17 @@ void CursorEditView::EditHotSpot()
 void CursorEditView::MakeNameFocus()
 {
     fName->MakeFocus(true);
-    const unsigned char* block = nullptr;
+    const unsigned char* bytes = nullptr;
     if (strcmp(fName->Text(), "HAND") == 0)
-        block = B_HAND_CURSOR;
+        bytes = B_HAND_CURSOR;
     else if (strcmp(fName->Text(), "IBEAM") == 0)
-        block = B_I_BEAM_CURSOR;
-    if (block == nullptr)
+        bytes = B_I_BEAM_CURSOR;
+    if (bytes == nullptr)
         return;
     BitRegion image(fImage->Plane());
-    image.FillHeaderFromCursor(block);
-    image.FillFromCursor(4, block);
-    *fImage = image;
     BitRegion mask(fMask->Plane());
-    mask.FillFromCursor(36, block);
+    CursorBlock::FromBytes(bytes).ToPlanes(image, mask);
+    *fImage = image;
     *fMask = mask;
     fImage->Invalidate();
     fMask->Invalidate();

@@ -3,6 +3,7 @@
 // the hot spot.
 #pragma once
 
+#include "model/CursorBlock.h"
 #include "platform/interface/BView.h"
 
 class BBox;
@@ -45,7 +46,7 @@ public:
     BCheckBox* TestBox() const { return fTest; }
 
 private:
-    // The 68-byte block of the planes as they are now, into the test block.
+    // The block of the planes as they are now, into the test block.
     void ComposeTestBlock();
     // The editors' view cursors as both boxes ask: the cross-hair for the image editor while
     // it picks the hot spot, else the cursor under test while "Test" is on, else the pencil.
@@ -65,5 +66,5 @@ private:
     BCheckBox* fToggle;
     BCheckBox* fHotSpot;
     rgb_color fSwatchColor;
-    unsigned char* fTestBlock;
+    CursorBlock fTestBlock;
 };

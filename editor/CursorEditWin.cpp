@@ -9,27 +9,11 @@
 #include "platform/app/BMessage.h"
 #include "platform/interface/BCheckBox.h"
 
-namespace {
-
-// The 68-byte block of the planes: header and image bits from the image, mask bits from the
-// mask.
-std::array<unsigned char, 68> BlockOf(const BitRegion& image, const BitRegion& mask)
-{
-    std::array<unsigned char, 68> block{};
-    short offset = image.FillCursorHeader(block.data());
-    offset = image.FillCursor(offset, block.data());
-    mask.FillCursor(offset, block.data());
-    return block;
-}
-
-} // namespace
-
 CursorEditWin::CursorEditWin()
     : LibWindow(LibRect(80, 80, 300, 310), "Edit Cursor", B_TITLED_WINDOW_LOOK,
                 B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE,
                 B_CURRENT_WORKSPACE),
-      fView(nullptr), fOwningDoc(-1), fListItem(-1), fEditedSerial(0),
-      fTakeBackAsked(false), fKeptBlock{}
+      fView(nullptr), fOwningDoc(-1), fListItem(-1), fEditedSerial(0), fTakeBackAsked(false)
 {
     fView = new CursorEditView(Bounds());
     AddChild(fView);
@@ -137,16 +121,17 @@ void CursorEditWin::KeepAsUnchanged()
 {
     Lock();
     fKeptName = fView->NameEntry()->Text();
-    fKeptBlock = BlockOf(fView->ImageEditor()->Plane(), fView->MaskEditor()->Plane());
+    fKeptBlock =
+        CursorBlock::FromPlanes(fView->ImageEditor()->Plane(), fView->MaskEditor()->Plane());
     Unlock();
 }
 
 bool CursorEditWin::HasChanges()
 {
     Lock();
-    const bool changed =
-        fKeptName != fView->NameEntry()->Text() ||
-        fKeptBlock != BlockOf(fView->ImageEditor()->Plane(), fView->MaskEditor()->Plane());
+    const bool changed = fKeptName != fView->NameEntry()->Text() ||
+                         fKeptBlock != CursorBlock::FromPlanes(fView->ImageEditor()->Plane(),
+                                                               fView->MaskEditor()->Plane());
     Unlock();
     return changed;
 }

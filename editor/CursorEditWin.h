@@ -3,11 +3,11 @@
 // application to take the cursor back instead of closing itself.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "kit/LibWindow.h"
+#include "model/CursorBlock.h"
 
 class BitRegion;
 class CursorEditView;
@@ -73,5 +73,5 @@ private:
     // second click on the close box does not ask again.
     bool fTakeBackAsked;
     std::string fKeptName;
-    std::array<unsigned char, 68> fKeptBlock;
+    CursorBlock fKeptBlock;
 };

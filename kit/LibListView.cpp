@@ -75,7 +75,7 @@ bool LibListView::InitiateDrag(BPoint, int32 index, bool wasSelected)
     uint32 buttons = 0;
     bool inside = false;
     do {
-        be_app->SetCursor(SlideArrow);
+        be_app->SetCursor(SlideArrow.Data());
         snooze(kPollInterval);
         GetMouse(&where, &buttons, true);
         if (fScrollBar != nullptr) {

@@ -2,7 +2,7 @@
 #include "kit/SlideArrow.h"
 
 // clang-format off
-const unsigned char SlideArrow[68] = {
+const CursorBlock SlideArrow({
     // Size, depth, hot spot row, hot spot column.
     16, 1, 8, 8,
     // The image, two bytes a row, the leftmost pixel in the highest bit.
@@ -15,5 +15,5 @@ const unsigned char SlideArrow[68] = {
     0x07, 0xF0, 0x00, 0x80, 0x03, 0xE0, 0x02, 0x20,
     0x02, 0x20, 0x02, 0x20, 0x03, 0xE0, 0x00, 0x80,
     0x07, 0xF0, 0x03, 0xE0, 0x01, 0xC0, 0x00, 0x80,
-};
+});
 // clang-format on

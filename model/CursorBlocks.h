@@ -2,9 +2,11 @@
 // loads, and the pencil and hot-spot cross over the editor.
 #pragma once
 
-extern const unsigned char Spinwheel0[68];
-extern const unsigned char Spinwheel45[68];
-extern const unsigned char Spinwheel90[68];
-extern const unsigned char Spinwheel135[68];
-extern const unsigned char HotSpotCursor[68];
-extern const unsigned char PencilCursor[68];
+#include "model/CursorBlock.h"
+
+extern const CursorBlock Spinwheel0;
+extern const CursorBlock Spinwheel45;
+extern const CursorBlock Spinwheel90;
+extern const CursorBlock Spinwheel135;
+extern const CursorBlock HotSpotCursor;
+extern const CursorBlock PencilCursor;

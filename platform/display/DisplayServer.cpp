@@ -342,7 +342,7 @@ void DisplayServer::RequestPresent(int32 id)
 
 void DisplayServer::SetCursor(const uint8* block)
 {
-    std::array<uint8, 68> copy;
+    CursorData copy;
     memcpy(copy.data(), block, copy.size());
     {
         std::lock_guard<std::mutex> guard(fLock);
@@ -389,7 +389,7 @@ std::string DisplayServer::ClipboardText()
     return fCopiedText;
 }
 
-std::array<uint8, 68> DisplayServer::Cursor() const
+CursorData DisplayServer::Cursor() const
 {
     std::lock_guard<std::mutex> guard(fLock);
     return fCursor;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/display/Backend.h"
+#include "platform/display/CursorData.h"
 #include "platform/display/WindowLink.h"
 #include "platform/support/BRect.h"
 
@@ -67,7 +68,7 @@ public:
 
     // The 68-byte cursor block shown as the pointer over all windows, and the last one set.
     void SetCursor(const uint8* block);
-    std::array<uint8, 68> Cursor() const;
+    CursorData Cursor() const;
 
     // The desktop's clipboard, as UTF-8 text. Setting waits for nothing; reading asks the display
     // and waits for its answer, which never needs a looper's lock, so a locked window may ask.
@@ -140,7 +141,7 @@ private:
     int32 fScreenHeight = 768;
     int32 fScreenDepth = 24;
     uint32 fModifiers = 0;
-    std::array<uint8, 68> fCursor{};
+    CursorData fCursor{};
     std::string fCopiedText;
     int32 fActive = 0;
     // Shown windows, frontmost first.

@@ -386,12 +386,12 @@ uint32 AppRunner::Pixel(BWindow* window, int32 x, int32 y) const
     return pixel;
 }
 
-std::array<uint8, 68> AppRunner::Pointer() const
+CursorData AppRunner::Pointer() const
 {
     return fScreen->Cursor();
 }
 
-std::vector<std::array<uint8, 68>> AppRunner::PointerHistory() const
+std::vector<CursorData> AppRunner::PointerHistory() const
 {
     return fScreen->CursorHistory();
 }

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/display/CursorData.h"
 #include "platform/display/headless/HeadlessBackend.h"
 #include "platform/kernel/OS.h"
 #include "platform/support/BPoint.h"
@@ -113,11 +114,11 @@ public:
     // What the screen shows of a window (0xAARRGGBB), after the last present.
     uint32 Pixel(BWindow* window, int32 x, int32 y) const;
     // The 68-byte block of the pointer the screen shows.
-    std::array<uint8, 68> Pointer() const;
+    CursorData Pointer() const;
     // Every block the screen was given as the pointer since the last clearing, oldest first (the
     // newest HeadlessBackend::kCursorHistoryLength of them). The display server hands each one
     // on in order, so every frame of an animation is here.
-    std::vector<std::array<uint8, 68>> PointerHistory() const;
+    std::vector<CursorData> PointerHistory() const;
     void ClearPointerHistory();
     HeadlessBackend& Screen() const { return *fScreen; }
     int32 NativeId(BWindow* window) const;

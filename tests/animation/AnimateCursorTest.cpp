@@ -28,20 +28,20 @@ using animation_test::Watcher;
 const Block kHand = BlockOf(B_HAND_CURSOR);
 const Block kMarker = BlockOf(B_I_BEAM_CURSOR);
 
-const unsigned char* const kWheel[] = {Spinwheel0, Spinwheel45, Spinwheel90, Spinwheel135};
+const CursorBlock* const kWheel[] = {&Spinwheel0, &Spinwheel45, &Spinwheel90, &Spinwheel135};
 
 std::vector<Block> WheelBlocks()
 {
     std::vector<Block> blocks;
-    for (const unsigned char* frame : kWheel)
-        blocks.push_back(BlockOf(frame));
+    for (const CursorBlock* frame : kWheel)
+        blocks.push_back(BlockOf(frame->Data()));
     return blocks;
 }
 
 void FillWheel(AnimateCursor& animator)
 {
     for (long i = 0; i < 4; i++)
-        animator.SetCursor(i, kWheel[i]);
+        animator.SetCursor(i, *kWheel[i]);
 }
 
 class AnimateCursorTest : public ::testing::Test
@@ -161,7 +161,7 @@ TEST_F(AnimateCursorPointerTest, OneFrameIsSetAgainAfterEverySleep)
     watch.Allow(2);
     ASSERT_TRUE(watch.WaitForSnoozes(3));
     ASSERT_TRUE(WaitForHistory(3));
-    EXPECT_EQ(History(), std::vector<Block>(3, BlockOf(Spinwheel90)));
+    EXPECT_EQ(History(), std::vector<Block>(3, BlockOf(Spinwheel90.Data())));
 }
 
 TEST_F(AnimateCursorPointerTest, SuspendShowsTheHandAndResumeGoesOnAfterTheFrameThatShowed)

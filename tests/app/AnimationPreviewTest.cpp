@@ -32,7 +32,7 @@ using animation_test::BlockOf;
 using animation_test::Watcher;
 using app_test::ScratchFolder;
 
-const unsigned char* const kFrames[] = {Spinwheel0, Spinwheel45, Spinwheel90};
+const unsigned char* const kFrames[] = {Spinwheel0.Data(), Spinwheel45.Data(), Spinwheel90.Data()};
 const Block kHand = BlockOf(B_HAND_CURSOR);
 // The animator and its thread are named after the document's title; the window's own thread
 // keeps the name it was made with, "Untitled 1".

@@ -70,7 +70,8 @@ private:
 
 // The 99-byte record of a cursor named name with the block as its picture (one of the
 // built-in blocks unless given).
-inline std::string CursorRecord(const std::string& name, const unsigned char* block = Spinwheel45)
+inline std::string CursorRecord(const std::string& name,
+                                const unsigned char* block = Spinwheel45.Data())
 {
     std::string record(CursorListItem::kRecordSize, '\0');
     memcpy(&record[0], name.data(), std::min(name.size(), size_t(CursorListItem::kNameLength)));

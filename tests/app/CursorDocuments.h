@@ -14,9 +14,9 @@ struct Cursor
     const unsigned char* block;
 };
 
-const Cursor kCursors[] = {{"Wheel0", Spinwheel0},   {"Wheel45", Spinwheel45},
-                           {"Wheel90", Spinwheel90}, {"Wheel135", Spinwheel135},
-                           {"Cross", HotSpotCursor}, {"Pencil", PencilCursor}};
+const Cursor kCursors[] = {{"Wheel0", Spinwheel0.Data()},   {"Wheel45", Spinwheel45.Data()},
+                           {"Wheel90", Spinwheel90.Data()}, {"Wheel135", Spinwheel135.Data()},
+                           {"Cross", HotSpotCursor.Data()}, {"Pencil", PencilCursor.Data()}};
 const int kKinds = int(sizeof(kCursors) / sizeof(kCursors[0]));
 
 const std::string kHeader("1.0.0\0\0\0\0\0", 10);

@@ -546,8 +546,8 @@ std::array<uint8, 68> Block(const unsigned char* data)
 
 bool ShowsTheWheel(const std::vector<std::array<uint8, 68>>& history)
 {
-    const std::array<uint8, 68> wheel[] = {Block(Spinwheel0), Block(Spinwheel45),
-                                           Block(Spinwheel90), Block(Spinwheel135)};
+    const std::array<uint8, 68> wheel[] = {Block(Spinwheel0.Data()), Block(Spinwheel45.Data()),
+                                           Block(Spinwheel90.Data()), Block(Spinwheel135.Data())};
     for (size_t at = 0; at + 4 <= history.size(); at++) {
         if (std::equal(wheel, wheel + 4, history.begin() + long(at)))
             return true;

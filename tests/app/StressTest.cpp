@@ -67,8 +67,9 @@ const int kCommandsPerPoster = 5000;
 const long kAnchor = 1;
 // A name of thirty characters: its copy cannot be pasted beside itself, nor duplicated.
 const std::string kLongName(30, 'L');
-const unsigned char* const kBlocks[] = {Spinwheel0,   Spinwheel45,   Spinwheel90,
-                                        Spinwheel135, HotSpotCursor, PencilCursor};
+const unsigned char* const kBlocks[] = {Spinwheel0.Data(),    Spinwheel45.Data(),
+                                        Spinwheel90.Data(),   Spinwheel135.Data(),
+                                        HotSpotCursor.Data(), PencilCursor.Data()};
 
 const char* const kSaveQuestion = "Do you want to save changes to '";
 const char* const kSaveQuestionEnd = "' before closing?";

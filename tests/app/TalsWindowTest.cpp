@@ -499,7 +499,7 @@ TEST_F(TalsWindowTest, DraggingTheSecondOfFourOntoTheFourthMovesItThere)
     EXPECT_EQ(moved->Width(), list->Frame().right - list->Frame().left);
     unsigned char block[68];
     moved->GetCursor(block);
-    EXPECT_EQ(memcmp(block, Spinwheel45, 68), 0);
+    EXPECT_EQ(memcmp(block, Spinwheel45.Data(), 68), 0);
     window->Unlock();
 }
 

@@ -46,7 +46,8 @@ protected:
     {
         std::string bytes = app_test::DocumentBytes(0);
         for (size_t i = 0; i < names.size(); i++)
-            bytes += app_test::CursorRecord(names[i], i == 0 ? B_I_BEAM_CURSOR : Spinwheel45);
+            bytes +=
+                app_test::CursorRecord(names[i], i == 0 ? B_I_BEAM_CURSOR : Spinwheel45.Data());
         app_test::WriteBytes(folder.Join("A.tals"), bytes);
         runner.Start([] { return new TallisApp; }, {folder.Join("A.tals")});
         return app_test::WaitForDocument(runner, "A.tals");

@@ -28,7 +28,7 @@ struct Cursors
     void Add(const std::string& name)
     {
         unsigned char record[CursorListItem::kRecordSize] = {};
-        memcpy(record + 31, PencilCursor, 68);
+        memcpy(record + 31, PencilCursor.Data(), 68);
         CursorListItem* item = new CursorListItem(record, sizeof(record));
         item->SetText(name.c_str());
         list.AddItem(item);

@@ -145,7 +145,7 @@ TEST(CursorItemPoolTest, CursorsShareTheStoreTheyWereReadInto)
     const size_t size = CursorListItem::kRecordSize;
     RecordStore* store = RecordStore::Make(count, size);
     ASSERT_NE(store, nullptr);
-    const unsigned char* blocks[] = {PencilCursor, HotSpotCursor};
+    const unsigned char* blocks[] = {PencilCursor.Data(), HotSpotCursor.Data()};
     for (size_t i = 0; i < count; i++) {
         unsigned char* record = store->Data() + i * size;
         memset(record, 0, size);

@@ -40,7 +40,7 @@ void ExpectPreview(const BitmapCanvas& canvas, const unsigned char* block, const
 
 TEST(CursorListItemDrawingTest, TheRowShowsThePreviewAndTheNameAtItsBaseline)
 {
-    const std::unique_ptr<CursorListItem> item = make_item("Pencil", PencilCursor);
+    const std::unique_ptr<CursorListItem> item = make_item("Pencil", PencilCursor.Data());
     const rgb_color background = make_color(250, 250, 250);
     BitmapCanvas canvas(120, 40, background);
     BView* list = canvas.View();
@@ -48,7 +48,7 @@ TEST(CursorListItemDrawingTest, TheRowShowsThePreviewAndTheNameAtItsBaseline)
     const BRect frame(0, 20, 119, 37);
     item->DrawItem(list, frame, true);
 
-    ExpectPreview(canvas, PencilCursor, frame);
+    ExpectPreview(canvas, PencilCursor.Data(), frame);
     // The band from x = 18 is the list's view colour; the columns left of it keep what was
     // there, around the preview.
     EXPECT_TRUE(canvas.AllAre(background, 0, 20, 0, 37));
@@ -70,7 +70,7 @@ TEST(CursorListItemDrawingTest, TheRowShowsThePreviewAndTheNameAtItsBaseline)
 
 TEST(CursorListItemDrawingTest, ASelectedRowHasAGreyBandAndTheSamePreview)
 {
-    const std::unique_ptr<CursorListItem> item = make_item("Wheel", Spinwheel0);
+    const std::unique_ptr<CursorListItem> item = make_item("Wheel", Spinwheel0.Data());
     const BRect frame(0, 0, 99, 17);
     BitmapCanvas plain(100, 18, white_color);
     item->DrawItem(plain.View(), frame);
@@ -78,7 +78,7 @@ TEST(CursorListItemDrawingTest, ASelectedRowHasAGreyBandAndTheSamePreview)
     BitmapCanvas selected(100, 18, white_color);
     item->DrawItem(selected.View(), frame);
 
-    ExpectPreview(selected, Spinwheel0, frame);
+    ExpectPreview(selected, Spinwheel0.Data(), frame);
     for (int32 y = 0; y <= 17; y++) {
         for (int32 x = 0; x < 18; x++)
             ASSERT_TRUE(same_rgb(selected.Pixel(x, y), plain.Pixel(x, y))) << x << ", " << y;

@@ -79,16 +79,17 @@ void ReadDocument(const std::string& path, Cursors& cursors)
 
 TEST(CursorListItem, RecordIsTheNamePaddedThenTheBlock)
 {
-    std::unique_ptr<CursorListItem> item(MakeCursor("HAND", HotSpotCursor));
+    std::unique_ptr<CursorListItem> item(MakeCursor("HAND", HotSpotCursor.Data()));
     unsigned char record[99];
     memset(record, 0xEE, sizeof(record));
     item->FillRecord(record);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(record), 99), Record("HAND", HotSpotCursor));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(record), 99),
+              Record("HAND", HotSpotCursor.Data()));
 }
 
 TEST(CursorListItem, ReadGivesFlagsShapeAndPreview)
 {
-    std::unique_ptr<CursorListItem> item(MakeCursor("Pencil", PencilCursor));
+    std::unique_ptr<CursorListItem> item(MakeCursor("Pencil", PencilCursor.Data()));
     EXPECT_STREQ(item->Text(), "Pencil");
     EXPECT_TRUE(item->Image().IsCursor());
     EXPECT_TRUE(item->Image().ShowGrid());
@@ -128,7 +129,7 @@ TEST(CursorListItem, NewPlanesRefreshThePreviewOnlyForTheImage)
 // planes are the cursor, and the other plane keeps what the block said.
 TEST(CursorListItem, AssigningOnePlaneKeepsTheOther)
 {
-    std::unique_ptr<CursorListItem> item(MakeCursor("Pencil", PencilCursor));
+    std::unique_ptr<CursorListItem> item(MakeCursor("Pencil", PencilCursor.Data()));
     BitRegion white(8);
     white.SetRegion(16, 16, 0);
     white.ShowGrid(true);
@@ -136,7 +137,7 @@ TEST(CursorListItem, AssigningOnePlaneKeepsTheOther)
 
     unsigned char block[68];
     item->GetCursor(block);
-    std::string expected = Block(PencilCursor);
+    std::string expected = Block(PencilCursor.Data());
     std::fill(expected.begin() + 36, expected.end(), '\0');
     EXPECT_EQ(Block(block), expected);
 
@@ -171,17 +172,18 @@ TEST(DocumentFile, ThreeCursorsRoundTrip)
     const std::string path = folder.Join("arrows");
     {
         Cursors cursors;
-        cursors.list.AddItem(MakeCursor("Pencil", PencilCursor));
-        cursors.list.AddItem(MakeCursor("Cross", HotSpotCursor));
-        cursors.list.AddItem(MakeCursor("Wheel", Spinwheel45));
+        cursors.list.AddItem(MakeCursor("Pencil", PencilCursor.Data()));
+        cursors.list.AddItem(MakeCursor("Cross", HotSpotCursor.Data()));
+        cursors.list.AddItem(MakeCursor("Wheel", Spinwheel45.Data()));
         BFile file(path.c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
         ASSERT_EQ(file.InitCheck(), B_OK);
         ASSERT_EQ(DocumentFile::Write(file, cursors.list), B_OK);
     }
     const std::string bytes = TempFolder::ReadFile(path);
     ASSERT_EQ(bytes.size(), 307u);
-    EXPECT_EQ(bytes, Header() + Record("Pencil", PencilCursor) + Record("Cross", HotSpotCursor) +
-                         Record("Wheel", Spinwheel45));
+    EXPECT_EQ(bytes, Header() + Record("Pencil", PencilCursor.Data()) +
+                         Record("Cross", HotSpotCursor.Data()) +
+                         Record("Wheel", Spinwheel45.Data()));
 
     Cursors back;
     ReadDocument(path, back);
@@ -189,8 +191,8 @@ TEST(DocumentFile, ThreeCursorsRoundTrip)
     EXPECT_STREQ(back.At(0)->Text(), "Pencil");
     EXPECT_STREQ(back.At(1)->Text(), "Cross");
     EXPECT_STREQ(back.At(2)->Text(), "Wheel");
-    EXPECT_EQ(back.BlockOf(0), Block(PencilCursor));
-    EXPECT_EQ(back.BlockOf(1), Block(HotSpotCursor));
+    EXPECT_EQ(back.BlockOf(0), Block(PencilCursor.Data()));
+    EXPECT_EQ(back.BlockOf(1), Block(HotSpotCursor.Data()));
     EXPECT_EQ(back.At(1)->Image().HotSpot(), BPoint(7, 8));
 
     // The item's own record reader sees the same file the same way.
@@ -221,10 +223,10 @@ TEST(DocumentFile, DamagedFiles)
 {
     std::string longName(31, 'N');
     unsigned char farHotSpot[68];
-    memcpy(farHotSpot, PencilCursor, 68);
+    memcpy(farHotSpot, PencilCursor.Data(), 68);
     farHotSpot[2] = 200;
     farHotSpot[3] = 16;
-    const std::string pencil = Record("Pencil", PencilCursor);
+    const std::string pencil = Record("Pencil", PencilCursor.Data());
 
     struct Case
     {
@@ -239,7 +241,7 @@ TEST(DocumentFile, DamagedFiles)
         {"foreign header", std::string("2.7.1\0xyzw", 10) + pencil, 1, "Pencil"},
         {"short final record", Header() + pencil + pencil.substr(0, 40), 2, "Pencil"},
         {"one byte of a record", Header() + "Q", 1, "Q"},
-        {"name without NUL", Header() + longName + Block(PencilCursor), 1,
+        {"name without NUL", Header() + longName + Block(PencilCursor.Data()), 1,
          "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
         {"hot spot off the grid", Header() + Record("Far", farHotSpot), 1, "Far"},
     };
@@ -266,7 +268,7 @@ TEST(DocumentFile, DamagedFiles)
     Cursors cursors;
     ReadDocument(path, cursors);
     ASSERT_EQ(cursors.Count(), 1);
-    std::string expected = Block(PencilCursor).substr(0, 9);
+    std::string expected = Block(PencilCursor.Data()).substr(0, 9);
     expected.resize(68, '\0');
     expected[0] = 16;
     expected[1] = 1;
@@ -277,7 +279,7 @@ TEST(DocumentFile, DamagedFiles)
 TEST(DocumentFile, ClampedHotSpotIsWrittenBackInsideTheGrid)
 {
     unsigned char far[68];
-    memcpy(far, HotSpotCursor, 68);
+    memcpy(far, HotSpotCursor.Data(), 68);
     far[2] = 16;
     far[3] = 255;
     std::unique_ptr<CursorListItem> item(MakeCursor("Far", far));
@@ -310,14 +312,14 @@ TEST(DocumentFile, ManyCursorsCrossReadBlocks)
     const int count = 2500;
     std::string bytes = Header();
     for (int i = 0; i < count; i++)
-        bytes += Record("C" + std::to_string(i), i % 2 ? PencilCursor : Spinwheel90);
+        bytes += Record("C" + std::to_string(i), i % 2 ? PencilCursor.Data() : Spinwheel90.Data());
     TempFolder::WriteFile(path, bytes);
     Cursors cursors;
     ReadDocument(path, cursors);
     ASSERT_EQ(cursors.Count(), count);
     for (int i : {0, 1, 1023, 1024, 1025, count - 1}) {
         EXPECT_EQ(cursors.At(i)->Text(), "C" + std::to_string(i));
-        EXPECT_EQ(cursors.BlockOf(i), Block(i % 2 ? PencilCursor : Spinwheel90));
+        EXPECT_EQ(cursors.BlockOf(i), Block(i % 2 ? PencilCursor.Data() : Spinwheel90.Data()));
     }
 
     const std::string again = folder.Join("again");
@@ -340,7 +342,7 @@ TEST(DocumentFile, ALargeDocumentReadInPartsKeepsEveryRecordInPlace)
     auto odd = [](int i) {
         return i % 1024 == 0 || i % 1024 == 1023 || i % 17500 <= 1 || i % 17500 == 17499;
     };
-    const unsigned char* blocks[] = {PencilCursor, Spinwheel90, HotSpotCursor};
+    const unsigned char* blocks[] = {PencilCursor.Data(), Spinwheel90.Data(), HotSpotCursor.Data()};
     for (int i = 0; i < whole; i++) {
         std::string record = Record("Cursor" + std::to_string(i), blocks[i % 3]);
         if (odd(i)) {
@@ -357,7 +359,7 @@ TEST(DocumentFile, ALargeDocumentReadInPartsKeepsEveryRecordInPlace)
         expected += record;
     }
     // A last record cut in its block reads with the rest zero.
-    const std::string last = Record("Last", PencilCursor);
+    const std::string last = Record("Last", PencilCursor.Data());
     bytes += last.substr(0, 50);
     expected += last.substr(0, 50) + std::string(99 - 50, '\0');
     expected[expected.size() - 99 + 31] = 16;
@@ -433,8 +435,8 @@ TEST(DocumentFile, EnormousFileRunsOutOfMemoryGracefully)
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            const size_t room = roomForRecords ? AddressSpace() + records * 99 + (64 << 20)
-                                               : size_t(256) << 20;
+            const size_t room =
+                roomForRecords ? AddressSpace() + records * 99 + (64 << 20) : size_t(256) << 20;
             struct rlimit limit = {room, room};
             setrlimit(RLIMIT_AS, &limit);
             BFile file(path.c_str(), B_READ_ONLY);
@@ -446,8 +448,8 @@ TEST(DocumentFile, EnormousFileRunsOutOfMemoryGracefully)
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << "the reader crashed, room for the records: "
-                                       << roomForRecords;
+        ASSERT_TRUE(WIFEXITED(status))
+            << "the reader crashed, room for the records: " << roomForRecords;
         EXPECT_EQ(WEXITSTATUS(status), 0) << roomForRecords;
     }
 }

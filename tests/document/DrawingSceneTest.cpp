@@ -57,8 +57,8 @@ public:
 
 TEST(DrawingSceneTest, APlaneItsMarkerAndTwoListRows)
 {
-    const std::unique_ptr<CursorListItem> pencil = make_item("Pencil", PencilCursor);
-    const std::unique_ptr<CursorListItem> wheel = make_item("Spinwheel0", Spinwheel0);
+    const std::unique_ptr<CursorListItem> pencil = make_item("Pencil", PencilCursor.Data());
+    const std::unique_ptr<CursorListItem> wheel = make_item("Spinwheel0", Spinwheel0.Data());
     wheel->Select();
     const BitRegion& plane = pencil->Image();
 

@@ -69,7 +69,7 @@ TEST(HeaderWriter, ArrayNamesOfEveryLengthWriteTheSameText)
         SCOPED_TRACE(length);
         const std::string name(length, 'p');
         Document document;
-        document.Add("Pencil", PencilCursor);
+        document.Add("Pencil", PencilCursor.Data());
         char* text = nullptr;
         size_t size = 0;
         FILE* file = open_memstream(&text, &size);
@@ -95,8 +95,8 @@ TEST(HeaderWriter, ArraysInListOrderAndTyped)
     TempFolder folder;
     const std::string document = folder.Join("arrows.old-set");
     Document cursors;
-    cursors.Add("Pencil", PencilCursor);
-    cursors.Add("Pencil2", PencilCursor);
+    cursors.Add("Pencil", PencilCursor.Data());
+    cursors.Add("Pencil2", PencilCursor.Data());
     ASSERT_EQ(HeaderWriter::Write(document.c_str(), cursors.list, nullptr, nullptr), B_OK);
     std::string second = kPencilArray;
     second.replace(second.find("Pencil"), 6, "Pencil2");
@@ -122,7 +122,8 @@ TEST(HeaderWriter, ALongDocumentIsItsArraysInOrder)
     TempFolder folder;
     const std::string document = folder.Join("long");
     Document cursors;
-    const unsigned char* blocks[] = {PencilCursor, Spinwheel0, Spinwheel45, HotSpotCursor};
+    const unsigned char* blocks[] = {PencilCursor.Data(), Spinwheel0.Data(), Spinwheel45.Data(),
+                                     HotSpotCursor.Data()};
     std::vector<const char*> names;
     std::vector<std::string> given;
     for (int i = 0; i < 5000; i++)
@@ -153,12 +154,12 @@ TEST(HeaderWriter, GeneratingAgainReplacesTheWholeHeader)
     TempFolder folder;
     const std::string document = folder.Join("set");
     Document three;
-    three.Add("A", Spinwheel0);
-    three.Add("B", Spinwheel45);
-    three.Add("C", Spinwheel90);
+    three.Add("A", Spinwheel0.Data());
+    three.Add("B", Spinwheel45.Data());
+    three.Add("C", Spinwheel90.Data());
     ASSERT_EQ(HeaderWriter::Write(document.c_str(), three.list, nullptr, nullptr), B_OK);
     Document one;
-    one.Add("Pencil", PencilCursor);
+    one.Add("Pencil", PencilCursor.Data());
     ASSERT_EQ(HeaderWriter::Write(document.c_str(), one.list, nullptr, nullptr), B_OK);
     EXPECT_EQ(TempFolder::ReadFile(document + ".h"), Preamble("SET") + kPencilArray + "#endif\n");
 }
@@ -238,7 +239,9 @@ TEST(CIdentifier, LatinLettersBecomeTheirASCIILetters)
          "Strasse"},
         {"\xc3\x86on_\xc3\xa6on", "AEon_aeon"},
         {"\xc5\x92uvre_c\xc5\x93ur", "OEuvre_coeur"},
-        {"\xc3\x9eorn_\xc3\xbe" "er", "THorn_ther"},
+        {"\xc3\x9eorn_\xc3\xbe"
+         "er",
+         "THorn_ther"},
         {"\xc3\x90\xc3\xb0", "Dd"},
         {"\xc3\x98l_\xc3\xb8", "Ol_o"},
         {"\xc3\x91"
@@ -370,7 +373,7 @@ TEST(HeaderWriter, HostileNamesStillCompile)
         const std::string document = folder.Join(leaf.leaf);
         Document cursors;
         for (const char* name : names)
-            cursors.Add(name, PencilCursor);
+            cursors.Add(name, PencilCursor.Data());
         const std::string header = folder.Join("cursors.h");
         ASSERT_EQ(HeaderWriter::Write(document.c_str(), cursors.list, header.c_str(), nullptr),
                   B_OK);
@@ -403,7 +406,7 @@ TEST(HeaderWriter, RefusesToReplaceItsDocument)
     TempFolder::WriteFile(document, "the document");
     ASSERT_EQ(symlink("doc", (document + ".h").c_str()), 0);
     Document one;
-    one.Add("Pencil", PencilCursor);
+    one.Add("Pencil", PencilCursor.Data());
     for (const char* output : {static_cast<const char*>(nullptr), "doc", "doc.h"}) {
         SCOPED_TRACE(output != nullptr ? output : "beside");
         LibString error;
@@ -429,7 +432,7 @@ TEST(HeaderWriter, WritesToAStream)
     TempFolder folder;
     const std::string document = folder.Join("arrows");
     Document one;
-    one.Add("Pencil", PencilCursor);
+    one.Add("Pencil", PencilCursor.Data());
     char* text = nullptr;
     size_t size = 0;
     FILE* memory = open_memstream(&text, &size);
@@ -453,13 +456,13 @@ TEST(HeaderWriter, FailureKeepsTheOldHeader)
     TempFolder folder;
     const std::string document = folder.Join("keep");
     Document one;
-    one.Add("Pencil", PencilCursor);
+    one.Add("Pencil", PencilCursor.Data());
     ASSERT_EQ(HeaderWriter::Write(document.c_str(), one.list, nullptr, nullptr), B_OK);
     const std::string old = TempFolder::ReadFile(document + ".h");
 
     Document two;
-    two.Add("A", Spinwheel0);
-    two.Add("B", Spinwheel45);
+    two.Add("A", Spinwheel0.Data());
+    two.Add("B", Spinwheel45.Data());
     const SaveFault::Step steps[] = {SaveFault::kWrite, SaveFault::kFlush, SaveFault::kSync,
                                      SaveFault::kClose, SaveFault::kRename};
     for (SaveFault::Step step : steps) {

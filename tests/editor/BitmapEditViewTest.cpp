@@ -333,13 +333,14 @@ TEST_F(BitmapEditViewTest, ThePointerTakesTheViewCursorOnlyOnceOneIsSet)
     runner.MouseMove(window, outside);
     ASSERT_TRUE(runner.WaitIdle());
     window->Lock();
-    be_app->SetCursor(Spinwheel0);
+    be_app->SetCursor(Spinwheel0.Data());
     window->Unlock();
     ASSERT_TRUE(runner.WaitIdle());
 
     runner.MouseMove(window, inside);
     ASSERT_TRUE(runner.WaitIdle());
-    EXPECT_EQ(Block(Spinwheel0), runner.Pointer()) << "no view cursor yet: the pointer stays";
+    EXPECT_EQ(Block(Spinwheel0.Data()), runner.Pointer())
+        << "no view cursor yet: the pointer stays";
     runner.MouseMove(window, outside);
     ASSERT_TRUE(runner.WaitIdle());
     EXPECT_EQ(Block(B_HAND_CURSOR), runner.Pointer()) << "leaving always shows the hand";
@@ -349,7 +350,7 @@ TEST_F(BitmapEditViewTest, ThePointerTakesTheViewCursorOnlyOnceOneIsSet)
     window->Unlock();
     runner.MouseMove(window, inside);
     ASSERT_TRUE(runner.WaitIdle());
-    EXPECT_EQ(Block(PencilCursor), runner.Pointer());
+    EXPECT_EQ(Block(PencilCursor.Data()), runner.Pointer());
     runner.MouseLeave(window);
     ASSERT_TRUE(runner.WaitIdle());
     EXPECT_EQ(Block(B_HAND_CURSOR), runner.Pointer());

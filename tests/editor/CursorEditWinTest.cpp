@@ -151,8 +151,8 @@ TEST_F(CursorEditWinTest, TheNameEntryRefusesTheThirtyFirstCharacter)
 
 TEST_F(CursorEditWinTest, CopyGivesTheMaskTheImagesCellsAndClearWhitensOnePlane)
 {
-    window->Image(PlaneOf(PencilCursor, 4, true));
-    window->Mask(PlaneOf(HotSpotCursor, 36, false));
+    window->Image(PlaneOf(PencilCursor.Data(), 4, true));
+    window->Mask(PlaneOf(HotSpotCursor.Data(), 36, false));
     const BPoint hotSpot = Image().HotSpot();
     ASSERT_NE(BPoint(0, 0), hotSpot);
 
@@ -160,7 +160,7 @@ TEST_F(CursorEditWinTest, CopyGivesTheMaskTheImagesCellsAndClearWhitensOnePlane)
     // The mask's bits are the image's, the image keeps its hot spot, the mask has none.
     const std::array<uint8, 68> copied = BlockOf(Image(), Mask());
     EXPECT_EQ(0, memcmp(copied.data() + 4, copied.data() + 36, 32));
-    EXPECT_EQ(0, memcmp(copied.data() + 4, PencilCursor + 4, 32));
+    EXPECT_EQ(0, memcmp(copied.data() + 4, PencilCursor.Data() + 4, 32));
     EXPECT_EQ(hotSpot, Image().HotSpot());
     EXPECT_FALSE(Mask().IsCursor());
 
@@ -168,7 +168,7 @@ TEST_F(CursorEditWinTest, CopyGivesTheMaskTheImagesCellsAndClearWhitensOnePlane)
     std::array<uint8, 68> cleared = BlockOf(Image(), Mask());
     const std::array<uint8, 32> white{};
     EXPECT_EQ(0, memcmp(cleared.data() + 4, white.data(), 32));
-    EXPECT_EQ(0, memcmp(cleared.data() + 36, PencilCursor + 4, 32)) << "the mask stays";
+    EXPECT_EQ(0, memcmp(cleared.data() + 36, PencilCursor.Data() + 4, 32)) << "the mask stays";
     EXPECT_EQ(hotSpot, Image().HotSpot()) << "clearing keeps the hot spot";
 
     ClickView("mask_clear");
@@ -224,7 +224,7 @@ TEST_F(CursorEditWinTest, TabShowsTheFocusOnTheSmallButtons)
 
 TEST_F(CursorEditWinTest, EditHotSpotHidesTheMaskAndItsButtonsAndPicksTheHotSpot)
 {
-    window->Mask(PlaneOf(PencilCursor, 36, false));
+    window->Mask(PlaneOf(PencilCursor.Data(), 36, false));
     const std::array<uint8, 68> before = BlockOf(Image(), Mask());
 
     ClickView("hotspot");
@@ -290,7 +290,7 @@ TEST_F(CursorEditWinTest, TestPutsTheCursorAsDrawnOnThePointerAndShowsTheSwatche
     EXPECT_TRUE(ShowsPixel(blueSwatch, panel));
     runner.MouseMove(window, ImageCell(2, 2));
     ASSERT_TRUE(runner.WaitIdle());
-    EXPECT_EQ(Block(PencilCursor), runner.Pointer());
+    EXPECT_EQ(Block(PencilCursor.Data()), runner.Pointer());
 }
 
 TEST_F(CursorEditWinTest, ThePointerIsThePencilOverTheEditorsTheCrossWhenPickingAndTheHandOff)
@@ -301,9 +301,9 @@ TEST_F(CursorEditWinTest, ThePointerIsThePencilOverTheEditorsTheCrossWhenPicking
         BPoint point;
         const unsigned char* pointer;
     };
-    const Step painting[] = {{"image", ImageCell(8, 8), PencilCursor},
+    const Step painting[] = {{"image", ImageCell(8, 8), PencilCursor.Data()},
                              {"panel", BPoint(150, 215), B_HAND_CURSOR},
-                             {"mask", MaskCell(8, 8), PencilCursor},
+                             {"mask", MaskCell(8, 8), PencilCursor.Data()},
                              {"panel again", BPoint(150, 30), B_HAND_CURSOR}};
     for (const Step& step : painting) {
         runner.MouseMove(window, step.point);
@@ -313,7 +313,7 @@ TEST_F(CursorEditWinTest, ThePointerIsThePencilOverTheEditorsTheCrossWhenPicking
     ClickView("hotspot");
     runner.MouseMove(window, ImageCell(8, 8));
     ASSERT_TRUE(runner.WaitIdle());
-    EXPECT_EQ(Block(HotSpotCursor), runner.Pointer());
+    EXPECT_EQ(Block(HotSpotCursor.Data()), runner.Pointer());
     runner.MouseLeave(window);
     ASSERT_TRUE(runner.WaitIdle());
     EXPECT_EQ(Block(B_HAND_CURSOR), runner.Pointer());
@@ -324,8 +324,8 @@ TEST_F(CursorEditWinTest, WhileEditHotSpotIsOnThePointerOverTheImageIsTheCross)
     runner.Click(window, ImageCell(2, 3));
     ASSERT_TRUE(runner.WaitIdle());
     const std::array<uint8, 68> drawn = BlockOf(Image(), Mask());
-    const std::array<uint8, 68> cross = Block(HotSpotCursor);
-    const std::array<uint8, 68> pencil = Block(PencilCursor);
+    const std::array<uint8, 68> cross = Block(HotSpotCursor.Data());
+    const std::array<uint8, 68> pencil = Block(PencilCursor.Data());
     enum Action
     {
         kClick,
@@ -392,7 +392,7 @@ TEST_F(CursorEditWinTest, ClosingEndsTheTestAndAsksTheApplicationOnce)
     // The editors have their pencil back.
     runner.MouseMove(window, ImageCell(9, 9));
     ASSERT_TRUE(runner.WaitIdle());
-    EXPECT_EQ(Block(PencilCursor), runner.Pointer());
+    EXPECT_EQ(Block(PencilCursor.Data()), runner.Pointer());
 
     // Once the application has refused the name (it focuses the entry), closing asks again.
     window->MakeNameFocus();
@@ -410,8 +410,8 @@ TEST_F(CursorEditWinTest, TheNamesHandAndIbeamLoadThePlatformsCursors)
     const Case cases[] = {{"HAND", B_HAND_CURSOR}, {"IBEAM", B_I_BEAM_CURSOR}, {"hand", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->Image(PlaneOf(PencilCursor, 4, true));
-        window->Mask(PlaneOf(PencilCursor, 36, false));
+        window->Image(PlaneOf(PencilCursor.Data(), 4, true));
+        window->Mask(PlaneOf(PencilCursor.Data(), 36, false));
         const std::array<uint8, 68> before = BlockOf(Image(), Mask());
         window->Name(c.name);
         window->MakeNameFocus();

@@ -179,7 +179,7 @@ protected:
 
     bool Dragging() const { return Pointer() == SlideArrowBlock(); }
     std::array<uint8, 68> Pointer() const { return runner.Pointer(); }
-    static std::array<uint8, 68> SlideArrowBlock() { return Block(SlideArrow); }
+    static std::array<uint8, 68> SlideArrowBlock() { return Block(SlideArrow.Data()); }
     static std::array<uint8, 68> HandBlock() { return Block(B_HAND_CURSOR); }
     static std::array<uint8, 68> Block(const unsigned char* data)
     {
@@ -247,15 +247,15 @@ TEST_F(LibListViewTest, TheArrowIsTheBlockOfTheTable)
 {
     const uint16 rows[16] = {0x0000, 0x0080, 0x01C0, 0x03E0, 0x07F0, 0x0080, 0x03E0, 0x0220,
                              0x0220, 0x0220, 0x03E0, 0x0080, 0x07F0, 0x03E0, 0x01C0, 0x0080};
-    EXPECT_EQ(16, SlideArrow[0]);
-    EXPECT_EQ(1, SlideArrow[1]);
-    EXPECT_EQ(8, SlideArrow[2]);
-    EXPECT_EQ(8, SlideArrow[3]);
+    EXPECT_EQ(16, SlideArrow.Data()[0]);
+    EXPECT_EQ(1, SlideArrow.Data()[1]);
+    EXPECT_EQ(8, SlideArrow.Data()[2]);
+    EXPECT_EQ(8, SlideArrow.Data()[3]);
     for (int32 row = 0; row < 16; row++) {
-        EXPECT_EQ(rows[row] >> 8, SlideArrow[4 + 2 * row]) << row;
-        EXPECT_EQ(rows[row] & 0xff, SlideArrow[5 + 2 * row]) << row;
-        EXPECT_EQ(SlideArrow[4 + 2 * row], SlideArrow[36 + 2 * row]) << row;
-        EXPECT_EQ(SlideArrow[5 + 2 * row], SlideArrow[37 + 2 * row]) << row;
+        EXPECT_EQ(rows[row] >> 8, SlideArrow.Data()[4 + 2 * row]) << row;
+        EXPECT_EQ(rows[row] & 0xff, SlideArrow.Data()[5 + 2 * row]) << row;
+        EXPECT_EQ(SlideArrow.Data()[4 + 2 * row], SlideArrow.Data()[36 + 2 * row]) << row;
+        EXPECT_EQ(SlideArrow.Data()[5 + 2 * row], SlideArrow.Data()[37 + 2 * row]) << row;
     }
 }
 

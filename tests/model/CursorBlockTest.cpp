@@ -139,37 +139,37 @@ struct Picture
 
 const Picture kPictures[] = {
     {"Spinwheel0",
-     Spinwheel0,
+     Spinwheel0.Data(),
      {".....#####......", "...#####oo##....", "..######oooo#...", ".#######ooooo#..",
       ".#######ooooo#..", "########oooooo#.", "########oooooo#.", "###############.",
       "#oooooo########.", "#oooooo########.", ".#ooooo#######..", ".#ooooo#######..",
       "..#oooo######...", "...##oo#####....", ".....#####......", "................"}},
     {"Spinwheel45",
-     Spinwheel45,
+     Spinwheel45.Data(),
      {".....#####......", "...#########....", "..###########...", ".#o#########o#..",
       ".#oo#######oo#..", "#oooo#####oooo#.", "#ooooo###ooooo#.", "#oooooo#oooooo#.",
       "#ooooo###ooooo#.", "#oooo#####oooo#.", ".#oo#######oo#..", ".#o#########o#..",
       "..###########...", "...#########....", ".....#####......", "................"}},
     {"Spinwheel90",
-     Spinwheel90,
+     Spinwheel90.Data(),
      {".....#####......", "...##oo#####....", "..#oooo######...", ".#ooooo#######..",
       ".#ooooo#######..", "#oooooo########.", "#oooooo########.", "###############.",
       "########oooooo#.", "########oooooo#.", ".#######ooooo#..", ".#######ooooo#..",
       "..######oooo#...", "...#####oo##....", ".....#####......", "................"}},
     {"Spinwheel135",
-     Spinwheel135,
+     Spinwheel135.Data(),
      {".....#####......", "...##ooooo##....", "..#ooooooooo#...", ".###ooooooo###..",
       ".####ooooo####..", "######ooo######.", "#######o#######.", "###############.",
       "#######o#######.", "######ooo######.", ".####ooooo####..", ".###ooooooo###..",
       "..#ooooooooo#...", "...##ooooo##....", ".....#####......", "................"}},
     {"HotSpotCursor",
-     HotSpotCursor,
+     HotSpotCursor.Data(),
      {"................", "......o#o.......", "......o#o.......", "......o#o.......",
       "...oooo#oooo....", "...o#######o....", "...o#.....#o....", "oooo#.....#oooo.",
       "#####.....#####.", "oooo#.....#oooo.", "...o#.....#o....", "...o#######o....",
       "...oooo#oooo....", "......o#o.......", "......o#o.......", "......o#o......."}},
     {"PencilCursor",
-     PencilCursor,
+     PencilCursor.Data(),
      {"................", "................", "...........###..", "..........##oo#.",
       ".........#o#oo#.", "........#oo###..", ".......#oo#o#...", "......#oo#o#....",
       ".....#oo#o#.....", "....#oo#o#......", "....#o#o#.......", "...###o#........",
@@ -195,16 +195,16 @@ TEST(CursorBlock, BuiltInBlocksMatchTheirPictures)
         Block again = planes.Compose();
         EXPECT_EQ(memcmp(again.data(), picture.block, 68), 0) << picture.name;
     }
-    EXPECT_EQ(PencilCursor[2], 14);
-    EXPECT_EQ(PencilCursor[3], 2);
-    EXPECT_EQ(HotSpotCursor[2], 8);
-    EXPECT_EQ(HotSpotCursor[3], 7);
+    EXPECT_EQ(PencilCursor.Data()[2], 14);
+    EXPECT_EQ(PencilCursor.Data()[3], 2);
+    EXPECT_EQ(HotSpotCursor.Data()[2], 8);
+    EXPECT_EQ(HotSpotCursor.Data()[3], 7);
 }
 
 TEST(CursorMessage, RoundTripThroughTheMessageForm)
 {
     Planes planes;
-    planes.Decompose(PencilCursor);
+    planes.Decompose(PencilCursor.Data());
     BMessage message(2000);
     planes.image.FillCursorHeader(message);
     planes.image.FillCursor("image", message);
@@ -237,13 +237,13 @@ TEST(CursorMessage, RoundTripThroughTheMessageForm)
     back.image.FillFromCursor("image", message);
     back.mask.FillFromCursor("mask", message);
     Block block = back.Compose();
-    EXPECT_EQ(memcmp(block.data(), PencilCursor, 68), 0);
+    EXPECT_EQ(memcmp(block.data(), PencilCursor.Data(), 68), 0);
 }
 
 TEST(CursorMessage, MissingEntriesReadWhiteAndKeepTheHotSpot)
 {
     Planes planes;
-    planes.Decompose(Spinwheel0);
+    planes.Decompose(Spinwheel0.Data());
     BMessage empty(2000);
     planes.image.FillHeaderFromCursor(empty);
     planes.image.FillFromCursor("image", empty);

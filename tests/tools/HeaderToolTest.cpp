@@ -54,7 +54,7 @@ std::string Document()
     std::string bytes("1.0.0\0\0\0\0\0", 10);
     std::string name("Pencil");
     name.resize(31, '\0');
-    return bytes + name + std::string(reinterpret_cast<const char*>(PencilCursor), 68);
+    return bytes + name + std::string(reinterpret_cast<const char*>(PencilCursor.Data()), 68);
 }
 
 TEST(HeaderTool, WritesBesideTheDocumentOrWhereTold)

@@ -42,7 +42,7 @@ TEST(ReadmeExample, TheSdlProgramBuildsAgainstAGeneratedHeader)
     std::string document("1.0.0\0\0\0\0\0", 10);
     std::string name("Pencil");
     name.resize(31, '\0');
-    document += name + std::string(reinterpret_cast<const char*>(PencilCursor), 68);
+    document += name + std::string(reinterpret_cast<const char*>(PencilCursor.Data()), 68);
     TempFolder::WriteFile(folder.Join("my-cursors.tals"), document);
     ASSERT_EQ(0, RunIn(folder, "'" TALLIS_HEADER_TOOL "' my-cursors.tals", &output)) << output;
     TempFolder::WriteFile(folder.Join("sdl-cursor.c"), TempFolder::ReadFile(kExample));

@@ -369,7 +369,7 @@ bool HeadlessBackend::PresentedPixel(int32 id, int32 x, int32 y, uint32& pixel) 
     return true;
 }
 
-std::array<uint8, 68> HeadlessBackend::Cursor() const
+CursorData HeadlessBackend::Cursor() const
 {
     std::lock_guard<std::mutex> guard(fLock);
     return fCursor;
@@ -381,10 +381,10 @@ int32 HeadlessBackend::CursorChanges() const
     return fCursorChanges;
 }
 
-std::vector<std::array<uint8, 68>> HeadlessBackend::CursorHistory() const
+std::vector<CursorData> HeadlessBackend::CursorHistory() const
 {
     std::lock_guard<std::mutex> guard(fLock);
-    return std::vector<std::array<uint8, 68>>(fCursorHistory.begin(), fCursorHistory.end());
+    return std::vector<CursorData>(fCursorHistory.begin(), fCursorHistory.end());
 }
 
 void HeadlessBackend::ClearCursorHistory()

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/display/Backend.h"
+#include "platform/display/CursorData.h"
 
 class HeadlessBackend : public Backend
 {
@@ -71,12 +72,12 @@ public:
     int32 Focused() const;
     // A pixel as last presented (0xAARRGGBB), false outside the window.
     bool PresentedPixel(int32 id, int32 x, int32 y, uint32& pixel) const;
-    std::array<uint8, 68> Cursor() const;
+    CursorData Cursor() const;
     int32 CursorChanges() const;
     // Every block set as the pointer, oldest first, so that a test sees each frame of an
     // animation however fast the frames follow each other. Only the newest kCursorHistoryLength
     // are kept, so a long animation cannot grow the record without end.
-    std::vector<std::array<uint8, 68>> CursorHistory() const;
+    std::vector<CursorData> CursorHistory() const;
     void ClearCursorHistory();
 
     static constexpr size_t kCursorHistoryLength = 4096;
@@ -107,8 +108,8 @@ private:
     std::map<int32, Window> fWindows;
     std::vector<int32> fOrder;
     int32 fFocused = 0;
-    std::array<uint8, 68> fCursor{};
+    CursorData fCursor{};
     int32 fCursorChanges = 0;
-    std::deque<std::array<uint8, 68>> fCursorHistory;
+    std::deque<CursorData> fCursorHistory;
     std::string fClipboard;
 };

@@ -1,0 +1,261 @@
+// The one-bit cursor plane: its bit-area form and the operations that drawing and the
+// transforms of a cursor are made of, on small sets of cells.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/CursorBlocks.h"
+#include "model/CursorPlane.h"
+
+namespace {
+
+// A cell as (row, column).
+typedef std::pair<int, int> Cell;
+typedef std::vector<Cell> Cells;
+
+CursorPlane PlaneOf(const Cells& cells)
+{
+    CursorPlane plane;
+    for (const Cell& cell : cells)
+        plane.Bit(cell.first, cell.second, true);
+    return plane;
+}
+
+Cells CellsOf(const CursorPlane& plane)
+{
+    Cells cells;
+    for (int row = 0; row < CursorPlane::kSize; row++)
+        for (int column = 0; column < CursorPlane::kSize; column++)
+            if (plane.Bit(row, column))
+                cells.push_back(Cell(row, column));
+    return cells;
+}
+
+// A plane drawn as rows of '#' (set) and '.' (clear); rows not given are clear.
+CursorPlane Drawn(std::initializer_list<const char*> rows)
+{
+    CursorPlane plane;
+    int row = 0;
+    for (const char* text : rows) {
+        for (int column = 0; text[column] != '\0'; column++)
+            plane.Bit(row, column, text[column] == '#');
+        row++;
+    }
+    return plane;
+}
+
+TEST(CursorPlane, BitsLieWhereTheBlockHasThem)
+{
+    struct Case
+    {
+        int row, column, byte;
+        uint8 value;
+    } cases[] = {{0, 0, 0, 0x80}, {0, 7, 0, 0x01},  {0, 8, 1, 0x80},
+                 {1, 0, 2, 0x80}, {7, 3, 14, 0x10}, {15, 15, 31, 0x01}};
+    for (const Case& c : cases) {
+        uint8 bits[CursorPlane::kBytes];
+        PlaneOf({{c.row, c.column}}).FillBits(bits);
+        for (int i = 0; i < CursorPlane::kBytes; i++)
+            EXPECT_EQ(bits[i], i == c.byte ? c.value : 0) << c.row << "," << c.column << " " << i;
+        EXPECT_EQ(CellsOf(CursorPlane::FromBits(bits)), Cells({{c.row, c.column}}));
+    }
+}
+
+TEST(CursorPlane, CellsOutsideReadClearAndTakeNothing)
+{
+    CursorPlane plane;
+    for (const Cell& cell : Cells{{-1, 0}, {0, -1}, {16, 0}, {0, 16}, {100, 100}}) {
+        plane.Bit(cell.first, cell.second, true);
+        EXPECT_FALSE(plane.Bit(cell.first, cell.second));
+    }
+    EXPECT_TRUE(plane.IsEmpty());
+    plane.Bit(3, 4, true);
+    EXPECT_FALSE(plane.IsEmpty());
+    EXPECT_EQ(plane.CountSet(), 1);
+    plane.Bit(3, 4, false);
+    EXPECT_TRUE(plane.IsEmpty());
+}
+
+TEST(CursorPlane, CopyCompareAndClear)
+{
+    const CursorPlane pencil = PencilCursor.Image();
+    CursorPlane copy = pencil;
+    EXPECT_EQ(copy, pencil);
+    copy.Bit(0, 0, true);
+    EXPECT_NE(copy, pencil) << "one cell tells two planes apart";
+    copy.Clear();
+    EXPECT_TRUE(copy.IsEmpty());
+    EXPECT_EQ(copy, CursorPlane());
+}
+
+TEST(CursorPlane, BitwiseOperators)
+{
+    const CursorPlane a = PlaneOf({{0, 0}, {1, 1}});
+    const CursorPlane b = PlaneOf({{1, 1}, {2, 2}});
+    EXPECT_EQ(CellsOf(a & b), Cells({{1, 1}}));
+    EXPECT_EQ(CellsOf(a | b), Cells({{0, 0}, {1, 1}, {2, 2}}));
+    EXPECT_EQ(CellsOf(a ^ b), Cells({{0, 0}, {2, 2}}));
+    EXPECT_EQ((~a).CountSet(), 254);
+    EXPECT_FALSE((~a).Bit(1, 1));
+}
+
+// Each operation moves single cells where its rule says, edges and corners included.
+TEST(CursorPlane, OperationsMoveCells)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CursorPlane&)> operation;
+        Cells before;
+        Cells after;
+    } cases[] = {
+        {"shift right", [](CursorPlane& p) { p.Shift(0, 1); }, {{2, 3}}, {{2, 4}}},
+        {"shift right wraps", [](CursorPlane& p) { p.Shift(0, 1); }, {{2, 15}}, {{2, 0}}},
+        {"shift left wraps", [](CursorPlane& p) { p.Shift(0, -1); }, {{2, 0}}, {{2, 15}}},
+        {"shift down wraps", [](CursorPlane& p) { p.Shift(1, 0); }, {{15, 3}}, {{0, 3}}},
+        {"shift up wraps", [](CursorPlane& p) { p.Shift(-1, 0); }, {{0, 3}}, {{15, 3}}},
+        {"shift by a whole turn", [](CursorPlane& p) { p.Shift(16, -32); }, {{5, 6}}, {{5, 6}}},
+        {"shift across a byte", [](CursorPlane& p) { p.Shift(0, 9); }, {{1, 7}}, {{1, 0}}},
+        {"mirror left-right", [](CursorPlane& p) { p.MirrorLeftRight(); }, {{2, 3}}, {{2, 12}}},
+        {"mirror left-right at the edge",
+         [](CursorPlane& p) { p.MirrorLeftRight(); },
+         {{0, 0}},
+         {{0, 15}}},
+        {"mirror top-bottom", [](CursorPlane& p) { p.MirrorTopBottom(); }, {{2, 3}}, {{13, 3}}},
+        // Column x, row y goes to column 15 - y, row x.
+        {"clockwise", [](CursorPlane& p) { p.RotateClockwise(); }, {{2, 3}}, {{3, 13}}},
+        {"clockwise, top-left corner",
+         [](CursorPlane& p) { p.RotateClockwise(); },
+         {{0, 0}},
+         {{0, 15}}},
+        {"clockwise, bottom-left corner",
+         [](CursorPlane& p) { p.RotateClockwise(); },
+         {{15, 0}},
+         {{0, 0}}},
+        // Column x, row y goes to column y, row 15 - x.
+        {"counter-clockwise",
+         [](CursorPlane& p) { p.RotateCounterClockwise(); },
+         {{2, 3}},
+         {{12, 2}}},
+        {"counter-clockwise, top-left corner",
+         [](CursorPlane& p) { p.RotateCounterClockwise(); },
+         {{0, 0}},
+         {{15, 0}}},
+        {"invert where",
+         [](CursorPlane& p) {
+             p.Invert(PlaneOf({{1, 1}, {4, 4}}));
+         },
+         {{1, 1}, {2, 2}},
+         {{2, 2}, {4, 4}}},
+        {"grown",
+         [](CursorPlane& p) { p = p.Grown(); },
+         {{5, 5}},
+         {{4, 5}, {5, 4}, {5, 5}, {5, 6}, {6, 5}}},
+        {"grown at a corner does not wrap",
+         [](CursorPlane& p) { p = p.Grown(); },
+         {{0, 15}},
+         {{0, 14}, {0, 15}, {1, 15}}},
+        {"grown across a byte",
+         [](CursorPlane& p) { p = p.Grown(); },
+         {{15, 7}},
+         {{14, 7}, {15, 6}, {15, 7}, {15, 8}}},
+    };
+    for (const Case& c : cases) {
+        CursorPlane plane = PlaneOf(c.before);
+        c.operation(plane);
+        EXPECT_EQ(CellsOf(plane), c.after) << c.name;
+    }
+}
+
+// On a real picture: each operation undone by its opposite, and the four quarter turns.
+TEST(CursorPlane, OperationsUndoEachOther)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CursorPlane&)> there;
+        std::function<void(CursorPlane&)> back;
+    } cases[] = {
+        {"shift", [](CursorPlane& p) { p.Shift(3, -5); }, [](CursorPlane& p) { p.Shift(-3, 5); }},
+        {"mirror left-right", [](CursorPlane& p) { p.MirrorLeftRight(); },
+         [](CursorPlane& p) { p.MirrorLeftRight(); }},
+        {"mirror top-bottom", [](CursorPlane& p) { p.MirrorTopBottom(); },
+         [](CursorPlane& p) { p.MirrorTopBottom(); }},
+        {"turn", [](CursorPlane& p) { p.RotateClockwise(); },
+         [](CursorPlane& p) { p.RotateCounterClockwise(); }},
+        {"half turns", [](CursorPlane& p) { p.RotateClockwise(), p.RotateClockwise(); },
+         [](CursorPlane& p) { p.MirrorLeftRight(), p.MirrorTopBottom(); }},
+        {"invert", [](CursorPlane& p) { p.Invert(); }, [](CursorPlane& p) { p.Invert(); }},
+    };
+    const CursorPlane pencil = PencilCursor.Image();
+    for (const Case& c : cases) {
+        CursorPlane plane = pencil;
+        c.there(plane);
+        EXPECT_NE(plane, pencil) << c.name << " changes the picture";
+        c.back(plane);
+        EXPECT_EQ(plane, pencil) << c.name;
+    }
+    CursorPlane turned = pencil;
+    for (int i = 0; i < 4; i++)
+        turned.RotateClockwise();
+    EXPECT_EQ(turned, pencil);
+}
+
+TEST(CursorPlane, FloodFillTakesTheFourConnectedRegionOfTheClickedCell)
+{
+    // A closed box beside an open one.
+    const CursorPlane picture = Drawn({
+        "#####...####....",
+        "#...#...#..#....",
+        "#...#...#.......",
+        "#####...####....",
+    });
+    struct Case
+    {
+        const char* name;
+        Cell cell;
+        bool set;
+        CursorPlane expected;
+    } cases[] = {
+        {"inside the closed box",
+         {1, 1},
+         true,
+         Drawn({"#####...####....", "#####...#..#....", "#####...#.......", "#####...####...."})},
+        {"the closed box itself, cleared",
+         {0, 0},
+         false,
+         Drawn({"........####....", "........#..#....", "........#.......", "........####...."})},
+        {"an open box lets the fill out", {1, 9}, true, ~Drawn({"", ".###", ".###", ""})},
+        {"the colour it has already", {1, 1}, false, picture},
+        {"outside the plane", {16, 0}, true, picture},
+    };
+    for (const Case& c : cases) {
+        CursorPlane plane = picture;
+        plane.FloodFill(c.cell.first, c.cell.second, c.set);
+        EXPECT_EQ(CellsOf(plane), CellsOf(c.expected)) << c.name;
+    }
+    EXPECT_EQ(CursorPlane().Region(7, 7).CountSet(), 256) << "an empty plane is one region";
+}
+
+TEST(CursorPlane, FloodFillNeverCrossesADiagonalStep)
+{
+    // A wall from the top-right corner to the bottom-left one, each cell touching the next
+    // only at a corner: the top-left half is filled, the wall and the rest stay.
+    CursorPlane wall;
+    for (int row = 0; row < CursorPlane::kSize; row++)
+        wall.Bit(row, 15 - row, true);
+    CursorPlane expected = wall;
+    for (int row = 0; row < CursorPlane::kSize; row++)
+        for (int column = 0; column + row < 15; column++)
+            expected.Bit(row, column, true);
+    CursorPlane plane = wall;
+    plane.FloodFill(0, 0, true);
+    EXPECT_EQ(CellsOf(plane), CellsOf(expected));
+    EXPECT_EQ(plane.CountSet(), 120 + 16);
+}
+
+} // namespace
