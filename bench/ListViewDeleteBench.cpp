@@ -54,8 +54,9 @@ struct DeleteFrame
     std::vector<std::unique_ptr<FilledItem>> items;
 };
 
-// One delete of the second row and the drawing that follows it; the row goes back in untimed,
-// and the list draws once more untimed, so that every delete meets the same list.
+// One delete of the second row and the drawing that follows it; the row goes back in untimed
+// (as a sized row, which the list does not read again), so that every delete meets the same
+// list.
 void DeleteNearTop(benchmark::State& state)
 {
     DeleteFrame frame(state.range(0));
@@ -63,8 +64,9 @@ void DeleteNearTop(benchmark::State& state)
         BListItem* removed = frame.list->RemoveItem(int32(1));
         frame.list->Draw(frame.list->Bounds());
         state.PauseTiming();
-        frame.list->AddItem(removed, 1);
-        frame.list->Draw(frame.list->Bounds());
+        BList back;
+        back.AddItem(removed);
+        frame.list->AddSizedList(&back, 1, 16);
         state.ResumeTiming();
     }
 }
