@@ -32,7 +32,9 @@ void RowTable::LayOutBlock(const Block& block) const
         top += double(block.heights[i]) + 1;
     }
     block.tops[count] = top;
+    block.span = top;
     block.laidOut = true;
+    block.spanKnown = true;
 }
 
 void RowTable::LayOut() const
@@ -40,9 +42,15 @@ void RowTable::LayOut() const
     const size_t count = fBlocks.size();
     for (size_t b = fValidBlocks; b < count; b++) {
         const Block& block = fBlocks[b];
-        LayOutBlock(block);
+        if (!block.spanKnown) {
+            double span = 0;
+            for (float height : block.heights)
+                span += double(height) + 1;
+            block.span = span;
+            block.spanKnown = true;
+        }
         fFirsts[b + 1] = fFirsts[b] + block.heights.size();
-        fStarts[b + 1] = fStarts[b] + block.tops.back();
+        fStarts[b + 1] = fStarts[b] + block.span;
     }
     fValidBlocks = count;
 }
@@ -50,26 +58,85 @@ void RowTable::LayOut() const
 void RowTable::BlockChanged(size_t block)
 {
     fBlocks[block].laidOut = false;
+    fBlocks[block].spanKnown = false;
     // The block's own start still holds; the ones after it move.
     fValidBlocks = std::min(fValidBlocks, block);
 }
 
-void RowTable::Split(size_t block)
+template <typename Rows> void RowTable::InsertInto(size_t block, size_t place, const Rows& rows)
 {
-    std::vector<float> heights;
-    heights.swap(fBlocks[block].heights);
-    const size_t pieces = (heights.size() + kBlockRows - 1) / kBlockRows;
-    fBlocks.insert(fBlocks.begin() + long(block) + 1, pieces - 1, Block());
-    for (size_t i = 0; i < pieces; i++) {
-        Block& piece = fBlocks[block + i];
-        const size_t from = i * kBlockRows;
-        const size_t to = std::min(heights.size(), from + kBlockRows);
-        piece.heights.assign(heights.begin() + long(from), heights.begin() + long(to));
-        piece.laidOut = false;
+    const size_t count = rows.size();
+    fCount += count;
+    std::vector<float>& heights = fBlocks[block].heights;
+    if (heights.size() + count <= 2 * kBlockRows) {
+        rows.InsertAt(heights, place);
+        BlockChanged(block);
+        return;
     }
+    // The rows after the place, then the new ones, go into blocks of their own after it.
+    std::vector<float> tail(heights.begin() + long(place), heights.end());
+    heights.resize(place);
+    const size_t total = count + tail.size();
+    const size_t pieces = (total + kBlockRows - 1) / kBlockRows;
+    fBlocks.insert(fBlocks.begin() + long(block) + 1, pieces, Block());
+    for (size_t i = 0; i < pieces; i++) {
+        std::vector<float>& piece = fBlocks[block + 1 + i].heights;
+        const size_t from = i * kBlockRows;
+        const size_t to = std::min(total, from + kBlockRows);
+        piece.reserve(to - from);
+        if (from < count)
+            rows.Append(piece, from, std::min(to, count));
+        if (to > count)
+            piece.insert(piece.end(), tail.begin() + long(std::max(from, count) - count),
+                         tail.begin() + long(to - count));
+    }
+    // The insertion moved the blocks: the head is found again.
+    if (fBlocks[block].heights.empty())
+        fBlocks.erase(fBlocks.begin() + long(block));
+    else
+        BlockChanged(block);
     fFirsts.resize(fBlocks.size() + 1);
     fStarts.resize(fBlocks.size() + 1);
+    fValidBlocks = std::min(fValidBlocks, block);
 }
+
+namespace {
+
+// Rows of one height, for InsertInto.
+struct SameRows
+{
+    size_t count;
+    float height;
+
+    size_t size() const { return count; }
+    void InsertAt(std::vector<float>& heights, size_t place) const
+    {
+        heights.insert(heights.begin() + long(place), count, height);
+    }
+    void Append(std::vector<float>& heights, size_t from, size_t to) const
+    {
+        heights.insert(heights.end(), to - from, height);
+    }
+};
+
+// Rows of the heights given, for InsertInto.
+struct GivenRows
+{
+    const float* heights;
+    size_t count;
+
+    size_t size() const { return count; }
+    void InsertAt(std::vector<float>& into, size_t place) const
+    {
+        into.insert(into.begin() + long(place), heights, heights + count);
+    }
+    void Append(std::vector<float>& into, size_t from, size_t to) const
+    {
+        into.insert(into.end(), heights + from, heights + to);
+    }
+};
+
+} // namespace
 
 size_t RowTable::Place(size_t index, size_t* place)
 {
@@ -84,23 +151,13 @@ size_t RowTable::Place(size_t index, size_t* place)
     return BlockOf(index, place);
 }
 
-void RowTable::Inserted(size_t block, size_t count)
-{
-    fCount += count;
-    BlockChanged(block);
-    if (fBlocks[block].heights.size() > 2 * kBlockRows)
-        Split(block);
-}
-
 void RowTable::Insert(size_t index, size_t count, float height)
 {
     if (count == 0)
         return;
     size_t place = 0;
     const size_t block = Place(index, &place);
-    std::vector<float>& heights = fBlocks[block].heights;
-    heights.insert(heights.begin() + long(place), count, height);
-    Inserted(block, count);
+    InsertInto(block, place, SameRows{count, height});
 }
 
 void RowTable::Insert(size_t index, const float* given, size_t count)
@@ -109,9 +166,7 @@ void RowTable::Insert(size_t index, const float* given, size_t count)
         return;
     size_t place = 0;
     const size_t block = Place(index, &place);
-    std::vector<float>& heights = fBlocks[block].heights;
-    heights.insert(heights.begin() + long(place), given, given + count);
-    Inserted(block, count);
+    InsertInto(block, place, GivenRows{given, count});
 }
 
 void RowTable::Erase(size_t index)

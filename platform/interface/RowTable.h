@@ -49,9 +49,12 @@ private:
     {
         std::vector<float> heights;
         // tops[i] is the top of row i from the block's start, tops[size] the block's span;
-        // current while laidOut.
+        // current while laidOut. Only blocks whose rows are asked for are laid out: the others
+        // are summed up into span.
         mutable std::vector<double> tops;
+        mutable double span = 0;
         mutable bool laidOut = false;
+        mutable bool spanKnown = false;
     };
 
     // The block that holds the row, with the row's place in it; index may be Count().
@@ -60,11 +63,11 @@ private:
     // Brings the blocks' starts up to date.
     void LayOut() const;
     void BlockChanged(size_t block);
-    // Cuts a block that has grown past twice kBlockRows into blocks of kBlockRows.
-    void Split(size_t block);
+    // Puts the rows in at the block's place, cutting the block into blocks of kBlockRows when
+    // it would grow past twice that.
+    template <typename Rows> void InsertInto(size_t block, size_t place, const Rows& rows);
     // The block and place where rows go in at index, made when there is none.
     size_t Place(size_t index, size_t* place);
-    void Inserted(size_t block, size_t count);
 
     std::vector<Block> fBlocks;
     // fFirsts[b] is block b's first row and fStarts[b] its top, with one more entry each for
