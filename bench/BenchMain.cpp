@@ -296,7 +296,11 @@ std::vector<Row> Rows(const Collector& collected, const std::map<std::string, do
         {"7. duplicate, name taken 1 to 100", time("DuplicateTaken/100000"),
          time("DuplicateTaken/102"), "ms", "(in 102)", 10, 0,
          first("DuplicateTaken/100000:first_ms")},
+        {"8. delete near the top of 1,000,000 rows", time("DeleteNearTop/1000000"),
+         time("MovePointers/1000000"), "ms", "(move their pointers)", 2, 0, ""},
         // Figures that inform the ones above.
+        {"   delete near the top, drawn", time("DeleteNearTop/1000000"), time("DeleteNearTop/1000"),
+         "ms", "(of 1,000 rows)", 0, 0, ""},
         {"   open 100,000, beside a kept read", median("OpenDocument"), median("ReadRawKept"), "ms",
          "(read into new memory)", 0, 0, ""},
         {"   read 100,000 cursors (no window)", median("ReadDocument"), median("ReadRaw"), "ms",

@@ -47,8 +47,13 @@ template <typename T> void LibEditNumber<T>::ReadText()
     snprintf(text, sizeof(text), "%s", Text());
     // Only a text that the user changed is parsed, so a value keeps its precision while the
     // text shows it rounded.
-    if (strcmp(formatted, text) != 0)
-        fValue = T(strtod(text, nullptr));
+    if (strcmp(formatted, text) == 0)
+        return;
+    // A comma is read as the decimal point (the real entry lets either be typed); the value is
+    // written back with the format's point.
+    for (char* comma = strchr(text, ','); comma != nullptr; comma = strchr(comma, ','))
+        *comma = '.';
+    fValue = T(strtod(text, nullptr));
 }
 
 template <typename T> T LibEditNumber<T>::Value()
@@ -60,12 +65,17 @@ template <typename T> T LibEditNumber<T>::Value()
 template <typename T> bool LibEditNumber<T>::Validate()
 {
     ReadText();
+    // A value outside the range is refused, and shown as the nearest one allowed, so that the
+    // user sees what the entry takes (and a second try takes that).
+    const bool inRange = fMinimum <= fValue && fValue <= fMaximum;
+    if (!inRange)
+        fValue = fValue < fMinimum ? fMinimum : fMaximum;
     char text[kBufferSize];
     FormatValue(text);
     SetText(text);
     if (!IsFocus())
         Invalidate();
-    return fMinimum <= fValue && fValue <= fMaximum;
+    return inRange;
 }
 
 template <typename T> void LibEditNumber<T>::SetValue(const T& value)

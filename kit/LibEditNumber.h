@@ -13,10 +13,12 @@ public:
     ~LibEditNumber() override;
 
     // Reads the text, writes the value back in the format (7 becomes 7.0 with one decimal),
-    // and tells whether the value lies in the range, both ends included.
+    // and tells whether the value lies in the range, both ends included. A value outside it
+    // becomes the nearest end of the range, shown in the format.
     bool Validate() override;
-    // The text as a value. A text that still shows the stored value in the format gives the
-    // stored value at its full precision; the text is not changed.
+    // The text as a value; a comma counts as the decimal point. A text that still shows the
+    // stored value in the format gives the stored value at its full precision; the text is not
+    // changed.
     virtual T Value();
 
     void SetValue(const T& value);

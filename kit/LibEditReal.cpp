@@ -1,4 +1,4 @@
-// Real-number entries: their format, and where a minus sign and a decimal point may go.
+// Real-number entries: their format, and where a minus sign and a decimal separator may go.
 #include "kit/LibEditReal.h"
 
 #include <cstring>
@@ -11,8 +11,11 @@ LibEditReal::LibEditReal(const BPoint& where, const char* name, const int& count
 {
     LibString format;
     SetFormat(format.Formatted("%c.%df", '%', decimals));
-    if (decimals > 0)
+    // Many users type a comma as the decimal separator: the entry takes either, once.
+    if (decimals > 0) {
         AllowChar('.');
+        AllowChar(',');
+    }
 }
 
 LibEditReal::~LibEditReal() {}
@@ -25,7 +28,7 @@ bool LibEditReal::CheckChar(char& character)
         GetSelection(&start, nullptr);
         return strchr(Text(), '-') == nullptr && start == 0;
     }
-    if (character == '.')
-        return strchr(Text(), '.') == nullptr;
+    if (character == '.' || character == ',')
+        return strpbrk(Text(), ".,") == nullptr;
     return true;
 }

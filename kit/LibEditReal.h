@@ -1,5 +1,5 @@
-// A number field for real numbers: a fixed number of decimals, a decimal point where there are
-// decimals, and a leading minus sign where the range goes below zero.
+// A number field for real numbers: a fixed number of decimals, a decimal separator (a point or
+// a comma) where there are decimals, and a leading minus sign where the range goes below zero.
 #pragma once
 
 #include "kit/LibEditNumber.h"
@@ -11,6 +11,6 @@ public:
                 unsigned long mode);
     ~LibEditReal() override;
 
-    // One minus sign, typed at the start; one decimal point.
+    // One minus sign, typed at the start; one decimal separator, a point or a comma.
     bool CheckChar(char& character) override;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/AppDefs.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BListItem.h"
@@ -20,15 +21,27 @@ namespace {
 const float kDragDistance = 5;
 // The small step of a list without rows.
 const float kDefaultRowHeight = 16;
+// How many rows added one at a time the list remembers to look at again; past that, it looks
+// at every row from the first of them on.
+const size_t kUnsizedRows = 64;
+
+// Moves the remembered rows at or after index by count.
+void MoveRows(std::vector<size_t>& rows, size_t index, long count)
+{
+    for (size_t& row : rows) {
+        if (row >= index)
+            row = size_t(long(row) + count);
+    }
+}
 
 } // namespace
 
 BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
                      uint32 flags)
     : BView(frame, name, resizingMode, flags), fType(type), fSelected(-1),
-      fSelectionMessage(nullptr), fTops(1, 0.0f), fValidTops(1), fRecheckFrom(0),
-      fReportedHeight(-1), fReportedVisible(-1), fPressing(false), fPressPoint(0, 0),
-      fPressIndex(-1), fPressWasSelected(false), fLastClickIndex(-1), fChangeCount(0)
+      fSelectionMessage(nullptr), fRecheckFrom(0), fReportedHeight(-1), fReportedVisible(-1),
+      fPressing(false), fPressPoint(0, 0), fPressIndex(-1), fPressWasSelected(false),
+      fLastClickIndex(-1), fChangeCount(0)
 {
     SetViewColor(control_look::kField);
     SetLowColor(control_look::kField);
@@ -54,12 +67,17 @@ bool BListView::AddItem(BListItem* item, int32 index)
     GetFont(&font);
     item->Update(this, &font);
     fItems.insert(fItems.begin() + index, item);
-    fHeights.insert(fHeights.begin() + index, item->Height());
-    // Row index keeps its top; the entry after it is worked out again.
-    fTops.insert(fTops.begin() + index + 1, 0.0f);
+    fRows.Insert(size_t(index), 1, item->Height());
     if (fSelected >= index)
         fSelected++;
-    ItemsChanged(index);
+    // A height set on the item after adding it shows when the list next draws: the row is
+    // looked at again then, and the rows after it only when too many wait.
+    MoveRows(fUnsized, size_t(index), 1);
+    if (fUnsized.size() < kUnsizedRows)
+        fUnsized.push_back(size_t(index));
+    else
+        fRecheckFrom = std::min(fRecheckFrom, size_t(index));
+    ItemsChanged();
     return true;
 }
 
@@ -77,7 +95,8 @@ bool BListView::AddList(const BList* list, int32 index)
         return true;
     BFont font;
     GetFont(&font);
-    float* heights = InsertRows(list, index);
+    InsertItems(list, index);
+    std::vector<float> heights(static_cast<size_t>(count));
     BListItem* const* items = fItems.data() + index;
     for (int32 i = 0; i < count; i++) {
         // Items that join at once are mostly far apart from what the processor holds: each
@@ -88,8 +107,9 @@ bool BListView::AddList(const BList* list, int32 index)
         if (item->IsSelected())
             item->Deselect();
         item->Update(this, &font);
-        heights[i] = item->Height();
+        heights[size_t(i)] = item->Height();
     }
+    fRows.Insert(size_t(index), heights.data(), size_t(count));
     RowsAdded(index, count);
     return true;
 }
@@ -101,7 +121,8 @@ bool BListView::AddSizedList(const BList* list, int32 index, float height)
     const int32 count = list->CountItems();
     if (count == 0)
         return true;
-    std::fill_n(InsertRows(list, index), count, height);
+    InsertItems(list, index);
+    fRows.Insert(size_t(index), size_t(count), height);
     RowsAdded(index, count);
     return true;
 }
@@ -118,15 +139,12 @@ bool BListView::CanAdd(const BList* list, int32 index) const
     return true;
 }
 
-float* BListView::InsertRows(const BList* list, int32 index)
+void BListView::InsertItems(const BList* list, int32 index)
 {
     // Read straight from the list's array: a document of 100,000 cursors joins at once.
     BListItem* const* given = reinterpret_cast<BListItem* const*>(list->Items());
     const size_t count = size_t(list->CountItems());
     fItems.insert(fItems.begin() + index, given, given + count);
-    fHeights.insert(fHeights.begin() + index, count, 0.0f);
-    fTops.insert(fTops.begin() + index + 1, count, 0.0f);
-    return fHeights.data() + index;
 }
 
 void BListView::RowsAdded(int32 index, int32 count)
@@ -136,10 +154,10 @@ void BListView::RowsAdded(int32 index, int32 count)
     // The new rows' heights were taken just now: unlike single items, which are looked at
     // again when the list next draws, they are not read a second time (100,000 cursors would
     // be a pass over all of them). The rows after them move down with their marks.
-    const size_t recheckFrom =
-        fRecheckFrom >= size_t(index) ? fRecheckFrom + size_t(count) : fRecheckFrom;
-    ItemsChanged(index);
-    fRecheckFrom = recheckFrom;
+    if (fRecheckFrom >= size_t(index))
+        fRecheckFrom += size_t(count);
+    MoveRows(fUnsized, size_t(index), long(count));
+    ItemsChanged();
 }
 
 BListItem* BListView::RemoveItem(int32 index)
@@ -147,16 +165,21 @@ BListItem* BListView::RemoveItem(int32 index)
     if (index < 0 || index >= CountItems())
         return nullptr;
     BListItem* item = fItems[size_t(index)];
+    // The rows after it keep their heights: nothing of them is read again, and their tops move
+    // up with their block's.
     fItems.erase(fItems.begin() + index);
-    fHeights.erase(fHeights.begin() + index);
-    fTops.erase(fTops.begin() + index + 1);
+    fRows.Erase(size_t(index));
+    if (fRecheckFrom > size_t(index))
+        fRecheckFrom--;
+    fUnsized.erase(std::remove(fUnsized.begin(), fUnsized.end(), size_t(index)), fUnsized.end());
+    MoveRows(fUnsized, size_t(index) + 1, -1);
     const bool wasSelected = index == fSelected;
     if (wasSelected)
         fSelected = -1;
     else if (fSelected > index)
         fSelected--;
     item->Deselect();
-    ItemsChanged(index);
+    ItemsChanged();
     if (wasSelected)
         SelectionDidChange();
     return item;
@@ -173,19 +196,17 @@ void BListView::MakeEmpty()
     for (BListItem* item : fItems)
         item->Deselect();
     fItems.clear();
-    fHeights.clear();
-    fTops.assign(1, 0.0f);
+    fRows.Clear();
+    fRecheckFrom = 0;
+    fUnsized.clear();
     fSelected = -1;
-    ItemsChanged(0);
+    ItemsChanged();
     if (hadSelection)
         SelectionDidChange();
 }
 
-void BListView::ItemsChanged(int32 from)
+void BListView::ItemsChanged()
 {
-    // Row from keeps its top (it depends only on the rows before it); the ones after move.
-    fValidTops = std::min(fValidTops, size_t(from) + 1);
-    fRecheckFrom = std::min(fRecheckFrom, size_t(from));
     fPressing = false;
     fLastClickIndex = -1;
     fChangeCount++;
@@ -208,73 +229,97 @@ int32 BListView::IndexOf(const BListItem* item) const
 void BListView::Recheck()
 {
     const size_t count = fItems.size();
-    for (size_t i = fRecheckFrom; i < count; i++) {
-        if (i + 8 < count)
-            __builtin_prefetch(fItems[i + 8]);
-        const float height = fItems[i]->Height();
-        if (height != fHeights[i]) {
-            fHeights[i] = height;
-            fValidTops = std::min(fValidTops, i + 1);
-        }
+    for (size_t row : fUnsized) {
+        if (row < fRecheckFrom)
+            fRows.SetHeight(row, fItems[row]->Height());
+    }
+    fUnsized.clear();
+    if (fRecheckFrom < count) {
+        BListItem* const* items = fItems.data();
+        fRows.Refresh(fRecheckFrom, [items, count](size_t i) {
+            if (i + 8 < count)
+                __builtin_prefetch(items[i + 8]);
+            return items[i]->Height();
+        });
     }
     fRecheckFrom = count;
 }
 
-void BListView::LayOut() const
+double BListView::DataHeight() const
 {
-    const size_t count = fItems.size();
-    for (size_t i = fValidTops; i <= count; i++)
-        fTops[i] = fTops[i - 1] + fHeights[i - 1] + 1;
-    fValidTops = count + 1;
+    return fRows.Total();
 }
 
-float BListView::DataHeight() const
+int32 BListView::RowAt(double y) const
 {
-    LayOut();
-    return fTops.back();
+    if (fItems.empty() || y < 0 || y >= fRows.Total())
+        return -1;
+    return int32(fRows.RowAt(y));
 }
 
 int32 BListView::IndexOf(BPoint point) const
 {
-    LayOut();
-    if (point.y < 0 || point.y >= fTops.back() || fItems.empty())
-        return -1;
-    // Rows mostly share one height: the row the first row's height puts there is tried first,
-    // then the last row whose top is at or above the point is searched for.
-    const size_t count = fItems.size();
-    const size_t guess = std::min(count - 1, size_t(point.y / (fHeights[0] + 1)));
-    if (fTops[guess] <= point.y && point.y < fTops[guess + 1])
-        return int32(guess);
-    auto after = std::upper_bound(fTops.begin(), fTops.end() - 1, point.y);
-    return int32(after - fTops.begin()) - 1;
+    return RowAt(point.y);
 }
 
 BRect BListView::ItemFrame(int32 index) const
 {
     if (index < 0 || index >= CountItems())
         return BRect();
-    LayOut();
     const BRect bounds = Bounds();
-    return BRect(bounds.left, fTops[size_t(index)], bounds.right, fTops[size_t(index) + 1] - 1);
+    return BRect(bounds.left, float(fRows.Top(size_t(index))), bounds.right,
+                 float(fRows.Top(size_t(index) + 1) - 1));
+}
+
+double BListView::ExactY(BPoint where) const
+{
+    BMessage* message = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
+    BPoint inWindow;
+    if (message == nullptr ||
+        (message->what != B_MOUSE_DOWN && message->what != B_MOUSE_UP &&
+         message->what != B_MOUSE_MOVED) ||
+        message->FindPoint("where", &inWindow) != B_OK)
+        return where.y;
+    double x = 0;
+    double y = 0;
+    ConvertFromWindowExactly(inWindow, &x, &y);
+    // The message may not be the one the point came from: then the point stands.
+    return std::fabs(y - double(where.y)) <= 2 ? y : double(where.y);
+}
+
+void BListView::InvalidateSpan(double top, double bottom)
+{
+    // Relative to the scroll origin, the span's floats are small and exact.
+    const double shift = std::floor(ScrollOriginY());
+    const BRect bounds = Bounds();
+    SetDrawingOffset(0, shift);
+    Invalidate(BRect(bounds.left, float(top - shift), bounds.right, float(bottom - shift)));
+    SetDrawingOffset(0, 0);
+}
+
+void BListView::ScrollToY(double y)
+{
+    ScrollToExactly(ScrollOriginX(), y);
 }
 
 void BListView::UpdateScrollBar()
 {
     Recheck();
-    const float height = DataHeight();
-    const float visible = Bounds().Height() + 1;
+    const double height = DataHeight();
+    // The frame's height, not the bounds': far down a long list the bounds' floats are rounded.
+    const float visible = Frame().Height() + 1;
     if (height == fReportedHeight && visible == fReportedVisible)
         return;
     fReportedHeight = height;
     fReportedVisible = visible;
-    const float range = std::max(0.0f, height - visible);
+    const double range = std::max(0.0, height - visible);
     if (BScrollBar* bar = ScrollBar(B_VERTICAL)) {
-        const float row = fItems.empty() ? kDefaultRowHeight : fHeights[0] + 1;
+        const float row = fItems.empty() ? kDefaultRowHeight : fRows.Height(0) + 1;
         bar->SetSteps(row, std::max(row, visible));
-        bar->SetProportion(height > 0 ? std::min(1.0f, visible / height) : 1.0f);
-        bar->SetRange(0, range);
-    } else if (Bounds().top > range) {
-        ScrollTo(BPoint(Bounds().left, range));
+        bar->SetProportion(height > 0 ? float(std::min(1.0, visible / height)) : 1.0f);
+        bar->SetRangeExactly(0, range);
+    } else if (ScrollOriginY() > range) {
+        ScrollToY(range);
     }
     if (BScrollBar* bar = ScrollBar(B_HORIZONTAL)) {
         bar->SetProportion(1);
@@ -346,14 +391,12 @@ void BListView::InvalidateItem(int32 index)
     if (index < 0 || index >= CountItems())
         return;
     const size_t at = size_t(index);
-    if (fItems[at]->Height() != fHeights[at]) {
-        fHeights[at] = fItems[at]->Height();
-        fValidTops = std::min(fValidTops, at + 1);
-        const BRect bounds = Bounds();
-        Invalidate(BRect(bounds.left, ItemFrame(index).top, bounds.right, bounds.bottom));
+    const double top = fRows.Top(at);
+    if (fRows.SetHeight(at, fItems[at]->Height())) {
+        InvalidateSpan(top, ScrollOriginY() + Frame().Height());
         return;
     }
-    Invalidate(ItemFrame(index));
+    InvalidateSpan(top, fRows.Top(at + 1) - 1);
 }
 
 void BListView::ScrollToItem(int32 index)
@@ -361,12 +404,14 @@ void BListView::ScrollToItem(int32 index)
     if (index < 0 || index >= CountItems())
         return;
     UpdateScrollBar();
-    const BRect frame = ItemFrame(index);
-    const BRect bounds = Bounds();
-    if (frame.top < bounds.top)
-        ScrollTo(BPoint(bounds.left, frame.top));
-    else if (frame.bottom > bounds.bottom)
-        ScrollTo(BPoint(bounds.left, std::max(0.0f, frame.bottom - bounds.Height())));
+    const double top = fRows.Top(size_t(index));
+    const double bottom = fRows.Top(size_t(index) + 1) - 1;
+    const double origin = ScrollOriginY();
+    const float height = Frame().Height();
+    if (top < origin)
+        ScrollToY(top);
+    else if (bottom > origin + height)
+        ScrollToY(std::max(0.0, bottom - height));
 }
 
 void BListView::ScrollToSelection()
@@ -422,19 +467,35 @@ void BListView::Draw(BRect update)
     UpdateScrollBar();
     if (fItems.empty())
         return;
-    const int32 count = CountItems();
-    int32 first = IndexOf(BPoint(0, std::max(0.0f, update.top)));
+    // The update comes as floats, which may be a pixel off far down a long list: the rows a
+    // little beyond it are drawn too, and the window's clip keeps the drawing to the update.
+    const double top = std::max(0.0, double(update.top) - 2);
+    const double bottom = double(update.bottom) + 2;
+    const int32 first = RowAt(top);
     if (first < 0)
         return;
-    for (int32 i = first; i < count && fTops[size_t(i)] <= update.bottom; i++)
-        fItems[size_t(i)]->DrawItem(this, ItemFrame(i), false);
+    // Items draw in frames given from the scroll origin, small numbers that floats hold
+    // exactly however long the list.
+    const double shift = std::floor(ScrollOriginY());
+    const BRect bounds = Bounds();
+    SetDrawingOffset(0, shift);
+    const size_t count = fItems.size();
+    double rowTop = fRows.Top(size_t(first));
+    for (size_t i = size_t(first); i < count && rowTop <= bottom; i++) {
+        const double next = fRows.Top(i + 1);
+        fItems[i]->DrawItem(
+            this, BRect(bounds.left, float(rowTop - shift), bounds.right, float(next - 1 - shift)),
+            false);
+        rowTop = next;
+    }
+    SetDrawingOffset(0, 0);
 }
 
 void BListView::MouseDown(BPoint where)
 {
     if ((Flags() & B_NAVIGABLE) != 0 && !IsFocus())
         MakeFocus(true);
-    const int32 index = IndexOf(where);
+    const int32 index = RowAt(ExactY(where));
     fPressing = false;
     // A click below the last row takes the selection away, as in any list.
     if (index < 0) {
@@ -480,11 +541,11 @@ void BListView::PageStep(int32 direction)
 {
     if (fItems.empty())
         return;
-    const BRect bounds = Bounds();
+    const float page = Frame().Height();
     const int32 from = fSelected >= 0 ? fSelected : 0;
-    const BRect frame = ItemFrame(from);
-    const float y = direction > 0 ? frame.top + bounds.Height() : frame.top - bounds.Height();
-    int32 to = IndexOf(BPoint(0, std::max(0.0f, y)));
+    const double top = fRows.Top(size_t(from));
+    const double y = direction > 0 ? top + page : top - page;
+    int32 to = RowAt(std::max(0.0, y));
     if (to < 0)
         to = direction > 0 ? CountItems() - 1 : 0;
     // A page shorter than a row still moves by one.

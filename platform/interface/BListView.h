@@ -6,6 +6,7 @@
 
 #include "platform/app/BInvoker.h"
 #include "platform/interface/BView.h"
+#include "platform/interface/RowTable.h"
 
 class BList;
 class BListItem;
@@ -19,8 +20,12 @@ enum list_view_type
 
 // Rows lie one under the other from y = 0, each one unit taller than its item's Height(): the
 // row of an item of height h covers h + 1 pixels, so with equal heights row i starts at
-// (h + 1) * i. The list keeps a table of row tops, so drawing, scrolling and finding the row
-// under a point touch only the rows concerned, however long the list.
+// (h + 1) * i. The list keeps a table of row tops (RowTable), so drawing, scrolling and finding
+// the row under a point touch only the rows concerned, however long the list, and removing a
+// row costs little more than moving the item pointers after it. Rows lie exactly where they
+// belong at any length: the list scrolls, draws and finds the row under the pointer with its
+// exact scroll origin, and hands its items frames near 0 to draw in (the floats of ItemFrame
+// and IndexOf(BPoint) are exact up to 2^24 units, some 990,000 rows).
 //
 // The list does not own its items: whoever removes an item deletes it. An item is sized for the
 // list's font when it is added (BListItem::Update); a height set on it afterwards (before the
@@ -123,19 +128,26 @@ private:
     // Whether the list's items may join at index: a list, an index from 0 to CountItems() and
     // no null item.
     bool CanAdd(const BList* list, int32 index) const;
-    // Puts the list's items in at index with rows of no height yet; their heights follow.
-    float* InsertRows(const BList* list, int32 index);
+    // Puts the list's items in at index (their rows follow).
+    void InsertItems(const BList* list, int32 index);
     // Moves the selection and the marks of the rows after count rows that joined at index.
     void RowsAdded(int32 index, int32 count);
-    // Takes in the heights of the items added or changed since the last look.
+    // Takes in the heights of the items added one at a time since the last look.
     void Recheck();
-    // Brings the row tops up to date.
-    void LayOut() const;
     // Tells the scroll bar about the list's height when it or the visible height changed.
     void UpdateScrollBar();
     // The list's height: the bottom of the last row plus one.
-    float DataHeight() const;
-    void ItemsChanged(int32 from);
+    double DataHeight() const;
+    // The row that holds y (exact view coordinates), or -1.
+    int32 RowAt(double y) const;
+    // Exactly where a mouse event that the view was told of at where happened (its window
+    // point, read again from the message): the float is a pixel off far down a long list.
+    double ExactY(BPoint where) const;
+    // Invalidates the rows' span from top to bottom (exact view coordinates).
+    void InvalidateSpan(double top, double bottom);
+    // Scrolls to the exact origin, keeping the horizontal one.
+    void ScrollToY(double y);
+    void ItemsChanged();
     void SelectionDidChange();
     void PageStep(int32 direction);
 
@@ -144,15 +156,14 @@ private:
     int32 fSelected;
     BMessage* fSelectionMessage;
 
-    // fTops[i] is the top of row i and fTops[n] the list's height; the first fValidTops of them
-    // are current. fHeights holds the height each row is laid out with; the items from
-    // fRecheckFrom on have their heights compared again when the list next draws.
-    mutable std::vector<float> fTops;
-    mutable std::vector<float> fHeights;
-    mutable size_t fValidTops;
+    // The rows' heights as laid out, and their tops. The items of the rows in fUnsized (added
+    // one at a time) and from fRecheckFrom on have their heights compared again when the list
+    // next draws.
+    RowTable fRows;
+    std::vector<size_t> fUnsized;
     size_t fRecheckFrom;
-    mutable float fReportedHeight;
-    mutable float fReportedVisible;
+    double fReportedHeight;
+    float fReportedVisible;
 
     // The press that may become a drag.
     bool fPressing;

@@ -67,21 +67,26 @@ void BScrollBar::SetTarget(BView* target)
 
 void BScrollBar::SetRange(float min, float max)
 {
+    SetRangeExactly(min, max);
+}
+
+void BScrollBar::SetRangeExactly(double min, double max)
+{
     max = std::max(min, max);
     if (min == fMin && max == fMax)
         return;
     fMin = min;
     fMax = max;
     Invalidate();
-    SetValue(fValue);
+    SetValueExactly(fValue);
 }
 
 void BScrollBar::GetRange(float* min, float* max) const
 {
     if (min != nullptr)
-        *min = fMin;
+        *min = float(fMin);
     if (max != nullptr)
-        *max = fMax;
+        *max = float(fMax);
 }
 
 void BScrollBar::SetSteps(float smallStep, float bigStep)
@@ -100,6 +105,11 @@ void BScrollBar::GetSteps(float* smallStep, float* bigStep) const
 
 void BScrollBar::SetValue(float value)
 {
+    SetValueExactly(value);
+}
+
+void BScrollBar::SetValueExactly(double value)
+{
     if (std::isnan(value))
         return;
     value = std::max(fMin, std::min(fMax, value));
@@ -107,7 +117,7 @@ void BScrollBar::SetValue(float value)
         return;
     fValue = value;
     Invalidate();
-    ValueChanged(value);
+    ValueChanged(float(value));
 }
 
 void BScrollBar::SetProportion(float proportion)
@@ -123,26 +133,27 @@ void BScrollBar::ValueChanged(float newValue)
 {
     if (fTarget == nullptr)
         return;
-    const BRect bounds = fTarget->Bounds();
+    // The value as the bar holds it, unless an override handed on another.
+    const double value = newValue == float(fValue) ? fValue : double(newValue);
     if (fOrientation == B_VERTICAL)
-        fTarget->ScrollTo(BPoint(bounds.left, newValue));
+        fTarget->ScrollToExactly(fTarget->ScrollOriginX(), value);
     else
-        fTarget->ScrollTo(BPoint(newValue, bounds.top));
+        fTarget->ScrollToExactly(value, fTarget->ScrollOriginY());
 }
 
-void BScrollBar::TargetScrolled(float value)
+void BScrollBar::TargetScrolled(double value)
 {
     if (value == fValue)
         return;
     fValue = value;
     Invalidate();
-    ValueChanged(value);
+    ValueChanged(float(value));
 }
 
 void BScrollBar::TurnWheel(float notches)
 {
     if (IsEnabled())
-        SetValue(fValue + notches * 3 * fSmallStep);
+        SetValueExactly(fValue + double(notches) * 3 * fSmallStep);
 }
 
 float BScrollBar::Length() const
@@ -183,7 +194,7 @@ BRect BScrollBar::KnobRect() const
         return BRect();
     float knob = fProportion > 0 ? std::floor(length * fProportion) : kMinKnobLength;
     knob = std::min(length, std::max(kMinKnobLength, knob));
-    const float position = std::floor((fValue - fMin) / (fMax - fMin) * (length - knob));
+    const float position = float(std::floor((fValue - fMin) / (fMax - fMin) * (length - knob)));
     if (fOrientation == B_VERTICAL)
         return BRect(trough.left, trough.top + position, trough.right,
                      trough.top + position + knob - 1);
@@ -283,19 +294,19 @@ void BScrollBar::StepPressed()
     case kDecrement:
         if (!ArrowRect(false).Contains(fPointer))
             return;
-        SetValue(fValue - fSmallStep);
+        SetValueExactly(fValue - fSmallStep);
         break;
     case kIncrement:
         if (!ArrowRect(true).Contains(fPointer))
             return;
-        SetValue(fValue + fSmallStep);
+        SetValueExactly(fValue + fSmallStep);
         break;
     case kPageDecrement:
     case kPageIncrement: {
         // Paging stops once the knob has come to the pointer.
         if (PartAt(fPointer) != fPressed)
             return;
-        SetValue(fPressed == kPageDecrement ? fValue - fBigStep : fValue + fBigStep);
+        SetValueExactly(fPressed == kPageDecrement ? fValue - fBigStep : fValue + fBigStep);
         break;
     }
     default:
@@ -339,7 +350,7 @@ void BScrollBar::MouseMoved(BPoint where, uint32, const BMessage*)
         return;
     const float leading =
         (fOrientation == B_VERTICAL ? where.y - trough.top : where.x - trough.left) - fGrabOffset;
-    SetValue(fMin + leading / travel * (fMax - fMin));
+    SetValueExactly(fMin + double(leading) / travel * (fMax - fMin));
 }
 
 void BScrollBar::MouseUp(BPoint)

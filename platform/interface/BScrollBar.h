@@ -37,7 +37,12 @@ public:
     void SetSteps(float smallStep, float bigStep);
     void GetSteps(float* smallStep, float* bigStep) const;
     void SetValue(float value);
-    float Value() const { return fValue; }
+    float Value() const { return float(fValue); }
+    // The range and the value exactly: a float counts whole pixels exactly only up to 2^24,
+    // and a target may be taller (a list of a million rows).
+    void SetRangeExactly(double min, double max);
+    void SetValueExactly(double value);
+    double ValueExactly() const { return fValue; }
     // The visible part of the content, 0 to 1; it sizes the knob.
     void SetProportion(float proportion);
     float Proportion() const { return fProportion; }
@@ -67,7 +72,7 @@ private:
     };
 
     // Called by the target view.
-    void TargetScrolled(float value);
+    void TargetScrolled(double value);
     void TargetGone() { fTarget = nullptr; }
     void TurnWheel(float notches);
 
@@ -86,9 +91,9 @@ private:
 
     BView* fTarget;
     orientation fOrientation;
-    float fMin;
-    float fMax;
-    float fValue;
+    double fMin;
+    double fMax;
+    double fValue;
     float fSmallStep;
     float fBigStep;
     float fProportion;

@@ -24,6 +24,13 @@ int32 RoundToPixel(float value)
     return int32(std::max(-limit, std::min(limit, rounded)));
 }
 
+// The rectangle moved by (dx, dy), each edge worked out exactly before it becomes a float.
+BRect Moved(const BRect& rect, double dx, double dy)
+{
+    return BRect(float(rect.left + dx), float(rect.top + dy), float(rect.right + dx),
+                 float(rect.bottom + dy));
+}
+
 bool SamePattern(const pattern& a, const pattern& b)
 {
     return memcmp(a.data, b.data, sizeof(a.data)) == 0;
@@ -32,11 +39,12 @@ bool SamePattern(const pattern& a, const pattern& b)
 } // namespace
 
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
-    : BHandler(name), fFrame(frame), fOrigin(0, 0), fResizingMode(resizingMode), fFlags(flags),
-      fParent(nullptr), fTarget(nullptr), fBitmap(nullptr), fWindow(nullptr), fHideLevel(0),
-      fHorizontalBar(nullptr), fVerticalBar(nullptr), fHighColor(make_color(0, 0, 0)),
-      fLowColor(make_color(255, 255, 255)), fViewColor(make_color(255, 255, 255)),
-      fDrawingMode(B_OP_COPY), fPenLocation(0, 0), fFont(be_plain_font), fInLineArray(false),
+    : BHandler(name), fFrame(frame), fOriginX(0), fOriginY(0), fDrawingOffsetX(0),
+      fDrawingOffsetY(0), fResizingMode(resizingMode), fFlags(flags), fParent(nullptr),
+      fTarget(nullptr), fBitmap(nullptr), fWindow(nullptr), fHideLevel(0), fHorizontalBar(nullptr),
+      fVerticalBar(nullptr), fHighColor(make_color(0, 0, 0)), fLowColor(make_color(255, 255, 255)),
+      fViewColor(make_color(255, 255, 255)), fDrawingMode(B_OP_COPY), fPenLocation(0, 0),
+      fFont(be_plain_font), fInLineArray(false),
       fPainterGeneration(0), fPainterBuffer{nullptr, 0, 0, 0}
 {
 }
@@ -142,7 +150,8 @@ BBitmap* BView::Bitmap() const
 
 BRect BView::Bounds() const
 {
-    return BRect(fOrigin.x, fOrigin.y, fOrigin.x + fFrame.Width(), fOrigin.y + fFrame.Height());
+    return BRect(float(fOriginX), float(fOriginY), float(fOriginX + fFrame.Width()),
+                 float(fOriginY + fFrame.Height()));
 }
 
 void BView::MoveTo(BPoint where)
@@ -209,34 +218,61 @@ void BView::ResizeBy(float dx, float dy)
 
 BPoint BView::ConvertToParent(BPoint point) const
 {
-    return BPoint(point.x - fOrigin.x + fFrame.left, point.y - fOrigin.y + fFrame.top);
+    return BPoint(float(point.x - fOriginX + fFrame.left), float(point.y - fOriginY + fFrame.top));
 }
 
 BPoint BView::ConvertFromParent(BPoint point) const
 {
-    return BPoint(point.x - fFrame.left + fOrigin.x, point.y - fFrame.top + fOrigin.y);
+    return BPoint(float(point.x - fFrame.left + fOriginX), float(point.y - fFrame.top + fOriginY));
 }
 
 BRect BView::ConvertToParent(BRect rect) const
 {
-    return rect.OffsetByCopy(fFrame.left - fOrigin.x, fFrame.top - fOrigin.y);
+    return Moved(rect, fFrame.left - fOriginX, fFrame.top - fOriginY);
 }
 
 BRect BView::ConvertFromParent(BRect rect) const
 {
-    return rect.OffsetByCopy(fOrigin.x - fFrame.left, fOrigin.y - fFrame.top);
+    return Moved(rect, fOriginX - fFrame.left, fOriginY - fFrame.top);
+}
+
+void BView::TargetOrigin(double* x, double* y) const
+{
+    // Each view's coordinates sit at its frame's left top in its parent's, moved back by the
+    // view's scroll origin.
+    double offsetX = 0;
+    double offsetY = 0;
+    for (const BView* view = this; view != nullptr; view = view->fParent) {
+        offsetX += double(view->fFrame.left) - view->fOriginX;
+        offsetY += double(view->fFrame.top) - view->fOriginY;
+    }
+    *x = offsetX;
+    *y = offsetY;
 }
 
 BPoint BView::TargetOffset() const
 {
-    // Each view's coordinates sit at its frame's left top in its parent's, moved back by the
-    // view's scroll origin.
-    BPoint offset(0, 0);
-    for (const BView* view = this; view != nullptr; view = view->fParent) {
-        offset.x += view->fFrame.left - view->fOrigin.x;
-        offset.y += view->fFrame.top - view->fOrigin.y;
-    }
-    return offset;
+    double x = 0;
+    double y = 0;
+    TargetOrigin(&x, &y);
+    return BPoint(float(x + fDrawingOffsetX), float(y + fDrawingOffsetY));
+}
+
+BRect BView::TargetFrame() const
+{
+    double x = 0;
+    double y = 0;
+    TargetOrigin(&x, &y);
+    // The view's left top in the target: its origin moved by its offset, whatever the origin.
+    x += fOriginX;
+    y += fOriginY;
+    return BRect(float(x), float(y), float(x + fFrame.Width()), float(y + fFrame.Height()));
+}
+
+void BView::SetDrawingOffset(double dx, double dy)
+{
+    fDrawingOffsetX = dx;
+    fDrawingOffsetY = dy;
 }
 
 void BView::SetHighColor(uint8 red, uint8 green, uint8 blue, uint8 alpha)
@@ -260,18 +296,17 @@ void BView::VisibleArea(std::vector<clipping_rect>& rects) const
     rects.clear();
     if (HiddenInTree())
         return;
-    const BPoint offset = TargetOffset();
-    BRegion area(Bounds().OffsetByCopy(offset.x, offset.y));
-    BPoint parentOffset(offset.x - fFrame.left + fOrigin.x, offset.y - fFrame.top + fOrigin.y);
+    BRegion area(TargetFrame());
     for (const BView* ancestor = fParent; ancestor != nullptr; ancestor = ancestor->fParent) {
-        const BRegion inside(ancestor->Bounds().OffsetByCopy(parentOffset.x, parentOffset.y));
+        const BRegion inside(ancestor->TargetFrame());
         area.IntersectWith(&inside);
-        parentOffset.x -= ancestor->fFrame.left - ancestor->fOrigin.x;
-        parentOffset.y -= ancestor->fFrame.top - ancestor->fOrigin.y;
     }
+    double x = 0;
+    double y = 0;
+    TargetOrigin(&x, &y);
     for (const BView* child : fChildren) {
         if (child->fHideLevel == 0)
-            area.Exclude(child->fFrame.OffsetByCopy(offset.x, offset.y));
+            area.Exclude(Moved(child->fFrame, x, y));
     }
     if (const BRegion* limit = fTarget->DrawingLimit())
         area.IntersectWith(limit);
@@ -315,10 +350,8 @@ void BView::FillViewColor()
     if (fViewColor == B_TRANSPARENT_COLOR)
         return;
     const uint32 color = pixel_for(fViewColor);
-    const BRect bounds = Bounds();
-    Paint([&](Painter& painter, BPoint offset) {
-        painter.FillRect(pixels_of(bounds.OffsetByCopy(offset.x, offset.y)), color);
-    });
+    const BRect frame = TargetFrame();
+    Paint([&](Painter& painter, BPoint) { painter.FillRect(pixels_of(frame), color); });
 }
 
 void BView::FillPixels(Painter& painter, const clipping_rect& pixels, const pattern& fill) const

@@ -133,6 +133,19 @@ public:
     virtual void ScrollTo(BPoint where);
     void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
     void ScrollBy(float dx, float dy);
+    // The scroll origin exactly. Bounds() and the conversions give it as a float, which holds
+    // whole pixels exactly only up to 2^24 (a list of some 990,000 rows); a view whose content
+    // goes farther scrolls, converts and draws with these.
+    double ScrollOriginX() const { return fOriginX; }
+    double ScrollOriginY() const { return fOriginY; }
+    void ScrollToExactly(double x, double y);
+    // The point of the window in the view's coordinates, exactly.
+    void ConvertFromWindowExactly(BPoint point, double* x, double* y) const;
+    // Drawing calls and Invalidate take their coordinates moved by (dx, dy): the point (x, y)
+    // that they are given is the view's (x + dx, y + dy). With an offset near its scroll origin
+    // a view whose content lies far from 0 draws in small coordinates, which floats hold
+    // exactly. (0, 0) until set; conversions and Bounds() do not follow it.
+    void SetDrawingOffset(double dx, double dy);
     // The scroll bar that targets the view along that axis, or null.
     BScrollBar* ScrollBar(orientation axis) const;
     void MoveTo(BPoint where);
@@ -236,8 +249,15 @@ private:
     // Whether the view or one of its ancestors is hidden (whatever its window is): a hidden
     // window still draws, so that it shows what it should when it appears.
     bool HiddenInTree() const;
-    // The offset of this view's coordinates in the target's.
+    // The offset of this view's coordinates in the target's, for drawing calls (the drawing
+    // offset counted in).
     BPoint TargetOffset() const;
+    // The offset of this view's coordinates in the target's, exactly.
+    void TargetOrigin(double* x, double* y) const;
+    // The view's rectangle in the target's coordinates.
+    BRect TargetFrame() const;
+    // Invalidates the part of the view given from its left top (0, 0 to its width, height).
+    void InvalidateLocal(double left, double top, double right, double bottom);
     template <typename Operation> void Paint(const Operation& operation);
     Painter& PainterFor(const PixelBuffer& buffer);
     void VisibleArea(std::vector<clipping_rect>& rects) const;
@@ -245,7 +265,11 @@ private:
 
     BRect fFrame;
     // The point of the view's coordinates shown at its left top.
-    BPoint fOrigin;
+    double fOriginX;
+    double fOriginY;
+    // SetDrawingOffset's.
+    double fDrawingOffsetX;
+    double fDrawingOffsetY;
     uint32 fResizingMode;
     uint32 fFlags;
     BView* fParent;

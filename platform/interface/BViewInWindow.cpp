@@ -141,20 +141,30 @@ void BView::MessageReceived(BMessage* message)
 
 void BView::ScrollTo(BPoint where)
 {
-    if (where == fOrigin)
+    // A float that names the origin already leaves it as it is: the scroll bars hand the value
+    // back as a float when the view scrolls, and an exact origin must not be rounded by that.
+    if (where.x == float(fOriginX) && where.y == float(fOriginY))
         return;
-    fOrigin = where;
+    ScrollToExactly(where.x, where.y);
+}
+
+void BView::ScrollToExactly(double x, double y)
+{
+    if (x == fOriginX && y == fOriginY)
+        return;
+    fOriginX = x;
+    fOriginY = y;
     TreeChanged();
     Invalidate();
     if (fHorizontalBar != nullptr)
-        fHorizontalBar->TargetScrolled(where.x);
+        fHorizontalBar->TargetScrolled(x);
     if (fVerticalBar != nullptr)
-        fVerticalBar->TargetScrolled(where.y);
+        fVerticalBar->TargetScrolled(y);
 }
 
 void BView::ScrollBy(float dx, float dy)
 {
-    ScrollTo(BPoint(fOrigin.x + dx, fOrigin.y + dy));
+    ScrollToExactly(fOriginX + dx, fOriginY + dy);
 }
 
 BScrollBar* BView::ScrollBar(orientation axis) const
@@ -164,22 +174,43 @@ BScrollBar* BView::ScrollBar(orientation axis) const
 
 void BView::Invalidate(BRect rect)
 {
-    if (fWindow == nullptr || fHideLevel > 0)
-        return;
-    // Only what the view covers of itself and its ancestors can change.
-    BRect area = rect & Bounds();
-    for (const BView* view = this; view != nullptr && area.IsValid(); view = view->fParent) {
-        area = view->ConvertToParent(area);
-        if (view->fParent != nullptr)
-            area = area & view->fParent->Bounds();
-    }
-    if (area.IsValid())
-        fWindow->InvalidateArea(area);
+    InvalidateLocal(rect.left + fDrawingOffsetX - fOriginX, rect.top + fDrawingOffsetY - fOriginY,
+                    rect.right + fDrawingOffsetX - fOriginX,
+                    rect.bottom + fDrawingOffsetY - fOriginY);
 }
 
 void BView::Invalidate()
 {
-    Invalidate(Bounds());
+    InvalidateLocal(0, 0, fFrame.Width(), fFrame.Height());
+}
+
+void BView::InvalidateLocal(double left, double top, double right, double bottom)
+{
+    if (fWindow == nullptr || fHideLevel > 0)
+        return;
+    // Only what the view covers of itself and its ancestors can change. The area goes up the
+    // tree from each view's left top, so its numbers stay small whatever the views' origins.
+    const auto clip = [](double l, double t, double r, double b, const BRect& frame) {
+        return BRect(float(std::max(l, 0.0)), float(std::max(t, 0.0)),
+                     float(std::min(r, double(frame.Width()))),
+                     float(std::min(b, double(frame.Height()))));
+    };
+    BRect area = clip(left, top, right, bottom, fFrame);
+    const BView* view = this;
+    while (area.IsValid()) {
+        const BView* parent = view->fParent;
+        if (parent == nullptr) {
+            area.OffsetBy(view->fFrame.left, view->fFrame.top);
+            break;
+        }
+        const double dx = double(view->fFrame.left) - parent->fOriginX;
+        const double dy = double(view->fFrame.top) - parent->fOriginY;
+        area =
+            clip(area.left + dx, area.top + dy, area.right + dx, area.bottom + dy, parent->fFrame);
+        view = parent;
+    }
+    if (area.IsValid())
+        fWindow->InvalidateArea(area);
 }
 
 void BView::GetMouse(BPoint* location, uint32* buttons, bool)
@@ -217,26 +248,45 @@ void BView::EndRectTracking()
 
 BPoint BView::ConvertToWindow(BPoint point) const
 {
-    const BPoint offset = TargetOffset();
-    return BPoint(point.x + offset.x, point.y + offset.y);
+    double x = 0;
+    double y = 0;
+    TargetOrigin(&x, &y);
+    return BPoint(float(point.x + x), float(point.y + y));
 }
 
 BPoint BView::ConvertFromWindow(BPoint point) const
 {
-    const BPoint offset = TargetOffset();
-    return BPoint(point.x - offset.x, point.y - offset.y);
+    double x = 0;
+    double y = 0;
+    ConvertFromWindowExactly(point, &x, &y);
+    return BPoint(float(x), float(y));
+}
+
+void BView::ConvertFromWindowExactly(BPoint point, double* x, double* y) const
+{
+    double offsetX = 0;
+    double offsetY = 0;
+    TargetOrigin(&offsetX, &offsetY);
+    *x = point.x - offsetX;
+    *y = point.y - offsetY;
 }
 
 BRect BView::ConvertToWindow(BRect rect) const
 {
-    const BPoint offset = TargetOffset();
-    return rect.OffsetByCopy(offset.x, offset.y);
+    double x = 0;
+    double y = 0;
+    TargetOrigin(&x, &y);
+    return BRect(float(rect.left + x), float(rect.top + y), float(rect.right + x),
+                 float(rect.bottom + y));
 }
 
 BRect BView::ConvertFromWindow(BRect rect) const
 {
-    const BPoint offset = TargetOffset();
-    return rect.OffsetByCopy(-offset.x, -offset.y);
+    double x = 0;
+    double y = 0;
+    TargetOrigin(&x, &y);
+    return BRect(float(rect.left - x), float(rect.top - y), float(rect.right - x),
+                 float(rect.bottom - y));
 }
 
 BPoint BView::ConvertToScreen(BPoint point) const

@@ -679,7 +679,7 @@ void BWindow::DrawView(BView* view, const BRegion& area)
 {
     if (view->fHideLevel > 0)
         return;
-    const BRect frame = view->ConvertToWindow(view->Bounds());
+    const BRect frame = view->TargetFrame();
     if (!area.Intersects(frame))
         return;
     view->FillViewColor();

@@ -235,7 +235,9 @@ TEST_F(AnimationPreviewTest, AStepOutsideTheRangeDoesNothingAndASmallOneKeepsIts
         const char* typed;
         const char* shown;
     };
-    const Case refused[] = {{"7", "7.0"}, {"", "0.0"}, {"0", "0.0"}};
+    // A step outside the range shows as the nearest one allowed (0.05 shows as 0.1).
+    const Case refused[] = {
+        {"7", "2.0"}, {"", "0.1"}, {"0", "0.1"}, {"2,5", "2.0"}, {"0,0", "0.1"}};
     for (const Case& each : refused) {
         SCOPED_TRACE(each.typed);
         TypeStep(dialog, each.typed);
@@ -248,13 +250,63 @@ TEST_F(AnimationPreviewTest, AStepOutsideTheRangeDoesNothingAndASmallOneKeepsIts
     }
     EXPECT_TRUE(runner.PointerHistory().empty());
 
+    // The nearest allowed step that the entry shows is taken by the next press.
+    Press(dialog, "ok");
+    EXPECT_EQ(StepText(dialog), "0.1");
+    EXPECT_EQ(Label(dialog, "ok"), "Halt");
+    ASSERT_TRUE(watch.WaitForSnoozes(1));
+    EXPECT_EQ(watch.Durations().front(), 50000);
+    Press(dialog, "ok");
+    EXPECT_EQ(Label(dialog, "ok"), "Animate");
+
     TypeStep(dialog, ".05");
     Press(dialog, "ok");
     EXPECT_EQ(StepText(dialog), "0.1");
     EXPECT_EQ(Label(dialog, "ok"), "Halt");
-    ASSERT_TRUE(watch.WaitForSnoozes(3));
+    const size_t before = watch.Snoozes().size();
+    ASSERT_TRUE(watch.WaitForSnoozes(before + 3));
     for (bigtime_t asked : watch.Durations())
         EXPECT_EQ(asked, 50000);
+    Press(dialog, "cancel");
+    EXPECT_TRUE(app_test::WaitUntilGone(runner, dialog));
+}
+
+// Many users type a comma as the decimal separator: the step takes it as the point, once.
+TEST_F(AnimationPreviewTest, ACommaIsTheStepsDecimalSeparator)
+{
+    TalsWindow* document = Launch();
+    ASSERT_NE(nullptr, document);
+    AnimateWin* dialog = OpenDialog(document);
+    ASSERT_NE(nullptr, dialog);
+    Watcher watch(kTitle, false);
+    struct Case
+    {
+        const char* typed;
+        const char* shown;
+        bigtime_t step;
+    };
+    const Case cases[] = {
+        {"0,1", "0.1", 100000},
+        {"0,5", "0.5", 500000},
+        {"1,5", "1.5", 1500000},
+        {",05", "0.1", 50000},
+        {"2,0", "2.0", 2000000},
+        // A second separator, of either kind, is refused as it is typed.
+        {"1,.5", "1.5", 1500000},
+        {"0.,5", "0.5", 500000},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.typed);
+        TypeStep(dialog, each.typed);
+        const size_t before = watch.Snoozes().size();
+        Press(dialog, "ok");
+        EXPECT_EQ(StepText(dialog), each.shown);
+        ASSERT_EQ(Label(dialog, "ok"), "Halt");
+        ASSERT_TRUE(watch.WaitForSnoozes(before + 1));
+        EXPECT_EQ(watch.Durations().back(), each.step);
+        Press(dialog, "ok");
+        EXPECT_EQ(Label(dialog, "ok"), "Animate");
+    }
     Press(dialog, "cancel");
     EXPECT_TRUE(app_test::WaitUntilGone(runner, dialog));
 }
@@ -330,7 +382,7 @@ TEST_F(AnimationPreviewTest, TabReachesTheButtonsAndEscapeCancels)
     TypeStep(dialog, "7");
     runner.PressKey(dialog, kKeyTab);
     EXPECT_EQ(focused(), "step");
-    EXPECT_EQ(StepText(dialog), "7.0");
+    EXPECT_EQ(StepText(dialog), "2.0");
     TypeStep(dialog, "0.5");
 
     // Escape does what Cancel does, wherever the focus is: the animation ends with the hand,

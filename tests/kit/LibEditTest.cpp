@@ -129,7 +129,7 @@ TEST_F(LibEditTest, AValueOutOfRangeKeepsTheFocusAndAValidOneMovesItOn)
     Focus(duration, "");
     runner.Type(window, "7");
     runner.PressKey(window, kKeyTab);
-    EXPECT_EQ("7.0", Text(duration));
+    EXPECT_EQ("2.0", Text(duration));
     EXPECT_EQ(duration, Focused());
     EXPECT_EQ(std::make_pair(0, 3), Selection(duration));
 
@@ -141,6 +141,42 @@ TEST_F(LibEditTest, AValueOutOfRangeKeepsTheFocusAndAValidOneMovesItOn)
     ASSERT_TRUE(window->Lock());
     EXPECT_EQ(0.5, duration->Value());
     window->Unlock();
+}
+
+// A comma is a decimal separator as a point is; a value outside the range becomes its nearest
+// end, shown in the entry's format, and is refused this once.
+TEST_F(LibEditTest, ACommaSeparatesDecimalsAndAValueOutOfRangeShowsAsTheNearestEnd)
+{
+    struct Case
+    {
+        LibEditReal* entry;
+        const char* typed;
+        const char* shown;
+        double value;
+        bool valid;
+    };
+    const Case cases[] = {
+        {duration, "0,1", "0.1", 0.1, true},   {duration, "0,5", "0.5", 0.5, true},
+        {duration, "1,5", "1.5", 1.5, true},   {duration, ",05", "0.1", 0.05, true},
+        {duration, "2,", "2.0", 2.0, true},    {offset, "-,5", "-0.5", -0.5, true},
+        {duration, "7", "2.0", 2.0, false},    {duration, "2,5", "2.0", 2.0, false},
+        {duration, "0,0", "0.1", 0.05, false}, {duration, "", "0.1", 0.05, false},
+        {offset, "-7", "-5.0", -5.0, false},   {offset, "9,9", "5.0", 5.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Focus(c.entry, "");
+        runner.Type(window, c.typed);
+        ASSERT_TRUE(runner.WaitIdle());
+        ASSERT_TRUE(window->Lock());
+        EXPECT_EQ(c.valid, c.entry->Validate());
+        EXPECT_STREQ(c.shown, c.entry->Text());
+        EXPECT_EQ(c.value, c.entry->Value());
+        // The value shown is the one taken: validating again accepts it.
+        EXPECT_TRUE(c.entry->Validate());
+        EXPECT_EQ(c.value, c.entry->Value());
+        window->Unlock();
+    }
 }
 
 TEST_F(LibEditTest, AnEmptyNumberReadsAsZeroAndValidatesToItsFormat)
@@ -184,6 +220,11 @@ TEST_F(LibEditTest, EachKindOfEntryRefusesItsCharacters)
     const std::string firstThirty = std::string(symbols).substr(0, 30);
     const std::vector<CharacterCase> cases = {
         {"a second point", 1, "1.", 2, 2, ".", "1."},
+        {"a comma", 1, "1", 1, 1, ",", "1,"},
+        {"a comma after a point", 1, "1.", 2, 2, ",", "1."},
+        {"a point after a comma", 1, "1,", 2, 2, ".", "1,"},
+        {"a second comma", 1, "1,", 2, 2, ",", "1,"},
+        {"a comma over the only point", 1, "1.5", 1, 2, ",", "1.5"},
         {"a point over the only point", 1, "1.5", 0, 2, ".", "1.5"},
         {"a digit over the point", 1, "1.5", 1, 2, "2", "125"},
         {"no minus above a positive minimum", 1, "", 0, 0, "-", ""},
@@ -267,7 +308,7 @@ TEST_F(LibEditTest, TabLeavesAnEntryThatIsAloneInItsTopLevelViewThroughTheWindow
     Focus(duration, "7");
     runner.PressKey(window, kKeyTab);
     EXPECT_EQ(duration, Focused());
-    EXPECT_EQ("7.0", Text(duration));
+    EXPECT_EQ("2.0", Text(duration));
 }
 
 TEST_F(LibEditTest, HidingTwiceHidesOnceAndShowingShowsFrameLabelAndEntry)
@@ -335,6 +376,8 @@ TEST_F(LibEditTest, PastingIsHeldToWhatTypingIsAllowed)
     // The offset entry takes one '-' at the start and one '.'; letters never reach a number.
     const Case cases[] = {
         {duration, "..5", ".5"},
+        {duration, ",,5", ",5"},
+        {duration, "1,.", "1,"},
         {duration, "1a5", "15"},
         {offset, "-2-", "-2"},
         {duration, "-1", "1"},

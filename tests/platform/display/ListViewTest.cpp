@@ -1,9 +1,11 @@
 // List views: clicks, double clicks and keys select and invoke, rows are laid out from their
-// items' heights, adding and removing keep the selection right, a press that drags asks the
-// list whether to drag, and a list in a scroll view tells the bar its height.
+// items' heights (exactly, however long the list), adding and removing keep the selection right,
+// a press that drags asks the list whether to drag, and a list in a scroll view tells the bar
+// its height.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -470,6 +472,94 @@ TEST_F(ListViewTest, SelectedRowsAreBandsOfTheSelectionColour)
     const BPoint above = runner.InWindow(list, BPoint(1, 16));
     EXPECT_EQ(0xffffffffu, runner.Pixel(window, int32(above.x), int32(above.y)));
     runner.Dump(window, "list-view.png");
+}
+
+// A row of a fixed height that fills its frame in one of two colours, by the parity of its
+// number, under a black line along its top, so that the pixels tell which row lies where.
+class BandItem : public BListItem
+{
+public:
+    explicit BandItem(int32 number) : fNumber(number) { SetHeight(16); }
+
+    void DrawItem(BView* owner, BRect frame, bool) override
+    {
+        owner->SetHighColor(fNumber % 2 == 0 ? make_color(200, 0, 0) : make_color(0, 0, 200));
+        owner->FillRect(frame);
+        owner->SetHighColor(make_color(0, 0, 0));
+        owner->StrokeLine(frame.LeftTop(), frame.RightTop());
+    }
+
+private:
+    int32 fNumber;
+};
+
+// A list of a million rows 17 pixels apart is 17,000,000 pixels high, past what a float holds
+// exactly (2^24): the rows at its end still lie 17 pixels apart, each where it belongs, and a
+// click on a row's first pixel finds that row, one on the pixel above it the row before.
+TEST_F(ListViewTest, TheRowsOfAMillionLieExactlyInPlaceAtItsEnd)
+{
+    const int32 count = 1000000;
+    std::vector<std::unique_ptr<BandItem>> items;
+    items.reserve(size_t(count));
+    BList bands(count);
+    for (int32 i = 0; i < count; i++) {
+        items.emplace_back(new BandItem(i));
+        bands.AddItem(items.back().get());
+    }
+    // The list lets go of the rows before they go, whatever the test finds (the fixture's own
+    // cleaning, one row at a time, is for short lists).
+    struct Emptied
+    {
+        ~Emptied()
+        {
+            window->Lock();
+            list->MakeEmpty();
+            window->Unlock();
+        }
+        BWindow* window;
+        BListView* list;
+    } emptied{window, list};
+    window->Lock();
+    while (BListItem* item = list->RemoveItem(int32(0)))
+        delete item;
+    ASSERT_TRUE(list->AddSizedList(&bands, 0, 16));
+    // An odd visible height, so that the end is shown from an odd origin.
+    list->ResizeBy(0, -1);
+    list->MakeFocus(true);
+    const BRect frame = list->Frame();
+    window->Unlock();
+    runner.PressKey(window, kKeyEnd);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(count - 1, Selection());
+    runner.Dump(window, "list-view-million-end.png");
+
+    // Each row covers 17 pixels (its height and one), its line on the first. End shows the last
+    // row down to its last unit on the list's last pixel row: the list shows from 17,000,000
+    // less its visible height on, an odd number here, which a float does not hold.
+    const int32 visible = int32(frame.Height()) + 1;
+    const int64 origin = int64(count) * 17 - visible;
+    const uint32 even = 0xffc80000u, odd = 0xff0000c8u, line = 0xff000000u;
+    for (int32 y = 0; y < visible; y++) {
+        const int64 at = origin + y;
+        const uint32 expected = at % 17 == 0 ? line : (at / 17) % 2 == 0 ? even : odd;
+        const BPoint point = runner.InWindow(scroll, BPoint(frame.left + 50, frame.top + y));
+        ASSERT_EQ(expected, runner.Pixel(window, int32(point.x), int32(point.y)))
+            << "list pixel row " << y << ", row " << at / 17 << " + " << at % 17;
+    }
+
+    // The rows shown, from the second on: a click on its first pixel, then one on the pixel
+    // just above it, the last of the row before.
+    const int64 firstShown = origin / 17 + 1;
+    for (int64 row = firstShown; row < firstShown + 3; row++) {
+        const float y = frame.top + float(row * 17 - origin);
+        runner.Click(window, runner.InWindow(scroll, BPoint(frame.left + 50 + float(row % 2), y)));
+        ASSERT_TRUE(runner.WaitIdle());
+        EXPECT_EQ(row, Selection());
+        runner.Click(window,
+                     runner.InWindow(scroll, BPoint(frame.left + 80 + float(row % 2), y - 1)));
+        ASSERT_TRUE(runner.WaitIdle());
+        EXPECT_EQ(row - 1, Selection());
+    }
 }
 
 } // namespace
