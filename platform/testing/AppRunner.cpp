@@ -18,7 +18,7 @@
 #include "platform/interface/BView.h"
 #include "platform/interface/BWindow.h"
 #include "platform/interface/InterfaceDefs.h"
-#include "platform/testing/PngFile.h"
+#include "platform/testing/DumpPng.h"
 
 namespace {
 
