@@ -12,6 +12,7 @@
 #include "platform/interface/BCheckBox.h"
 #include "platform/interface/BStringView.h"
 #include "platform/interface/BWindow.h"
+#include "platform/support/BAutolock.h"
 #include "platform/testing/AppRunner.h"
 
 namespace {
@@ -70,10 +71,8 @@ protected:
     int32 Value(BCheckBox* view)
     {
         EXPECT_TRUE(runner.WaitIdle());
-        window->Lock();
-        const int32 value = view->Value();
-        window->Unlock();
-        return value;
+        BAutolock lock(window);
+        return view->Value();
     }
 
     AppRunner runner;
