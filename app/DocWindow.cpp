@@ -16,6 +16,7 @@
 #include "platform/interface/BAlert.h"
 #include "platform/interface/BScreen.h"
 #include "platform/storage/NodeMonitor.h"
+#include "platform/support/BAutolock.h"
 #include "platform/tracker/BFilePanel.h"
 
 namespace {
@@ -73,11 +74,10 @@ void DocWindow::SetFileMenu(long, bool withNew)
 
 void DocWindow::MessageReceived(BMessage* message)
 {
-    Lock();
+    BAutolock lock(this);
     if (message->WasDropped()) {
         if (be_app != nullptr)
             be_app->PostMessage(message);
-        Unlock();
         return;
     }
     switch (message->what) {
@@ -109,7 +109,6 @@ void DocWindow::MessageReceived(BMessage* message)
         LibWindow::MessageReceived(message);
         break;
     }
-    Unlock();
 }
 
 bool DocWindow::AboutToSave()
@@ -296,12 +295,10 @@ bool DocWindow::SavePanelClosed(const BMessage* message)
 
 status_t DocWindow::Load(const entry_ref& ref)
 {
-    Lock();
+    BAutolock lock(this);
     // A window that has agreed to close would take the document with it.
-    if (fClosing) {
-        Unlock();
+    if (fClosing)
         return B_NOT_ALLOWED;
-    }
     const BEntry previous = fFile;
     const std::string previousTitle = Title();
     BEntry file;
@@ -325,7 +322,6 @@ status_t DocWindow::Load(const entry_ref& ref)
         WatchFile();
     if (result == B_OK)
         RememberFolder();
-    Unlock();
     return result;
 }
 

@@ -6,9 +6,10 @@
 set -e
 
 # Building: the compiler, CMake (with its default generator, Make) and the libraries the program
-# is built against. Running: fonts and fontconfig's configuration, and xdg-open, which hands the
-# manual (Help...) and web addresses to the user's browser.
-RUN="cmake gcc g++ make pkg-config libfreetype-dev libfontconfig-dev zlib1g-dev libsdl2-dev libx11-dev libxfixes-dev fontconfig fonts-dejavu-core xdg-utils"
+# is built against (libpng for the icons that the resource compiler draws as the build runs).
+# Running: fonts and fontconfig's configuration, and xdg-open, which hands the manual (Help...)
+# and web addresses to the user's browser.
+RUN="cmake gcc g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev libx11-dev libxfixes-dev fontconfig fonts-dejavu-core xdg-utils"
 # The file manager learns of an installed program's document type and desktop entry through
 # these; xdg-open's generic mode (desktops other than GNOME and KDE) knows a document's type
 # through the last (mimetype).

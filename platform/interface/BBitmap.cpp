@@ -15,25 +15,6 @@
 
 namespace {
 
-int32 BytesPerPixel(color_space space)
-{
-    switch (space) {
-    case B_RGB32:
-    case B_RGBA32:
-        return 4;
-    case B_CMAP8:
-    case B_GRAY8:
-        return 1;
-    case B_NO_COLOR_SPACE:
-    case B_RGB24:
-    case B_RGB16:
-    case B_RGB15:
-    case B_GRAY1:
-        break;
-    }
-    return 0;
-}
-
 // Bounds wider or taller than this are taken as a mistake rather than as a request for memory.
 const double kMaxEdge = 1 << 16;
 
@@ -101,7 +82,7 @@ void BBitmap::Init(BRect bounds, uint32 flags, color_space space, int32 bytesPer
     fStatus = B_BAD_VALUE;
     fBits = nullptr;
 
-    const int32 pixelSize = BytesPerPixel(space);
+    const int32 pixelSize = color_space_bytes_per_pixel(space);
     if (pixelSize == 0 || !bounds.IsValid())
         return;
     // Views draw 32-bit pixels only.
@@ -167,8 +148,8 @@ status_t BBitmap::ImportBits(const BBitmap* source)
     if (source == this)
         return B_OK;
     // Rows may differ in padding, so only the pixels of each row are copied.
-    const size_t rowBytes =
-        size_t(PixelCount(fBounds.left, fBounds.right)) * size_t(BytesPerPixel(fColorSpace));
+    const size_t rowBytes = size_t(PixelCount(fBounds.left, fBounds.right)) *
+                            size_t(color_space_bytes_per_pixel(fColorSpace));
     for (int32 row = 0; row < fRows; row++) {
         memcpy(fBits + size_t(row) * size_t(fBytesPerRow),
                source->fBits + size_t(row) * size_t(source->fBytesPerRow), rowBytes);

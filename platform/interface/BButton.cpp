@@ -1,4 +1,4 @@
-// Push buttons: their look, tracking the pointer while pressed, and the default button.
+// Push buttons: their look, their value while pressed, and the default button.
 #include "platform/interface/BButton.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@ using namespace control_look;
 
 BButton::BButton(BRect frame, const char* name, const char* label, BMessage* message,
                  uint32 resizingMode, uint32 flags)
-    : BControl(frame, name, label, message, resizingMode, flags), fTracking(false)
+    : BControl(frame, name, label, message, resizingMode, flags)
 {
 }
 
@@ -56,30 +56,14 @@ void BButton::Draw(BRect)
     }
 }
 
-void BButton::MouseDown(BPoint)
+void BButton::PressedChanged()
 {
-    if (!IsEnabled())
-        return;
-    fTracking = true;
-    SetMouseEventMask(B_POINTER_EVENTS);
-    SetValue(B_CONTROL_ON);
+    SetValue(IsPressed() ? B_CONTROL_ON : B_CONTROL_OFF);
 }
 
-void BButton::MouseMoved(BPoint where, uint32, const BMessage*)
+void BButton::Clicked()
 {
-    if (fTracking)
-        SetValue(Bounds().Contains(where) ? B_CONTROL_ON : B_CONTROL_OFF);
-}
-
-void BButton::MouseUp(BPoint where)
-{
-    if (!fTracking)
-        return;
-    fTracking = false;
-    const bool inside = Bounds().Contains(where);
-    SetValue(B_CONTROL_OFF);
-    if (inside)
-        Invoke();
+    Invoke();
 }
 
 void BButton::KeyDown(const char* bytes, int32 numBytes)
@@ -90,12 +74,6 @@ void BButton::KeyDown(const char* bytes, int32 numBytes)
         return;
     }
     BControl::KeyDown(bytes, numBytes);
-}
-
-void BButton::DetachedFromWindow()
-{
-    fTracking = false;
-    BControl::DetachedFromWindow();
 }
 
 void BButton::MakeDefault(bool isDefault)

@@ -13,17 +13,15 @@ public:
     ~BButton() override;
 
     void Draw(BRect update) override;
-    void MouseDown(BPoint where) override;
-    void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
-    void MouseUp(BPoint where) override;
     // Enter and the space bar press the button.
     void KeyDown(const char* bytes, int32 numBytes) override;
-    void DetachedFromWindow() override;
 
     // Makes the button its window's default button (or stops it being that).
     virtual void MakeDefault(bool isDefault);
     bool IsDefault() const;
 
-private:
-    bool fTracking;
+protected:
+    // The button is on while it is pressed, and sends its message, off again, when clicked.
+    void PressedChanged() override;
+    void Clicked() override;
 };

@@ -18,7 +18,7 @@ const float kLabelGap = 6;
 
 BCheckBox::BCheckBox(BRect frame, const char* name, const char* label, BMessage* message,
                      uint32 resizingMode, uint32 flags)
-    : BControl(frame, name, label, message, resizingMode, flags), fTracking(false), fPressed(false)
+    : BControl(frame, name, label, message, resizingMode, flags)
 {
 }
 
@@ -36,12 +36,12 @@ void BCheckBox::Draw(BRect)
     const bool enabled = IsEnabled();
     const BRect box = BoxRect();
     BRect inside = box.InsetByCopy(1, 1);
-    SetHighColor(!enabled ? kDisabledField : fPressed ? kPressedFace : kField);
+    SetHighColor(!enabled ? kDisabledField : IsPressed() ? kPressedFace : kField);
     FillRect(inside);
     SetHighColor(enabled ? kEdge : kShadow);
     StrokeRect(box);
     // A shade along the top and left of the inside makes the box read as sunken.
-    if (enabled && !fPressed) {
+    if (enabled && !IsPressed()) {
         BeginLineArray(2);
         AddLine(BPoint(inside.left, inside.top), BPoint(inside.right, inside.top), kPanel);
         AddLine(BPoint(inside.left, inside.top), BPoint(inside.left, inside.bottom), kPanel);
@@ -79,36 +79,9 @@ void BCheckBox::Draw(BRect)
     }
 }
 
-void BCheckBox::MouseDown(BPoint)
+void BCheckBox::Clicked()
 {
-    if (!IsEnabled())
-        return;
-    fTracking = true;
-    fPressed = true;
-    SetMouseEventMask(B_POINTER_EVENTS);
-    Invalidate();
-}
-
-void BCheckBox::MouseMoved(BPoint where, uint32, const BMessage*)
-{
-    if (!fTracking)
-        return;
-    const bool inside = Bounds().Contains(where);
-    if (inside != fPressed) {
-        fPressed = inside;
-        Invalidate();
-    }
-}
-
-void BCheckBox::MouseUp(BPoint where)
-{
-    if (!fTracking)
-        return;
-    fTracking = false;
-    fPressed = false;
-    Invalidate();
-    if (Bounds().Contains(where))
-        Toggle();
+    Toggle();
 }
 
 void BCheckBox::KeyDown(const char* bytes, int32 numBytes)
@@ -119,13 +92,6 @@ void BCheckBox::KeyDown(const char* bytes, int32 numBytes)
         return;
     }
     BControl::KeyDown(bytes, numBytes);
-}
-
-void BCheckBox::DetachedFromWindow()
-{
-    fTracking = false;
-    fPressed = false;
-    BControl::DetachedFromWindow();
 }
 
 void BCheckBox::Toggle()

@@ -12,20 +12,17 @@ public:
               uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
     ~BCheckBox() override;
 
+    // The box darkens while pressed.
     void Draw(BRect update) override;
-    // The box darkens while pressed; a release over the control turns it over.
-    void MouseDown(BPoint where) override;
-    void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
-    void MouseUp(BPoint where) override;
     void KeyDown(const char* bytes, int32 numBytes) override;
-    void DetachedFromWindow() override;
+
+protected:
+    // A click turns the check box over.
+    void Clicked() override;
 
 private:
     // Turns the value over and sends the message.
     void Toggle();
     // The square, vertically centred at the left of the bounds.
     BRect BoxRect() const;
-
-    bool fTracking;
-    bool fPressed;
 };

@@ -1,4 +1,4 @@
-// Controls: label, value, enabling, and the message they send.
+// Controls: label, value, enabling, tracking a press, and the message they send.
 #include "platform/interface/BControl.h"
 
 #include "platform/app/BMessage.h"
@@ -7,7 +7,8 @@
 BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
                    uint32 resizingMode, uint32 flags)
     : BView(frame, name, resizingMode, flags), fLabel(label != nullptr ? label : ""),
-      fValue(B_CONTROL_OFF), fEnabled(true), fNavigable((flags & B_NAVIGABLE) != 0)
+      fValue(B_CONTROL_OFF), fEnabled(true), fNavigable((flags & B_NAVIGABLE) != 0),
+      fTracking(false), fPressed(false)
 {
     SetMessage(message);
 }
@@ -78,4 +79,51 @@ status_t BControl::Invoke(BMessage* message)
         return B_BAD_VALUE;
     copy.AddInt32("be:value", fValue);
     return BInvoker::Invoke(&copy);
+}
+
+void BControl::MouseDown(BPoint)
+{
+    if (!IsEnabled())
+        return;
+    fTracking = true;
+    SetMouseEventMask(B_POINTER_EVENTS);
+    SetPressed(true);
+}
+
+void BControl::MouseMoved(BPoint where, uint32, const BMessage*)
+{
+    if (fTracking)
+        SetPressed(Bounds().Contains(where));
+}
+
+void BControl::MouseUp(BPoint where)
+{
+    if (!fTracking)
+        return;
+    fTracking = false;
+    SetPressed(false);
+    if (Bounds().Contains(where))
+        Clicked();
+}
+
+void BControl::DetachedFromWindow()
+{
+    fTracking = false;
+    fPressed = false;
+    BView::DetachedFromWindow();
+}
+
+void BControl::PressedChanged()
+{
+    Invalidate();
+}
+
+void BControl::Clicked() {}
+
+void BControl::SetPressed(bool pressed)
+{
+    if (pressed == fPressed)
+        return;
+    fPressed = pressed;
+    PressedChanged();
 }

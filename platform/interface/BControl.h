@@ -1,5 +1,5 @@
 // A view the user acts on (a button, a check box): its label, its value, whether it takes
-// input, and the message it sends to its target.
+// input, the press of the mouse on it, and the message it sends to its target.
 #pragma once
 
 #include <string>
@@ -38,10 +38,30 @@ public:
     // The message carries "when", "source" (the control) and "be:value".
     status_t Invoke(BMessage* message = nullptr) override;
 
+    // A press on an enabled control takes the pointer until the button comes up; the control
+    // is pressed while the pointer is over it, and a release over it is a click.
+    void MouseDown(BPoint where) override;
+    void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
+    void MouseUp(BPoint where) override;
+    // A control taken out of its window mid-press forgets the press without a click.
+    void DetachedFromWindow() override;
+
+protected:
+    // Whether a press is being tracked and the pointer is over the control.
+    bool IsPressed() const { return fPressed; }
+    // Called whenever IsPressed() changes; redraws the control.
+    virtual void PressedChanged();
+    // Called when a press ends over the control, after PressedChanged().
+    virtual void Clicked();
+
 private:
+    void SetPressed(bool pressed);
+
     std::string fLabel;
     int32 fValue;
     bool fEnabled;
     // Whether the control takes part in keyboard navigation when it is enabled.
     bool fNavigable;
+    bool fTracking;
+    bool fPressed;
 };

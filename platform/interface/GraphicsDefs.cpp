@@ -7,6 +7,25 @@ const pattern B_SOLID_HIGH = {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
 const pattern B_SOLID_LOW = {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}};
 const pattern B_MIXED_COLORS = {{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
 
+int32 color_space_bytes_per_pixel(color_space space)
+{
+    switch (space) {
+    case B_RGB32:
+    case B_RGBA32:
+        return 4;
+    case B_CMAP8:
+    case B_GRAY8:
+        return 1;
+    case B_NO_COLOR_SPACE:
+    case B_RGB24:
+    case B_RGB16:
+    case B_RGB15:
+    case B_GRAY1:
+        break;
+    }
+    return 0;
+}
+
 namespace {
 
 // Every grey that the program's colour table names, so each is drawn exactly as given.

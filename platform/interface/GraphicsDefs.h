@@ -41,6 +41,9 @@ inline color_space color_space_for_depth(int32 bitsPerPixel)
     }
 }
 
+// The bytes one pixel of the space takes in a bitmap; 0 for a space that no bitmap is made in.
+int32 color_space_bytes_per_pixel(color_space space);
+
 // The palette index that is transparent when a B_CMAP8 bitmap is drawn with B_OP_OVER.
 const uint8 B_TRANSPARENT_MAGIC_CMAP8 = 255;
 

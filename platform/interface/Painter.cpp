@@ -7,6 +7,7 @@
 
 #include "platform/interface/BBitmap.h"
 #include "platform/interface/GraphicsDefs.h"
+#include "platform/interface/PixelReader.h"
 
 namespace {
 
@@ -198,14 +199,13 @@ void Painter::DrawBitmap(const BBitmap& bitmap, const clipping_rect& source,
     if (!is_valid(intersection_of(source, whole)))
         return;
 
-    const color_space space = bitmap.ColorSpace();
     const bool over = mode == B_OP_OVER;
-    const rgb_color* palette = system_colors()->color_list;
-    uint32 cmap[256];
-    if (space == B_CMAP8) {
-        for (int index = 0; index < 256; index++)
-            cmap[index] = pixel_for(palette[index]) | 0xFF000000u;
-    }
+    // Under B_OP_OVER a colour-mapped bitmap's transparent index reads as alpha 0 and is left
+    // out; only B_RGBA32 blends by its alpha.
+    const PixelReader reader(bitmap.ColorSpace(), over);
+    const bool blends = bitmap.ColorSpace() == B_RGBA32;
+    if (!reader.IsValid())
+        return;
 
     const int64 sourceWidth = source.right - source.left + 1;
     const int64 sourceHeight = source.bottom - source.top + 1;
@@ -244,36 +244,13 @@ void Painter::DrawBitmap(const BBitmap& bitmap, const clipping_rect& source,
                 const int32 sourceX = columns[size_t(x - visible.left)];
                 if (sourceX < 0 || sourceX > whole.right)
                     continue;
-                switch (space) {
-                case B_CMAP8: {
-                    const uint8 index = sourceRow[sourceX];
-                    if (!over || index != B_TRANSPARENT_MAGIC_CMAP8)
-                        target[x] = cmap[index];
-                    break;
-                }
-                case B_GRAY8: {
-                    const uint32 grey = sourceRow[sourceX];
-                    target[x] = 0xFF000000u | (grey << 16) | (grey << 8) | grey;
-                    break;
-                }
-                case B_RGB32:
-                    target[x] = reinterpret_cast<const uint32*>(sourceRow)[sourceX] | 0xFF000000u;
-                    break;
-                case B_RGBA32: {
-                    const uint32 pixel = reinterpret_cast<const uint32*>(sourceRow)[sourceX];
-                    if (over)
-                        target[x] = Blend(target[x], pixel | 0xFF000000u, pixel >> 24);
-                    else
-                        target[x] = pixel;
-                    break;
-                }
-                case B_NO_COLOR_SPACE:
-                case B_RGB24:
-                case B_RGB16:
-                case B_RGB15:
-                case B_GRAY1:
-                    break;
-                }
+                const uint32 pixel = reader.Read(sourceRow, sourceX);
+                if (!over)
+                    target[x] = pixel;
+                else if (blends)
+                    target[x] = Blend(target[x], pixel | 0xFF000000u, pixel >> 24);
+                else if ((pixel >> 24) != 0)
+                    target[x] = pixel;
             }
         }
         Touch(cut);

@@ -18,7 +18,8 @@
 #include "platform/interface/BView.h"
 #include "platform/interface/BWindow.h"
 #include "platform/interface/InterfaceDefs.h"
-#include "platform/testing/PngFile.h"
+#include "platform/support/BAutolock.h"
+#include "platform/testing/DumpPng.h"
 
 namespace {
 
@@ -189,21 +190,14 @@ int32 AppRunner::CountWindows() const
 
 BView* AppRunner::FindView(BWindow* window, const char* name) const
 {
-    if (window == nullptr || !window->Lock())
-        return nullptr;
-    BView* view = window->FindView(name);
-    window->Unlock();
-    return view;
+    BAutolock lock(window);
+    return lock.IsLocked() ? window->FindView(name) : nullptr;
 }
 
 BPoint AppRunner::InWindow(BView* view, BPoint point) const
 {
-    BWindow* window = view->Window();
-    if (window == nullptr || !window->Lock())
-        return point;
-    const BPoint inWindow = view->ConvertToWindow(point);
-    window->Unlock();
-    return inWindow;
+    BAutolock lock(view->Window());
+    return lock.IsLocked() ? view->ConvertToWindow(point) : point;
 }
 
 int32 AppRunner::NativeId(BWindow* window) const

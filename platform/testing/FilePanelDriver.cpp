@@ -3,6 +3,7 @@
 
 #include "platform/app/BApplication.h"
 #include "platform/interface/BListView.h"
+#include "platform/support/BAutolock.h"
 #include "platform/testing/AppRunner.h"
 #include "platform/tracker/FilePanelItem.h"
 #include "platform/tracker/FilePanelWindow.h"
@@ -55,13 +56,13 @@ std::vector<std::string> FilePanelDriver::Rows(BWindow* window) const
 {
     std::vector<std::string> rows;
     BListView* list = static_cast<BListView*>(fRunner.FindView(window, "list"));
-    if (list == nullptr || !window->Lock())
+    BAutolock lock(window);
+    if (list == nullptr || !lock.IsLocked())
         return rows;
     for (int32 i = 0; i < list->CountItems(); i++) {
         const FilePanelItem* item = static_cast<const FilePanelItem*>(list->ItemAt(i));
         rows.push_back(item->IsFolder() ? item->Name() + "/" : item->Name());
     }
-    window->Unlock();
     return rows;
 }
 

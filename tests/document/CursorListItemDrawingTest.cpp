@@ -12,7 +12,7 @@
 #include "model/CursorBlocks.h"
 #include "platform/interface/BView.h"
 #include "platform/testing/BitmapCanvas.h"
-#include "platform/testing/PngFile.h"
+#include "platform/testing/DumpPng.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "platform/image/PngFile.h"
 #include "platform/interface/BBitmap.h"
 #include "platform/interface/BScreen.h"
 #include "platform/interface/ControlLook.h"
 #include "platform/storage/SafeSave.h"
-#include "platform/testing/PngFile.h"
 #include "tools/rc/ResourceDescription.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// Loopers: the thread messages run in, their order, locking against dispatch, and quitting.
+// Loopers: the thread messages run in, their order, locking against dispatch (by hand and by a
+// scoped BAutolock), and quitting.
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "platform/app/BMessenger.h"
 #include "platform/app/LooperRegistry.h"
 #include "platform/kernel/OS.h"
+#include "platform/support/BAutolock.h"
 #include "tests/platform/kernel/WaitFor.h"
 
 namespace {
@@ -157,6 +159,24 @@ TEST(LooperTest, HoldingTheLockFromAnotherThreadHoldsBackDispatch)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(record.Count(), 0u);
     looper->Unlock();
+    EXPECT_TRUE(WaitFor([&] { return record.Count() == 1; }));
+    QuitFromHere(looper);
+}
+
+TEST(LooperTest, AnAutolockHoldsTheLooperForItsScope)
+{
+    Record record;
+    TestLooper* looper = new TestLooper(&record);
+    looper->Run();
+    {
+        BAutolock lock(looper);
+        ASSERT_TRUE(lock.IsLocked());
+        EXPECT_EQ(looper->LockingThread(), find_thread(nullptr));
+        BMessage message = Numbered(5);
+        looper->PostMessage(&message);
+    }
+    EXPECT_FALSE(looper->IsLocked());
+    // Dispatch goes on once the scope has given the lock back.
     EXPECT_TRUE(WaitFor([&] { return record.Count() == 1; }));
     QuitFromHere(looper);
 }

@@ -1,5 +1,5 @@
-// Check boxes, boxes and string views: turning a check box over by mouse and keyboard, what it
-// sends, a disabled one, and how boxes and string views draw.
+// Check boxes, boxes and string views: turning a check box over by mouse and keyboard, how it
+// shows a press, what it sends, a disabled one, and how boxes and string views draw.
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -12,6 +12,7 @@
 #include "platform/interface/BCheckBox.h"
 #include "platform/interface/BStringView.h"
 #include "platform/interface/BWindow.h"
+#include "platform/support/BAutolock.h"
 #include "platform/testing/AppRunner.h"
 
 namespace {
@@ -70,10 +71,8 @@ protected:
     int32 Value(BCheckBox* view)
     {
         EXPECT_TRUE(runner.WaitIdle());
-        window->Lock();
-        const int32 value = view->Value();
-        window->Unlock();
-        return value;
+        BAutolock lock(window);
+        return view->Value();
     }
 
     AppRunner runner;
@@ -98,6 +97,39 @@ TEST_F(ControlsTest, AClickTurnsTheCheckBoxOverAndSendsItsValue)
     runner.MouseUp(window, runner.InWindow(check, BPoint(30, 60)));
     EXPECT_EQ(B_CONTROL_OFF, Value(check));
     EXPECT_EQ(2u, window->Values().size());
+}
+
+TEST_F(ControlsTest, TheBoxDarkensOnlyWhileThePressIsOverIt)
+{
+    const BPoint inside = runner.InWindow(check, BPoint(2, 6));
+    const uint32 field = runner.Pixel(window, int32(inside.x), int32(inside.y));
+    runner.MouseDown(window, runner.InWindow(check, BPoint(30, 10)));
+    ASSERT_TRUE(runner.WaitIdle());
+    const uint32 pressed = runner.Pixel(window, int32(inside.x), int32(inside.y));
+    EXPECT_NE(field, pressed);
+
+    struct Step
+    {
+        BPoint where;
+        uint32 expected;
+    };
+    const Step steps[] = {
+        {BPoint(30, 60), field},
+        {BPoint(40, 12), pressed},
+        {BPoint(-20, 10), field},
+    };
+    for (const Step& step : steps) {
+        runner.MouseMove(window, runner.InWindow(check, step.where));
+        ASSERT_TRUE(runner.WaitIdle());
+        EXPECT_EQ(step.expected, runner.Pixel(window, int32(inside.x), int32(inside.y)))
+            << step.where.x << ", " << step.where.y;
+    }
+    // Back over the control, the release turns it over and the box is light again.
+    runner.MouseMove(window, runner.InWindow(check, BPoint(30, 10)));
+    runner.MouseUp(window, runner.InWindow(check, BPoint(30, 10)));
+    EXPECT_EQ(B_CONTROL_ON, Value(check));
+    EXPECT_EQ(field, runner.Pixel(window, int32(inside.x), int32(inside.y)));
+    EXPECT_EQ((std::vector<int32>{1}), window->Values());
 }
 
 TEST_F(ControlsTest, TheSpaceBarTurnsTheFocusedCheckBoxOver)
