@@ -2,7 +2,7 @@
 // their places and titles, the cursor buffer shared by all documents and the one edit window.
 #pragma once
 
-#include "app/DocApp.h"
+#include "framework/DocApp.h"
 #include "platform/app/BMessage.h"
 
 class CursorEditWin;

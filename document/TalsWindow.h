@@ -5,8 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "app/DocWindow.h"
 #include "document/NameIndex.h"
+#include "framework/DocWindow.h"
 
 class AnimateCursor;
 class AnimateWin;

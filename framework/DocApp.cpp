@@ -1,6 +1,6 @@
 // The document application: its window list, opening files, the application-icon commands and
 // quitting.
-#include "app/DocApp.h"
+#include "framework/DocApp.h"
 
 #include <cerrno>
 
@@ -10,8 +10,8 @@
 #include "about/LibAboutWindow.h"
 #include "about/LibHelp.h"
 #include "about/WebLinkStringView.h"
-#include "app/DocWindow.h"
 #include "foundation/LibFiles.h"
+#include "framework/DocWindow.h"
 #include "kit/LibWindow.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BMessage.h"

@@ -1,5 +1,5 @@
 // The document window base: its menus, Save, Save As, Load, closing and the watch on its file.
-#include "app/DocWindow.h"
+#include "framework/DocWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 
 #include <sys/stat.h>
 
-#include "app/DocApp.h"
 #include "foundation/LibFiles.h"
+#include "framework/DocApp.h"
 #include "kit/MainMenuBar.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BMessage.h"

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <vector>
 
-#include "app/LibRefFilter.h"
 #include "foundation/LibString.h"
 #include "foundation/LinkList.h"
+#include "framework/LibRefFilter.h"
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessenger.h"
 #include "platform/storage/entry_ref.h"
