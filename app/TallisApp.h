@@ -4,18 +4,18 @@
 
 #include "framework/DocApp.h"
 #include "platform/app/BMessage.h"
+#include "protocol/CursorMessages.h"
 
 class CursorEditWin;
 
 class TallisApp : public DocApp
 {
 public:
-    enum
+    // The cursor buffer's codes under the application's names.
+    enum : uint32
     {
-        kCopyBuffer = 2000,
-        kPaste = 2003,
-        kEditRequest = 3000,
-        kEditClosed = 3003,
+        kCopyBuffer = msg::kCopyBuffer,
+        kPaste = msg::kPaste,
     };
 
     TallisApp();

@@ -12,6 +12,7 @@
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessenger.h"
 #include "platform/storage/entry_ref.h"
+#include "protocol/DocMessages.h"
 
 class BFilePanel;
 class BPath;
@@ -25,11 +26,11 @@ class DocWindow;
 class DocApp : public BApplication
 {
 public:
-    enum
+    // The closing words of the about box and the system window under the application's names.
+    enum : uint32
     {
-        kAboutClosed = 'ABTQ',
-        kSystemClosed = 'SYSQ',
-        kOpenPanelCommand = 'PANO',
+        kAboutClosed = msg::kAboutClosed,
+        kSystemClosed = msg::kSystemClosed,
     };
 
     DocApp(const char* signature, const char* name, const char* releaseDate);

@@ -17,6 +17,7 @@
 #include "platform/interface/BScreen.h"
 #include "platform/storage/NodeMonitor.h"
 #include "platform/tracker/BFilePanel.h"
+#include "protocol/DocMessages.h"
 
 namespace {
 
@@ -53,20 +54,20 @@ void DocWindow::SetFileMenu(long, bool withNew)
     fMenuBar->MakeAppIconMenuCurrent();
     char about[256];
     snprintf(about, sizeof(about), "About %s...", app != nullptr ? app->AppName().String() : "");
-    fMenuBar->AddMenuItem(about, kAboutCommand, 0, 0, be_app);
-    fMenuBar->AddMenuItem("Help...", kHelpCommand, 0, 0, be_app);
-    fMenuBar->AddMenuItem("System...", kSystemCommand, 0, 0, be_app);
+    fMenuBar->AddMenuItem(about, msg::kAboutCommand, 0, 0, be_app);
+    fMenuBar->AddMenuItem("Help...", msg::kHelpCommand, 0, 0, be_app);
+    fMenuBar->AddMenuItem("System...", msg::kSystemCommand, 0, 0, be_app);
     fMenuBar->AddSeparator();
     fMenuBar->AddMenuItem("Quit", B_QUIT_REQUESTED, 'Q', 0, be_app);
 
     fMenuBar->AddMenu("File", false);
     if (withNew)
-        fMenuBar->AddMenuItem("New", kNewCommand, 'N', 0, be_app);
-    fMenuBar->AddMenuItem("Open...", kOpenCommand, 'O', 0, nullptr);
-    fMenuBar->AddMenuItem("Close", kCloseCommand, 'W', 0, nullptr);
+        fMenuBar->AddMenuItem("New", msg::kNewCommand, 'N', 0, be_app);
+    fMenuBar->AddMenuItem("Open...", msg::kOpenCommand, 'O', 0, nullptr);
+    fMenuBar->AddMenuItem("Close", msg::kCloseCommand, 'W', 0, nullptr);
     fMenuBar->AddSeparator();
-    fMenuBar->AddMenuItem("Save", kSaveCommand, 'S', 0, nullptr);
-    fMenuBar->AddMenuItem("Save As...", kSaveAsCommand, 0, 0, nullptr);
+    fMenuBar->AddMenuItem("Save", msg::kSaveCommand, 'S', 0, nullptr);
+    fMenuBar->AddMenuItem("Save As...", msg::kSaveAsCommand, 0, 0, nullptr);
     AdditionalFileItems();
     Dirty(false);
 }
@@ -81,27 +82,27 @@ void DocWindow::MessageReceived(BMessage* message)
         return;
     }
     switch (message->what) {
-    case kCloseCommand:
+    case msg::kCloseCommand:
         PostMessage(B_QUIT_REQUESTED);
         break;
     case B_NODE_MONITOR:
         NodeAction(message);
         break;
-    case kOpenCommand:
+    case msg::kOpenCommand:
         OpenMenuSelected();
         break;
     // A window that has agreed to close has had its last word about its file: a save still
     // queued behind the close question (Ctrl+W and Ctrl+S typed together) would write the
     // changes the user just chose not to save.
-    case kSavePanelCommand:
+    case msg::kSavePanelCommand:
         if (!fClosing)
             HandleSavePanel(message);
         break;
-    case kSaveCommand:
+    case msg::kSaveCommand:
         if (!fClosing)
             Save();
         break;
-    case kSaveAsCommand:
+    case msg::kSaveAsCommand:
         if (!fClosing)
             SaveAs();
         break;
@@ -136,9 +137,9 @@ void DocWindow::Dirty(const bool& dirty)
 {
     fDirty = dirty;
     if (dirty)
-        fMenuBar->Enable(kSaveCommand);
+        fMenuBar->Enable(msg::kSaveCommand);
     else
-        fMenuBar->Disable(kSaveCommand);
+        fMenuBar->Disable(msg::kSaveCommand);
 }
 
 bool DocWindow::AdditionalFileItems()
@@ -164,7 +165,7 @@ void DocWindow::Saved(const int32&) {}
 void DocWindow::OpenMenuSelected()
 {
     if (be_app != nullptr)
-        be_app->PostMessage(kOpenCommand);
+        be_app->PostMessage(msg::kOpenCommand);
 }
 
 void DocWindow::SetWindowTitle()
@@ -212,8 +213,8 @@ void DocWindow::SaveAs()
     fFile.GetRef(&file);
     const entry_ref folder = LibGetParentRef(file);
     BMessenger target(this);
-    BMessage reply(kSavePanelCommand);
-    reply.AddInt32("panel", ++fSavePanelSerial);
+    BMessage reply(msg::kSavePanelCommand);
+    reply.AddInt32(msg::kFieldPanel, ++fSavePanelSerial);
     fSavePanel = new BFilePanel(B_SAVE_PANEL, &target, folder.name != nullptr ? &folder : nullptr,
                                 B_FILE_NODE, false, &reply, nullptr, false, true);
     // The panel asks before it asks about replacing a file: a name without an extension takes
@@ -254,7 +255,7 @@ int32 DocWindow::ShownSavePanel() const
 void DocWindow::HandleSavePanel(BMessage* message)
 {
     int32 serial = 0;
-    if (fSavePanel == nullptr || message->FindInt32("panel", &serial) != B_OK ||
+    if (fSavePanel == nullptr || message->FindInt32(msg::kFieldPanel, &serial) != B_OK ||
         serial != fSavePanelSerial)
         return;
     const BEntry previous = fFile;
@@ -464,16 +465,16 @@ int32 DocWindow::AskToSaveChanges()
 void DocWindow::CloseNow()
 {
     fClosing = true;
-    BMessage closed(kDocumentClosed);
-    closed.AddInt32("index", int32(fDocumentId));
+    BMessage closed(msg::kDocumentClosed);
+    closed.AddInt32(msg::kFieldIndex, int32(fDocumentId));
     if (be_app != nullptr)
         be_app->PostMessage(&closed);
 }
 
 void DocWindow::CloseDeclined()
 {
-    BMessage declined(kCloseDeclined);
-    declined.AddInt32("index", int32(fDocumentId));
+    BMessage declined(msg::kCloseDeclined);
+    declined.AddInt32(msg::kFieldIndex, int32(fDocumentId));
     if (be_app != nullptr)
         be_app->PostMessage(&declined);
 }

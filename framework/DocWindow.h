@@ -12,6 +12,7 @@
 #include "platform/storage/BEntry.h"
 #include "platform/storage/BPath.h"
 #include "platform/storage/entry_ref.h"
+#include "protocol/DocMessages.h"
 
 class BFilePanel;
 class MainMenuBar;
@@ -25,21 +26,19 @@ class MainMenuBar;
 class DocWindow : public LibWindow
 {
 public:
-    enum
+    // The framework's codes under the window's own names.
+    enum : uint32
     {
-        kOpenCommand = 'OPEN',
-        kNewCommand = 'NEWD',
-        kCloseCommand = 'CLSD',
-        kSaveCommand = 'SAVE',
-        kSaveAsCommand = 'SAVA',
-        kSavePanelCommand = 'PANS',
-        kDocumentClosed = 'DOCQ',
-        // Posted to the application ("index") when a close was asked for and the window stays
-        // (the user cancelled, or a save did not happen), so that Quit may ask the next one.
-        kCloseDeclined = 'DOCN',
-        kAboutCommand = 'SABT',
-        kHelpCommand = 'Help',
-        kSystemCommand = 'SSYS',
+        kOpenCommand = msg::kOpenCommand,
+        kNewCommand = msg::kNewCommand,
+        kCloseCommand = msg::kCloseCommand,
+        kSaveCommand = msg::kSaveCommand,
+        kSaveAsCommand = msg::kSaveAsCommand,
+        kSavePanelCommand = msg::kSavePanelCommand,
+        kDocumentClosed = msg::kDocumentClosed,
+        kAboutCommand = msg::kAboutCommand,
+        kHelpCommand = msg::kHelpCommand,
+        kSystemCommand = msg::kSystemCommand,
     };
 
     DocWindow(BRect frame, const char* title, const long& id, window_look look, window_feel feel,
