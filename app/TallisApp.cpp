@@ -288,7 +288,7 @@ DocWindow* TallisApp::NewWindow(bool show)
     const long number = NextWindowNumber();
     char title[64];
     snprintf(title, sizeof(title), "Untitled %ld", number);
-    TalsWindow* window = new TalsWindow(frame, title, number);
+    TalsWindow* window = new TalsWindow(frame, title, number, *this);
     AddDocument(window);
     window->Run();
     if (window->Lock()) {

@@ -44,9 +44,9 @@ const char kOtherLinksKeepTheOld[] =
 
 void (*TalsWindow::sLoadObserver)(TalsWindow* window) = nullptr;
 
-TalsWindow::TalsWindow(BRect frame, const char* title, const long& id)
-    : DocWindow(frame, title, id, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, B_NOT_H_RESIZABLE,
-                B_CURRENT_WORKSPACE),
+TalsWindow::TalsWindow(BRect frame, const char* title, const long& id, DocumentHost& host)
+    : DocWindow(frame, title, id, host, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
+                B_NOT_H_RESIZABLE, B_CURRENT_WORKSPACE),
       fScrollView(nullptr), fList(nullptr), fAnimateWindow(nullptr), fAnimator(nullptr),
       fNamesChange(~uint64(0)), fCursorEdited(false), fEditAsked(false), fGeneratePanel(0)
 {

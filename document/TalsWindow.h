@@ -40,7 +40,7 @@ public:
         kAnimateActivated = msg::kAnimateActivated,
     };
 
-    TalsWindow(BRect frame, const char* title, const long& id);
+    TalsWindow(BRect frame, const char* title, const long& id, DocumentHost& host);
     ~TalsWindow() override;
 
     void MessageReceived(BMessage* message) override;

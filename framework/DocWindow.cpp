@@ -8,9 +8,10 @@
 #include <sys/stat.h>
 
 #include "foundation/LibFiles.h"
-#include "framework/DocApp.h"
+#include "framework/DocumentHost.h"
 #include "kit/MainMenuBar.h"
 #include "platform/app/AppDefs.h"
+#include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
 #include "platform/app/BMessenger.h"
 #include "platform/interface/BAlert.h"
@@ -21,21 +22,17 @@
 
 namespace {
 
-DocApp* TheDocApp()
-{
-    return dynamic_cast<DocApp*>(be_app);
-}
-
 const char* const kOpenElsewhere = "You may not replace a document that is open. Please close "
                                    "the document prior to replacing it.";
 
 } // namespace
 
-DocWindow::DocWindow(BRect frame, const char* title, const long& id, window_look look,
-                     window_feel feel, unsigned long flags, unsigned long workspaces)
-    : LibWindow(frame, title, look, feel, flags, workspaces), fMenuBar(nullptr), fDocumentId(id),
-      fDirty(false), fSavePanel(nullptr), fSavePanelSerial(0), fSavingPanel(0), fClosing(false),
-      fReplacedOnDisk(false), fWatching(false)
+DocWindow::DocWindow(BRect frame, const char* title, const long& id, DocumentHost& host,
+                     window_look look, window_feel feel, unsigned long flags,
+                     unsigned long workspaces)
+    : LibWindow(frame, title, look, feel, flags, workspaces), fHost(host), fMenuBar(nullptr),
+      fDocumentId(id), fDirty(false), fSavePanel(nullptr), fSavePanelSerial(0), fSavingPanel(0),
+      fClosing(false), fReplacedOnDisk(false), fWatching(false)
 {
     fMenuBar = new MainMenuBar(this, true, false);
     AddChild(fMenuBar);
@@ -50,10 +47,9 @@ DocWindow::~DocWindow()
 
 void DocWindow::SetFileMenu(long, bool withNew)
 {
-    DocApp* app = TheDocApp();
     fMenuBar->MakeAppIconMenuCurrent();
     char about[256];
-    snprintf(about, sizeof(about), "About %s...", app != nullptr ? app->AppName().String() : "");
+    snprintf(about, sizeof(about), "About %s...", fHost.AppName().String());
     fMenuBar->AddMenuItem(about, msg::kAboutCommand, 0, 0, be_app);
     fMenuBar->AddMenuItem("Help...", msg::kHelpCommand, 0, 0, be_app);
     fMenuBar->AddMenuItem("System...", msg::kSystemCommand, 0, 0, be_app);
@@ -231,10 +227,9 @@ void DocWindow::SaveAs()
             // Saving over its own file keeps the name it has.
             if (!hasExtension && path != FilePath())
                 name += extension;
-            DocApp* docApp = TheDocApp();
             BMessenger other;
             const BPath chosen(where.c_str(), name.c_str());
-            if (docApp != nullptr && docApp->FileAlreadyOpen(chosen, id, &other) != nullptr) {
+            if (fHost.FileAlreadyOpen(chosen, id, &other) != nullptr) {
                 other.SendMessage(LibWindow::kPopRequest);
                 reason = kOpenElsewhere;
                 return false;
@@ -278,9 +273,8 @@ bool DocWindow::SavePanelClosed(const BMessage* message)
     BPath path;
     if (LibGetFilePath(message, path) <= 0)
         return false;
-    DocApp* app = TheDocApp();
     BMessenger other;
-    if (app != nullptr && app->FileAlreadyOpen(path, fDocumentId, &other) != nullptr) {
+    if (fHost.FileAlreadyOpen(path, fDocumentId, &other) != nullptr) {
         // The other window is asked to come forward rather than locked: two windows locking
         // each other from their own threads could wait for each other for ever.
         other.SendMessage(LibWindow::kPopRequest);
@@ -536,9 +530,8 @@ void DocWindow::RememberFolder()
 {
     // The user is likely to look for the next document beside this one.
     entry_ref file;
-    DocApp* app = TheDocApp();
-    if (app != nullptr && fFile.GetRef(&file) == B_OK)
-        app->RememberFolderOf(file);
+    if (fFile.GetRef(&file) == B_OK)
+        fHost.RememberFolderOf(file);
 }
 
 void DocWindow::WatchFile()

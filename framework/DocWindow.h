@@ -15,6 +15,7 @@
 #include "protocol/DocMessages.h"
 
 class BFilePanel;
+class DocumentHost;
 class MainMenuBar;
 
 // A document window never quits itself: when it agrees to close it posts 'DOCQ' with its
@@ -41,8 +42,9 @@ public:
         kSystemCommand = msg::kSystemCommand,
     };
 
-    DocWindow(BRect frame, const char* title, const long& id, window_look look, window_feel feel,
-              unsigned long flags, unsigned long workspaces);
+    // The host is the application that makes the window, and outlives it.
+    DocWindow(BRect frame, const char* title, const long& id, DocumentHost& host, window_look look,
+              window_feel feel, unsigned long flags, unsigned long workspaces);
     ~DocWindow() override;
 
     void MessageReceived(BMessage* message) override;
@@ -112,6 +114,7 @@ private:
     void HandleSavePanel(BMessage* message);
     void DeleteSavePanel();
 
+    DocumentHost& fHost;
     BEntry fFile;
     MainMenuBar* fMenuBar;
     long fDocumentId;
