@@ -68,7 +68,7 @@ inline constexpr const char* kFieldChanged = "changed";
 // bool: the animation runs; float: the seconds from one cursor to the next.
 inline constexpr const char* kFieldRun = "run";
 inline constexpr const char* kFieldCycle = "cycle";
-// bool: the dialog is in front with the animation halted by it going behind, so it resumes.
+// bool: the preview plays on (the dialog came to the front while it runs); false pauses it.
 inline constexpr const char* kFieldResume = "resume";
 
 } // namespace msg
