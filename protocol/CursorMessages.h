@@ -10,7 +10,7 @@
 // document carries its id in msg::kFieldIndex.
 namespace msg {
 
-// The Cursor menu's Generate, to the document window.
+// Generate in the File menu, to the document window.
 inline constexpr uint32 kGenerate = 1000;
 
 // The cursor copied or cut, from the document window to the application, which keeps it as
@@ -29,15 +29,16 @@ inline constexpr uint32 kSelectionChanged = 2100;
 inline constexpr uint32 kItemInvoked = 2101;
 inline constexpr uint32 kItemReordered = 2102;
 
-// Edit..., to the document window, which asks the application to edit the cursor: "index",
-// "item" (the list index, -1 for a new cursor), "name", and for an existing cursor "serial".
+// The Cursor menu's Edit..., to the document window, which asks the application to edit the
+// cursor: "index", "item" (the list index, -1 for a new cursor), "name", and for an existing
+// cursor "serial".
 inline constexpr uint32 kEdit = 3000;
-// Create... and Delete, to the document window.
+// Create... and Delete in the Cursor menu, to the document window.
 inline constexpr uint32 kCreate = 3001;
 inline constexpr uint32 kDelete = 3002;
 // The edit window, to the application, as the user closes it.
 inline constexpr uint32 kEditClosed = 3003;
-// Animate..., to the document window.
+// Animate... in the Cursor menu, to the document window.
 inline constexpr uint32 kAnimate = 3004;
 // Closing while the edit window edits a cursor of this document: the window asks the
 // application how the edit stands (3005, "index"); the application answers with 3006

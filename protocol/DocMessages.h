@@ -5,8 +5,9 @@
 #include "platform/support/SupportDefs.h"
 
 // The framework's codes are four characters; the program's own are plain integers
-// (protocol/CursorMessages.h). The kit's requests of a window ('LPOP', 'help') and the link's
-// report of an address it could not show ('WLNF') are part of those libraries and declared there.
+// (protocol/CursorMessages.h). The kit's own messages (LibWindow::kPopRequest to a window, the
+// help request of Shift+F1 to the application) and the link's report of an address it could not
+// show (kWebLinkFailed) belong to those libraries, below the framework, and are declared there.
 namespace msg {
 
 // The application-icon menu, to the application.
