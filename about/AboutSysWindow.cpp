@@ -3,6 +3,7 @@
 
 #include "about/AboutSysView.h"
 #include "platform/app/BLooper.h"
+#include "protocol/DocMessages.h"
 
 AboutSysWindow::AboutSysWindow(BLooper* target)
     : LibWindow(LibFitInScreen(LibRect(100, 50, 220, 265)), "About BeOS System",
@@ -21,6 +22,6 @@ AboutSysWindow::~AboutSysWindow() {}
 bool AboutSysWindow::QuitRequested()
 {
     if (fTarget != nullptr)
-        fTarget->PostMessage(kClosed);
+        fTarget->PostMessage(msg::kSystemClosed);
     return true;
 }

@@ -11,11 +11,6 @@ class BLooper;
 class AboutSysWindow : public LibWindow
 {
 public:
-    enum
-    {
-        kClosed = 'SYSQ',
-    };
-
     explicit AboutSysWindow(BLooper* target);
     ~AboutSysWindow() override;
 

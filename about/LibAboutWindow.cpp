@@ -7,6 +7,7 @@
 #include "foundation/LibFiles.h"
 #include "foundation/LibString.h"
 #include "platform/app/BLooper.h"
+#include "protocol/DocMessages.h"
 
 namespace {
 
@@ -48,6 +49,6 @@ LibAboutWindow::~LibAboutWindow() {}
 bool LibAboutWindow::QuitRequested()
 {
     if (fTarget != nullptr)
-        fTarget->PostMessage(kClosed);
+        fTarget->PostMessage(msg::kAboutClosed);
     return true;
 }

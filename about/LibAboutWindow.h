@@ -12,11 +12,6 @@ class LibAboutView;
 class LibAboutWindow : public LibWindow
 {
 public:
-    enum
-    {
-        kClosed = 'ABTQ',
-    };
-
     LibAboutWindow(BLooper* target, const char* appName, const char* releaseDate);
     ~LibAboutWindow() override;
 

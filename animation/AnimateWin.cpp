@@ -10,6 +10,7 @@
 #include "platform/app/BMessage.h"
 #include "platform/interface/BButton.h"
 #include "platform/interface/InterfaceDefs.h"
+#include "protocol/CursorMessages.h"
 
 AnimateWin::AnimateWin(BLooper* documentWindow)
     : LibWindow(BRect(0, 0, 150, 80), "Animate", B_TITLED_WINDOW_LOOK,
@@ -27,8 +28,8 @@ AnimateWin::AnimateWin(BLooper* documentWindow)
     AddChild(fView);
     fActions = new ActionView(BRect(0, 35, 150, 80), "action", 2, 60, B_HORIZONTAL);
     AddChild(fActions);
-    fActions->CreateButton(0, "cancel", "Cancel", kCancel);
-    fActions->CreateButton(1, "ok", "Animate", kToggle);
+    fActions->CreateButton(0, "cancel", "Cancel", msg::kAnimateCancel);
+    fActions->CreateButton(1, "ok", "Animate", msg::kAnimateToggle);
     fActions->MakeDefault();
     // The step is what a user comes to change: typing replaces it at once.
     fView->Step()->MakeFocus(true);
@@ -61,10 +62,10 @@ void AnimateWin::MessageReceived(BMessage* message)
 {
     Lock();
     switch (message->what) {
-    case kCancel:
-        fDocument.SendMessage(uint32(kCancel));
+    case msg::kAnimateCancel:
+        fDocument.SendMessage(msg::kAnimateCancel);
         break;
-    case kToggle:
+    case msg::kAnimateToggle:
         Affirm();
         break;
     default:
@@ -79,9 +80,9 @@ void AnimateWin::Affirm()
     Lock();
     LibEditReal* step = fView->Step();
     if (step->Validate()) {
-        BMessage toggle(kToggle);
-        toggle.AddBool("run", fOffersAnimate);
-        toggle.AddFloat("cycle", float(step->Value()));
+        BMessage toggle(msg::kAnimateToggle);
+        toggle.AddBool(msg::kFieldRun, fOffersAnimate);
+        toggle.AddFloat(msg::kFieldCycle, float(step->Value()));
         fDocument.SendMessage(&toggle);
         fOffersAnimate = !fOffersAnimate;
         fActions->SetLabel("ok", fOffersAnimate ? "Animate" : "Halt");
@@ -94,8 +95,8 @@ void AnimateWin::Affirm()
 void AnimateWin::WindowActivated(bool active)
 {
     Lock();
-    BMessage activated(kActivated);
-    activated.AddBool("resume", active && !fOffersAnimate);
+    BMessage activated(msg::kAnimateActivated);
+    activated.AddBool(msg::kFieldResume, active && !fOffersAnimate);
     fDocument.SendMessage(&activated);
     Unlock();
     LibWindow::WindowActivated(active);

@@ -16,13 +16,6 @@ class BLooper;
 class AnimateWin : public LibWindow
 {
 public:
-    enum
-    {
-        kCancel = 4000,
-        kToggle = 4001,
-        kActivated = 4002,
-    };
-
     explicit AnimateWin(BLooper* documentWindow);
     ~AnimateWin() override;
 

@@ -18,6 +18,7 @@
 #include "platform/storage/BMimeType.h"
 
 #include "TallisConfig.h"
+#include "protocol/CursorMessages.h"
 
 TallisApp::TallisApp()
     : DocApp(TALLIS_APP_SIGNATURE, TALLIS_APP_NAME, TALLIS_RELEASE_DATE), fEditWindow(nullptr),
@@ -35,7 +36,7 @@ TallisApp::~TallisApp() {}
 void TallisApp::MessageReceived(BMessage* message)
 {
     switch (message->what) {
-    case kCopyBuffer:
+    case msg::kCopyBuffer:
         fCursorBuffer = *message;
         for (DocWindow* window : Documents()) {
             if (window->Lock()) {
@@ -44,29 +45,30 @@ void TallisApp::MessageReceived(BMessage* message)
             }
         }
         break;
-    case kEditRequest:
+    case msg::kEdit:
         DisplayEdit(message);
         break;
-    case kEditClosed:
+    case msg::kEditClosed:
         if (fEditWindow != nullptr)
             SaveCursorImage();
         break;
-    case TalsWindow::kCloseWithEditAsked:
-        AnswerCloseWithEdit(message->GetInt32("index", 0));
+    case msg::kCloseWithEditAsked:
+        AnswerCloseWithEdit(message->GetInt32(msg::kFieldIndex, 0));
         break;
-    case TalsWindow::kTakeBackEdit:
-        TakeBackBeforeSaving(message->GetInt32("index", 0));
+    case msg::kTakeBackEdit:
+        TakeBackBeforeSaving(message->GetInt32(msg::kFieldIndex, 0));
         break;
-    case DocWindow::kDocumentClosed:
+    case msg::kDocumentClosed:
         // The edit window goes with its document: what it held was asked about in the
         // document's question, or had not changed.
-        if (fEditWindow != nullptr && fEditWindow->OwningDoc() == message->GetInt32("index", 0))
+        if (fEditWindow != nullptr &&
+            fEditWindow->OwningDoc() == message->GetInt32(msg::kFieldIndex, 0))
             EndEdit();
         DocApp::MessageReceived(message);
         break;
-    case kPaste: {
+    case msg::kPaste: {
         int32 id = 0;
-        if (message->FindInt32("index", &id) == B_OK) {
+        if (message->FindInt32(msg::kFieldIndex, &id) == B_OK) {
             // Only this thread quits document windows, so the one found stays while it takes
             // the paste; one that has closed meanwhile is not found.
             if (TalsWindow* window = static_cast<TalsWindow*>(WindowAt(id)))
@@ -108,10 +110,10 @@ void TallisApp::DisplayEdit(BMessage* message)
     int32 item = -1;
     int64 serial = 0;
     const char* name = "";
-    message->FindInt32("index", &doc);
-    message->FindInt32("item", &item);
-    message->FindInt64("serial", &serial);
-    message->FindString("name", &name);
+    message->FindInt32(msg::kFieldIndex, &doc);
+    message->FindInt32(msg::kFieldItem, &item);
+    message->FindInt64(msg::kFieldSerial, &serial);
+    message->FindString(msg::kFieldName, &name);
 
     if (fEditWindow == nullptr) {
         CursorEditWin* editor = new CursorEditWin();
@@ -258,8 +260,8 @@ void TallisApp::AnswerCloseWithEdit(const long& id)
     bool changed = false;
     if (fEditWindow != nullptr && fEditWindow->OwningDoc() == id && !fEditDeclined)
         changed = fEditWindow->ListItem() == -1 || fEditWindow->HasChanges();
-    BMessage answer(TalsWindow::kCloseWithEdit);
-    answer.AddBool("changed", changed);
+    BMessage answer(msg::kCloseWithEdit);
+    answer.AddBool(msg::kFieldChanged, changed);
     window->PostMessage(&answer);
 }
 
@@ -273,7 +275,7 @@ void TallisApp::TakeBackBeforeSaving(const long& id)
         CloseDeclined(id);
         return;
     }
-    window->PostMessage(TalsWindow::kSaveAndClose);
+    window->PostMessage(msg::kSaveAndClose);
 }
 
 DocWindow* TallisApp::NewWindow(bool show)
@@ -286,7 +288,7 @@ DocWindow* TallisApp::NewWindow(bool show)
     const long number = NextWindowNumber();
     char title[64];
     snprintf(title, sizeof(title), "Untitled %ld", number);
-    TalsWindow* window = new TalsWindow(frame, title, number);
+    TalsWindow* window = new TalsWindow(frame, title, number, *this);
     AddDocument(window);
     window->Run();
     if (window->Lock()) {

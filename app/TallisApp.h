@@ -2,20 +2,20 @@
 // their places and titles, the cursor buffer shared by all documents and the one edit window.
 #pragma once
 
-#include "app/DocApp.h"
+#include "framework/DocApp.h"
 #include "platform/app/BMessage.h"
+#include "protocol/CursorMessages.h"
 
 class CursorEditWin;
 
 class TallisApp : public DocApp
 {
 public:
-    enum
+    // The cursor buffer's codes under the application's names.
+    enum : uint32
     {
-        kCopyBuffer = 2000,
-        kPaste = 2003,
-        kEditRequest = 3000,
-        kEditClosed = 3003,
+        kCopyBuffer = msg::kCopyBuffer,
+        kPaste = msg::kPaste,
     };
 
     TallisApp();

@@ -32,6 +32,7 @@
 #include "platform/support/BList.h"
 
 #include "TallisConfig.h"
+#include "protocol/CursorMessages.h"
 
 namespace {
 
@@ -43,9 +44,9 @@ const char kOtherLinksKeepTheOld[] =
 
 void (*TalsWindow::sLoadObserver)(TalsWindow* window) = nullptr;
 
-TalsWindow::TalsWindow(BRect frame, const char* title, const long& id)
-    : DocWindow(frame, title, id, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, B_NOT_H_RESIZABLE,
-                B_CURRENT_WORKSPACE),
+TalsWindow::TalsWindow(BRect frame, const char* title, const long& id, DocumentHost& host)
+    : DocWindow(frame, title, id, host, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
+                B_NOT_H_RESIZABLE, B_CURRENT_WORKSPACE),
       fScrollView(nullptr), fList(nullptr), fAnimateWindow(nullptr), fAnimator(nullptr),
       fNamesChange(~uint64(0)), fCursorEdited(false), fEditAsked(false), fGeneratePanel(0)
 {
@@ -53,17 +54,17 @@ TalsWindow::TalsWindow(BRect frame, const char* title, const long& id)
 
     MainMenuBar* bar = MenuBar();
     bar->AddMenu("Edit", false);
-    bar->AddMenuItem("Cut", kCut, 'X', 0, nullptr);
-    bar->AddMenuItem("Copy", kCopy, 'C', 0, nullptr);
-    bar->AddMenuItem("Paste", kPaste, 'V', 0, nullptr);
-    bar->AddMenuItem("Duplicate", kDuplicate, 0, 0, nullptr);
+    bar->AddMenuItem("Cut", msg::kCut, 'X', 0, nullptr);
+    bar->AddMenuItem("Copy", msg::kCopy, 'C', 0, nullptr);
+    bar->AddMenuItem("Paste", msg::kPaste, 'V', 0, nullptr);
+    bar->AddMenuItem("Duplicate", msg::kDuplicate, 0, 0, nullptr);
 
     bar->AddMenu("Cursor", false);
-    bar->AddMenuItem("Create...", kCreate, 'K', 0, nullptr);
-    bar->AddMenuItem("Edit...", kEdit, 'E', 0, nullptr);
-    bar->AddMenuItem("Delete", kDelete, 'D', 0, nullptr);
+    bar->AddMenuItem("Create...", msg::kCreate, 'K', 0, nullptr);
+    bar->AddMenuItem("Edit...", msg::kEdit, 'E', 0, nullptr);
+    bar->AddMenuItem("Delete", msg::kDelete, 'D', 0, nullptr);
     bar->AddSeparator();
-    bar->AddMenuItem("Animate...", kAnimate, 0, 0, nullptr);
+    bar->AddMenuItem("Animate...", msg::kAnimate, 0, 0, nullptr);
 
     const float h = bar->MenuHeight();
     BStringView* banner = new BStringView(LibRect(10, h + 1, 100, 17), "banner", "Cursor",
@@ -84,16 +85,17 @@ TalsWindow::TalsWindow(BRect frame, const char* title, const long& id)
 
     fList = new CursorListView(BRect(10, 20, width - 24, height - 30));
     fList->SetFontSize(12);
-    fList->SetSelectionMessage(new BMessage(kSelectionChanged));
-    fList->SetInvocationMessage(new BMessage(kItemInvoked));
-    fList->SetDeleteCommand(kDelete);
+    fList->SetSelectionMessage(new BMessage(msg::kSelectionChanged));
+    fList->SetInvocationMessage(new BMessage(msg::kItemInvoked));
+    fList->SetDeleteCommand(msg::kDelete);
     fScrollView = new BScrollView("scroll", fList, B_FOLLOW_ALL, 0, false, true, B_FANCY_BORDER);
     background->AddChild(fScrollView);
 
     fList->AllowReorder(true, fScrollView->ScrollBar(B_VERTICAL));
-    fList->SetReorderCommand(kItemReordered);
+    fList->SetReorderCommand(msg::kItemReordered);
 
-    for (uint32 command : {kCut, kCopy, kPaste, kDuplicate, kEdit, kDelete, kGenerate, kAnimate})
+    for (uint32 command : {msg::kCut, msg::kCopy, msg::kPaste, msg::kDuplicate, msg::kEdit,
+                           msg::kDelete, msg::kGenerate, msg::kAnimate})
         bar->Disable(command);
 
     SetSizeLimits(width, 2 * width, height, 2 * height);
@@ -117,64 +119,64 @@ void TalsWindow::MessageReceived(BMessage* message)
 {
     Lock();
     switch (message->what) {
-    case kGenerate:
+    case msg::kGenerate:
         GenerateFiles();
         break;
-    case kCut: {
+    case msg::kCut: {
         const int32 index = fList->CurrentSelection(0);
         if (Copy(index))
             RemoveItem(index, false);
         break;
     }
-    case kCopy:
+    case msg::kCopy:
         Copy(fList->CurrentSelection(0));
         break;
-    case kPaste: {
-        BMessage paste(kPaste);
-        paste.AddInt32("index", int32(DocumentId()));
+    case msg::kPaste: {
+        BMessage paste(msg::kPaste);
+        paste.AddInt32(msg::kFieldIndex, int32(DocumentId()));
         if (be_app != nullptr)
             be_app->PostMessage(&paste);
         break;
     }
-    case kDuplicate:
+    case msg::kDuplicate:
         Duplicate(fList->CurrentSelection(0));
         break;
-    case kSelectionChanged:
+    case msg::kSelectionChanged:
         SelectionChanged();
         break;
-    case kItemInvoked:
-    case kEdit:
+    case msg::kItemInvoked:
+    case msg::kEdit:
         DisplayEdit(fList->CurrentSelection(0));
         break;
-    case kItemReordered:
+    case msg::kItemReordered:
         Dirty(true);
         break;
-    case kCreate:
+    case msg::kCreate:
         DisplayEdit(-1);
         break;
-    case kDelete:
+    case msg::kDelete:
         RemoveItem(fList->CurrentSelection(0), true);
         break;
-    case kAnimate:
+    case msg::kAnimate:
         ShowAnimateWindow();
         break;
-    case kAnimateCancel:
+    case msg::kAnimateCancel:
         DismissAnimateWindow();
         break;
-    case kAnimateToggle:
+    case msg::kAnimateToggle:
         Animate(message);
         break;
-    case kAnimateActivated: {
+    case msg::kAnimateActivated: {
         bool resume = false;
-        message->FindBool("resume", &resume);
+        message->FindBool(msg::kFieldResume, &resume);
         CheckAnimation(resume);
         break;
     }
-    case kCloseWithEdit:
+    case msg::kCloseWithEdit:
         fEditAsked = false;
-        CloseWithEdit(message->GetBool("changed", false));
+        CloseWithEdit(message->GetBool(msg::kFieldChanged, false));
         break;
-    case kSaveAndClose:
+    case msg::kSaveAndClose:
         if (!IsClosing()) {
             if (Save())
                 CloseNow();
@@ -183,8 +185,8 @@ void TalsWindow::MessageReceived(BMessage* message)
         }
         break;
     // The user's own Save and Save As are saves of their own, not the one Generate waits for.
-    case kSaveCommand:
-    case kSaveAsCommand:
+    case msg::kSaveCommand:
+    case msg::kSaveAsCommand:
         fGeneratePanel = 0;
         DocWindow::MessageReceived(message);
         break;
@@ -199,7 +201,7 @@ void TalsWindow::SelectionChanged()
 {
     MainMenuBar* bar = MenuBar();
     const bool selected = fList->CurrentSelection(0) >= 0;
-    for (uint32 command : {kCut, kCopy, kDuplicate, kEdit, kDelete}) {
+    for (uint32 command : {msg::kCut, msg::kCopy, msg::kDuplicate, msg::kEdit, msg::kDelete}) {
         if (selected)
             bar->Enable(command);
         else
@@ -300,14 +302,14 @@ status_t TalsWindow::LoadDoc()
         fList->MakeEmpty();
         for (BListItem* item : shown)
             delete item;
-        MenuBar()->Disable(kAnimate);
+        MenuBar()->Disable(msg::kAnimate);
     }
     fList->AddSizedList(&cursors, fList->CountItems(), CursorListItem::kRowHeight);
     file.Unset();
 
     Dirty(false);
     if (fList->CountItems() > 1)
-        MenuBar()->Enable(kAnimate);
+        MenuBar()->Enable(msg::kAnimate);
     delete busy;
     if (read != B_OK) {
         LibError("Unable to read '%s': %s", FilePath().c_str(), status_text(read));
@@ -335,9 +337,9 @@ void TalsWindow::UpdateGenerateItem()
     // an untitled one once it holds a cursor, since Generate names its file first.
     const bool hasCursors = fList != nullptr && fList->CountItems() > 0;
     if (hasCursors || File().InitCheck() == B_OK)
-        MenuBar()->Enable(kGenerate);
+        MenuBar()->Enable(msg::kGenerate);
     else
-        MenuBar()->Disable(kGenerate);
+        MenuBar()->Disable(msg::kGenerate);
 }
 
 const char* TalsWindow::FileExtension() const
@@ -354,8 +356,8 @@ bool TalsWindow::QuitRequested()
     // The edit window belongs to the application, which alone may look into it: it says
     // whether the edit counts as a change of this document (3006).
     fEditAsked = true;
-    BMessage asked(kCloseWithEditAsked);
-    asked.AddInt32("index", int32(DocumentId()));
+    BMessage asked(msg::kCloseWithEditAsked);
+    asked.AddInt32(msg::kFieldIndex, int32(DocumentId()));
     if (be_app == nullptr || be_app->PostMessage(&asked) != B_OK) {
         fEditAsked = false;
         return DocWindow::QuitRequested();
@@ -381,8 +383,8 @@ void TalsWindow::CloseWithEdit(bool changed)
     case 2: {
         // The cursor goes back into the document under the naming rules first; the
         // application answers with 3008, or tells of a refused name and leaves both open.
-        BMessage takeBack(kTakeBackEdit);
-        takeBack.AddInt32("index", int32(DocumentId()));
+        BMessage takeBack(msg::kTakeBackEdit);
+        takeBack.AddInt32(msg::kFieldIndex, int32(DocumentId()));
         if (be_app != nullptr)
             be_app->PostMessage(&takeBack);
         break;
@@ -395,7 +397,7 @@ void TalsWindow::CloseWithEdit(bool changed)
 
 bool TalsWindow::AdditionalFileItems()
 {
-    MenuBar()->AddMenuItem("Generate", kGenerate, 'G', 0, nullptr);
+    MenuBar()->AddMenuItem("Generate", msg::kGenerate, 'G', 0, nullptr);
     return true;
 }
 
@@ -449,7 +451,7 @@ void TalsWindow::RemoveItem(const long& index, bool ask)
         }
     }
     if (fList->CountItems() <= 1)
-        MenuBar()->Disable(kAnimate);
+        MenuBar()->Disable(msg::kAnimate);
     Unlock();
 }
 
@@ -474,9 +476,9 @@ BitRegion* TalsWindow::Mask(const long& index)
 void TalsWindow::EnablePaste(const bool& on)
 {
     if (on)
-        MenuBar()->Enable(kPaste);
+        MenuBar()->Enable(msg::kPaste);
     else
-        MenuBar()->Disable(kPaste);
+        MenuBar()->Disable(msg::kPaste);
 }
 
 void TalsWindow::GenerateFiles()
@@ -532,18 +534,18 @@ void TalsWindow::WriteHeader()
 
 void TalsWindow::DisplayEdit(const long& index)
 {
-    BMessage request(kEdit);
-    request.AddInt32("index", int32(DocumentId()));
+    BMessage request(msg::kEdit);
+    request.AddInt32(msg::kFieldIndex, int32(DocumentId()));
     Lock();
     if (index == -1) {
         char name[32];
         snprintf(name, sizeof(name), "Cursor%d", int(fList->CountItems() + 1));
-        request.AddString("name", name);
-        request.AddInt32("item", -1);
+        request.AddString(msg::kFieldName, name);
+        request.AddInt32(msg::kFieldItem, -1);
     } else if (CursorListItem* item = static_cast<CursorListItem*>(fList->ItemAt(int32(index)))) {
-        request.AddString("name", item->Text());
-        request.AddInt32("item", int32(index));
-        request.AddInt64("serial", int64(item->Serial()));
+        request.AddString(msg::kFieldName, item->Text());
+        request.AddInt32(msg::kFieldItem, int32(index));
+        request.AddInt64(msg::kFieldSerial, int64(item->Serial()));
     }
     Unlock();
     if (be_app != nullptr)
@@ -603,7 +605,7 @@ long TalsWindow::IndexOf(const uint64_t& serial)
 void TalsWindow::UpdateAnimateItem()
 {
     if (fList->CountItems() > 1)
-        MenuBar()->Enable(kAnimate);
+        MenuBar()->Enable(msg::kAnimate);
 }
 
 bool TalsWindow::Copy(const long& index)
@@ -612,13 +614,13 @@ bool TalsWindow::Copy(const long& index)
         index < 0 ? nullptr : static_cast<const CursorListItem*>(fList->ItemAt(int32(index)));
     if (item == nullptr)
         return false;
-    BMessage copy(kCopyBuffer);
-    copy.AddInt32("index", int32(DocumentId()));
-    copy.AddInt32("item", int32(index));
-    copy.AddString("name", item->Text());
+    BMessage copy(msg::kCopyBuffer);
+    copy.AddInt32(msg::kFieldIndex, int32(DocumentId()));
+    copy.AddInt32(msg::kFieldItem, int32(index));
+    copy.AddString(msg::kFieldName, item->Text());
     item->Image().FillCursorHeader(copy);
-    item->Image().FillCursor("image", copy);
-    item->Mask().FillCursor("mask", copy);
+    item->Image().FillCursor(msg::kFieldImage, copy);
+    item->Mask().FillCursor(msg::kFieldMask, copy);
     if (be_app != nullptr)
         be_app->PostMessage(&copy);
     return true;
@@ -658,13 +660,13 @@ void TalsWindow::PasteCursor(const BMessage& buffer)
     mask.SetRegion(16, 16, 0);
     mask.ShowGrid(true);
     const char* bufferName = nullptr;
-    buffer.FindString("name", &bufferName);
+    buffer.FindString(msg::kFieldName, &bufferName);
     LibString name(bufferName != nullptr ? bufferName : "");
     const bool pasted = CheckForName(name);
     if (pasted) {
         image.FillHeaderFromCursor(buffer);
-        image.FillFromCursor("image", buffer);
-        mask.FillFromCursor("mask", buffer);
+        image.FillFromCursor(msg::kFieldImage, buffer);
+        mask.FillFromCursor(msg::kFieldMask, buffer);
         AddItem(name.String(), image, mask);
     }
     // The application's thread tells of a refused name without holding up this window.
@@ -715,10 +717,10 @@ void TalsWindow::Animate(BMessage* message)
 {
     Lock();
     bool run = false;
-    message->FindBool("run", &run);
+    message->FindBool(msg::kFieldRun, &run);
     if (run) {
         float cycle = 0;
-        message->FindFloat("cycle", &cycle);
+        message->FindFloat(msg::kFieldCycle, &cycle);
         if (fAnimator != nullptr) {
             fAnimator->Resume(cycle);
         } else {

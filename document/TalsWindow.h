@@ -5,8 +5,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "app/DocWindow.h"
 #include "document/NameIndex.h"
+#include "framework/DocWindow.h"
+#include "protocol/CursorMessages.h"
 
 class AnimateCursor;
 class AnimateWin;
@@ -20,36 +21,26 @@ class LibString;
 class TalsWindow : public DocWindow
 {
 public:
-    enum
+    // The window's commands under its own names.
+    enum : uint32
     {
-        kGenerate = 1000,
-        kCopyBuffer = 2000,
-        kCut = 2001,
-        kCopy = 2002,
-        kPaste = 2003,
-        kDuplicate = 2004,
-        kSelectionChanged = 2100,
-        kItemInvoked = 2101,
-        kItemReordered = 2102,
-        kEdit = 3000,
-        kCreate = 3001,
-        kDelete = 3002,
-        kAnimate = 3004,
-        // Closing while the edit window edits a cursor of this document: the window asks the
-        // application how the edit stands (3005, "index"); the application answers with 3006
-        // (bool "changed": the edit counts as a change of the document). "Save" then asks the
-        // application to take the edit back (3007, "index"), which answers with 3008: save,
-        // then close.
-        kCloseWithEditAsked = 3005,
-        kCloseWithEdit = 3006,
-        kTakeBackEdit = 3007,
-        kSaveAndClose = 3008,
-        kAnimateCancel = 4000,
-        kAnimateToggle = 4001,
-        kAnimateActivated = 4002,
+        kGenerate = msg::kGenerate,
+        kCopyBuffer = msg::kCopyBuffer,
+        kCut = msg::kCut,
+        kCopy = msg::kCopy,
+        kPaste = msg::kPaste,
+        kDuplicate = msg::kDuplicate,
+        kItemReordered = msg::kItemReordered,
+        kEdit = msg::kEdit,
+        kCreate = msg::kCreate,
+        kDelete = msg::kDelete,
+        kAnimate = msg::kAnimate,
+        kAnimateCancel = msg::kAnimateCancel,
+        kAnimateToggle = msg::kAnimateToggle,
+        kAnimateActivated = msg::kAnimateActivated,
     };
 
-    TalsWindow(BRect frame, const char* title, const long& id);
+    TalsWindow(BRect frame, const char* title, const long& id, DocumentHost& host);
     ~TalsWindow() override;
 
     void MessageReceived(BMessage* message) override;

@@ -59,7 +59,7 @@ bool CursorEditWin::QuitRequested()
     fTakeBackAsked = true;
     Unlock();
     if (be_app != nullptr && !asked)
-        be_app->PostMessage(kEditClosed);
+        be_app->PostMessage(msg::kEditClosed);
     return false;
 }
 

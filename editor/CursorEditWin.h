@@ -8,6 +8,7 @@
 
 #include "kit/LibWindow.h"
 #include "model/CursorBlock.h"
+#include "protocol/CursorMessages.h"
 
 class BitRegion;
 class CursorEditView;
@@ -24,7 +25,7 @@ public:
         kClearImage = 304,
         kClearMask = 305,
         // Posted to the application as the user closes the window.
-        kEditClosed = 3003,
+        kEditClosed = msg::kEditClosed,
     };
 
     // Built hidden, with empty white planes, for no document and no cursor.

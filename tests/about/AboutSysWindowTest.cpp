@@ -10,7 +10,7 @@
 #include "about/AboutSysView.h"
 #include "about/AboutSysWindow.h"
 #include "about/LibSysInfo.h"
-#include "app/DocWindow.h"
+#include "framework/DocWindow.h"
 #include "kit/LibWindow.h"
 #include "platform/interface/BStringView.h"
 #include "tests/about/AboutTestSupport.h"

@@ -12,7 +12,7 @@
 
 #include <sys/stat.h>
 
-#include "app/DocApp.h"
+#include "framework/DocApp.h"
 #include "platform/app/BMessage.h"
 #include "platform/app/BRoster.h"
 #include "platform/interface/BStringView.h"

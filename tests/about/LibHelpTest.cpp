@@ -10,7 +10,7 @@
 
 #include "TallisConfig.h"
 #include "about/LibHelp.h"
-#include "app/DocWindow.h"
+#include "framework/DocWindow.h"
 #include "platform/interface/BAlert.h"
 #include "tests/about/AboutTestSupport.h"
 #include "tests/document/TempFolder.h"

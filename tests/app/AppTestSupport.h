@@ -17,12 +17,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/DocApp.h"
-#include "app/DocWindow.h"
 #include "document/CursorListItem.h"
 #include "document/CursorListView.h"
 #include "document/DocumentFile.h"
 #include "document/TalsWindow.h"
+#include "framework/DocApp.h"
+#include "framework/DocWindow.h"
 #include "kit/MainMenuBar.h"
 #include "model/CursorBlocks.h"
 #include "platform/interface/BAlert.h"

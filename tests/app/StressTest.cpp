@@ -21,12 +21,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/DocWindow.h"
 #include "app/TallisApp.h"
 #include "document/CursorListItem.h"
 #include "document/CursorListView.h"
 #include "document/TalsWindow.h"
 #include "editor/CursorEditWin.h"
+#include "framework/DocWindow.h"
 #include "model/CursorBlocks.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BMessage.h"

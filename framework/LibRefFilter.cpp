@@ -1,5 +1,5 @@
 // The MIME-type filter of the open panel.
-#include "app/LibRefFilter.h"
+#include "framework/LibRefFilter.h"
 
 LibRefFilter::LibRefFilter() {}
 

@@ -1,5 +1,5 @@
 // The document window base: its menus, Save, Save As, Load, closing and the watch on its file.
-#include "app/DocWindow.h"
+#include "framework/DocWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,11 @@
 
 #include <sys/stat.h>
 
-#include "app/DocApp.h"
 #include "foundation/LibFiles.h"
+#include "framework/DocumentHost.h"
 #include "kit/MainMenuBar.h"
 #include "platform/app/AppDefs.h"
+#include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
 #include "platform/app/BMessenger.h"
 #include "platform/interface/BAlert.h"
@@ -18,24 +19,21 @@
 #include "platform/storage/NodeMonitor.h"
 #include "platform/support/BAutolock.h"
 #include "platform/tracker/BFilePanel.h"
+#include "protocol/DocMessages.h"
 
 namespace {
-
-DocApp* TheDocApp()
-{
-    return dynamic_cast<DocApp*>(be_app);
-}
 
 const char* const kOpenElsewhere = "You may not replace a document that is open. Please close "
                                    "the document prior to replacing it.";
 
 } // namespace
 
-DocWindow::DocWindow(BRect frame, const char* title, const long& id, window_look look,
-                     window_feel feel, unsigned long flags, unsigned long workspaces)
-    : LibWindow(frame, title, look, feel, flags, workspaces), fMenuBar(nullptr), fDocumentId(id),
-      fDirty(false), fSavePanel(nullptr), fSavePanelSerial(0), fSavingPanel(0), fClosing(false),
-      fReplacedOnDisk(false), fWatching(false)
+DocWindow::DocWindow(BRect frame, const char* title, const long& id, DocumentHost& host,
+                     window_look look, window_feel feel, unsigned long flags,
+                     unsigned long workspaces)
+    : LibWindow(frame, title, look, feel, flags, workspaces), fHost(host), fMenuBar(nullptr),
+      fDocumentId(id), fDirty(false), fSavePanel(nullptr), fSavePanelSerial(0), fSavingPanel(0),
+      fClosing(false), fReplacedOnDisk(false), fWatching(false)
 {
     fMenuBar = new MainMenuBar(this, true, false);
     AddChild(fMenuBar);
@@ -50,24 +48,23 @@ DocWindow::~DocWindow()
 
 void DocWindow::SetFileMenu(long, bool withNew)
 {
-    DocApp* app = TheDocApp();
     fMenuBar->MakeAppIconMenuCurrent();
     char about[256];
-    snprintf(about, sizeof(about), "About %s...", app != nullptr ? app->AppName().String() : "");
-    fMenuBar->AddMenuItem(about, kAboutCommand, 0, 0, be_app);
-    fMenuBar->AddMenuItem("Help...", kHelpCommand, 0, 0, be_app);
-    fMenuBar->AddMenuItem("System...", kSystemCommand, 0, 0, be_app);
+    snprintf(about, sizeof(about), "About %s...", fHost.AppName().String());
+    fMenuBar->AddMenuItem(about, msg::kAboutCommand, 0, 0, be_app);
+    fMenuBar->AddMenuItem("Help...", msg::kHelpCommand, 0, 0, be_app);
+    fMenuBar->AddMenuItem("System...", msg::kSystemCommand, 0, 0, be_app);
     fMenuBar->AddSeparator();
     fMenuBar->AddMenuItem("Quit", B_QUIT_REQUESTED, 'Q', 0, be_app);
 
     fMenuBar->AddMenu("File", false);
     if (withNew)
-        fMenuBar->AddMenuItem("New", kNewCommand, 'N', 0, be_app);
-    fMenuBar->AddMenuItem("Open...", kOpenCommand, 'O', 0, nullptr);
-    fMenuBar->AddMenuItem("Close", kCloseCommand, 'W', 0, nullptr);
+        fMenuBar->AddMenuItem("New", msg::kNewCommand, 'N', 0, be_app);
+    fMenuBar->AddMenuItem("Open...", msg::kOpenCommand, 'O', 0, nullptr);
+    fMenuBar->AddMenuItem("Close", msg::kCloseCommand, 'W', 0, nullptr);
     fMenuBar->AddSeparator();
-    fMenuBar->AddMenuItem("Save", kSaveCommand, 'S', 0, nullptr);
-    fMenuBar->AddMenuItem("Save As...", kSaveAsCommand, 0, 0, nullptr);
+    fMenuBar->AddMenuItem("Save", msg::kSaveCommand, 'S', 0, nullptr);
+    fMenuBar->AddMenuItem("Save As...", msg::kSaveAsCommand, 0, 0, nullptr);
     AdditionalFileItems();
     Dirty(false);
 }
@@ -81,27 +78,27 @@ void DocWindow::MessageReceived(BMessage* message)
         return;
     }
     switch (message->what) {
-    case kCloseCommand:
+    case msg::kCloseCommand:
         PostMessage(B_QUIT_REQUESTED);
         break;
     case B_NODE_MONITOR:
         NodeAction(message);
         break;
-    case kOpenCommand:
+    case msg::kOpenCommand:
         OpenMenuSelected();
         break;
     // A window that has agreed to close has had its last word about its file: a save still
     // queued behind the close question (Ctrl+W and Ctrl+S typed together) would write the
     // changes the user just chose not to save.
-    case kSavePanelCommand:
+    case msg::kSavePanelCommand:
         if (!fClosing)
             HandleSavePanel(message);
         break;
-    case kSaveCommand:
+    case msg::kSaveCommand:
         if (!fClosing)
             Save();
         break;
-    case kSaveAsCommand:
+    case msg::kSaveAsCommand:
         if (!fClosing)
             SaveAs();
         break;
@@ -135,9 +132,9 @@ void DocWindow::Dirty(const bool& dirty)
 {
     fDirty = dirty;
     if (dirty)
-        fMenuBar->Enable(kSaveCommand);
+        fMenuBar->Enable(msg::kSaveCommand);
     else
-        fMenuBar->Disable(kSaveCommand);
+        fMenuBar->Disable(msg::kSaveCommand);
 }
 
 bool DocWindow::AdditionalFileItems()
@@ -163,7 +160,7 @@ void DocWindow::Saved(const int32&) {}
 void DocWindow::OpenMenuSelected()
 {
     if (be_app != nullptr)
-        be_app->PostMessage(kOpenCommand);
+        be_app->PostMessage(msg::kOpenCommand);
 }
 
 void DocWindow::SetWindowTitle()
@@ -211,8 +208,8 @@ void DocWindow::SaveAs()
     fFile.GetRef(&file);
     const entry_ref folder = LibGetParentRef(file);
     BMessenger target(this);
-    BMessage reply(kSavePanelCommand);
-    reply.AddInt32("panel", ++fSavePanelSerial);
+    BMessage reply(msg::kSavePanelCommand);
+    reply.AddInt32(msg::kFieldPanel, ++fSavePanelSerial);
     fSavePanel = new BFilePanel(B_SAVE_PANEL, &target, folder.name != nullptr ? &folder : nullptr,
                                 B_FILE_NODE, false, &reply, nullptr, false, true);
     // The panel asks before it asks about replacing a file: a name without an extension takes
@@ -229,10 +226,9 @@ void DocWindow::SaveAs()
             // Saving over its own file keeps the name it has.
             if (!hasExtension && path != FilePath())
                 name += extension;
-            DocApp* docApp = TheDocApp();
             BMessenger other;
             const BPath chosen(where.c_str(), name.c_str());
-            if (docApp != nullptr && docApp->FileAlreadyOpen(chosen, id, &other) != nullptr) {
+            if (fHost.FileAlreadyOpen(chosen, id, &other) != nullptr) {
                 other.SendMessage(LibWindow::kPopRequest);
                 reason = kOpenElsewhere;
                 return false;
@@ -253,7 +249,7 @@ int32 DocWindow::ShownSavePanel() const
 void DocWindow::HandleSavePanel(BMessage* message)
 {
     int32 serial = 0;
-    if (fSavePanel == nullptr || message->FindInt32("panel", &serial) != B_OK ||
+    if (fSavePanel == nullptr || message->FindInt32(msg::kFieldPanel, &serial) != B_OK ||
         serial != fSavePanelSerial)
         return;
     const BEntry previous = fFile;
@@ -276,9 +272,8 @@ bool DocWindow::SavePanelClosed(const BMessage* message)
     BPath path;
     if (LibGetFilePath(message, path) <= 0)
         return false;
-    DocApp* app = TheDocApp();
     BMessenger other;
-    if (app != nullptr && app->FileAlreadyOpen(path, fDocumentId, &other) != nullptr) {
+    if (fHost.FileAlreadyOpen(path, fDocumentId, &other) != nullptr) {
         // The other window is asked to come forward rather than locked: two windows locking
         // each other from their own threads could wait for each other for ever.
         other.SendMessage(LibWindow::kPopRequest);
@@ -460,16 +455,16 @@ int32 DocWindow::AskToSaveChanges()
 void DocWindow::CloseNow()
 {
     fClosing = true;
-    BMessage closed(kDocumentClosed);
-    closed.AddInt32("index", int32(fDocumentId));
+    BMessage closed(msg::kDocumentClosed);
+    closed.AddInt32(msg::kFieldIndex, int32(fDocumentId));
     if (be_app != nullptr)
         be_app->PostMessage(&closed);
 }
 
 void DocWindow::CloseDeclined()
 {
-    BMessage declined(kCloseDeclined);
-    declined.AddInt32("index", int32(fDocumentId));
+    BMessage declined(msg::kCloseDeclined);
+    declined.AddInt32(msg::kFieldIndex, int32(fDocumentId));
     if (be_app != nullptr)
         be_app->PostMessage(&declined);
 }
@@ -531,9 +526,8 @@ void DocWindow::RememberFolder()
 {
     // The user is likely to look for the next document beside this one.
     entry_ref file;
-    DocApp* app = TheDocApp();
-    if (app != nullptr && fFile.GetRef(&file) == B_OK)
-        app->RememberFolderOf(file);
+    if (fFile.GetRef(&file) == B_OK)
+        fHost.RememberFolderOf(file);
 }
 
 void DocWindow::WatchFile()

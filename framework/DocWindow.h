@@ -12,8 +12,10 @@
 #include "platform/storage/BEntry.h"
 #include "platform/storage/BPath.h"
 #include "platform/storage/entry_ref.h"
+#include "protocol/DocMessages.h"
 
 class BFilePanel;
+class DocumentHost;
 class MainMenuBar;
 
 // A document window never quits itself: when it agrees to close it posts 'DOCQ' with its
@@ -25,25 +27,24 @@ class MainMenuBar;
 class DocWindow : public LibWindow
 {
 public:
-    enum
+    // The framework's codes under the window's own names.
+    enum : uint32
     {
-        kOpenCommand = 'OPEN',
-        kNewCommand = 'NEWD',
-        kCloseCommand = 'CLSD',
-        kSaveCommand = 'SAVE',
-        kSaveAsCommand = 'SAVA',
-        kSavePanelCommand = 'PANS',
-        kDocumentClosed = 'DOCQ',
-        // Posted to the application ("index") when a close was asked for and the window stays
-        // (the user cancelled, or a save did not happen), so that Quit may ask the next one.
-        kCloseDeclined = 'DOCN',
-        kAboutCommand = 'SABT',
-        kHelpCommand = 'Help',
-        kSystemCommand = 'SSYS',
+        kOpenCommand = msg::kOpenCommand,
+        kNewCommand = msg::kNewCommand,
+        kCloseCommand = msg::kCloseCommand,
+        kSaveCommand = msg::kSaveCommand,
+        kSaveAsCommand = msg::kSaveAsCommand,
+        kSavePanelCommand = msg::kSavePanelCommand,
+        kDocumentClosed = msg::kDocumentClosed,
+        kAboutCommand = msg::kAboutCommand,
+        kHelpCommand = msg::kHelpCommand,
+        kSystemCommand = msg::kSystemCommand,
     };
 
-    DocWindow(BRect frame, const char* title, const long& id, window_look look, window_feel feel,
-              unsigned long flags, unsigned long workspaces);
+    // The host is the application that makes the window, and outlives it.
+    DocWindow(BRect frame, const char* title, const long& id, DocumentHost& host, window_look look,
+              window_feel feel, unsigned long flags, unsigned long workspaces);
     ~DocWindow() override;
 
     void MessageReceived(BMessage* message) override;
@@ -113,6 +114,7 @@ private:
     void HandleSavePanel(BMessage* message);
     void DeleteSavePanel();
 
+    DocumentHost& fHost;
     BEntry fFile;
     MainMenuBar* fMenuBar;
     long fDocumentId;

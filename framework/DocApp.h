@@ -6,12 +6,14 @@
 #include <mutex>
 #include <vector>
 
-#include "app/LibRefFilter.h"
 #include "foundation/LibString.h"
 #include "foundation/LinkList.h"
+#include "framework/DocumentHost.h"
+#include "framework/LibRefFilter.h"
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessenger.h"
 #include "platform/storage/entry_ref.h"
+#include "protocol/DocMessages.h"
 
 class BFilePanel;
 class BPath;
@@ -22,14 +24,14 @@ class DocWindow;
 // own threads (FileAlreadyOpen while they save). The list's lock is held around each change and
 // each read only, never while waiting for a window's lock: the application takes a copy of the
 // list and then locks one window after another.
-class DocApp : public BApplication
+class DocApp : public BApplication, public DocumentHost
 {
 public:
-    enum
+    // The closing words of the about box and the system window under the application's names.
+    enum : uint32
     {
-        kAboutClosed = 'ABTQ',
-        kSystemClosed = 'SYSQ',
-        kOpenPanelCommand = 'PANO',
+        kAboutClosed = msg::kAboutClosed,
+        kSystemClosed = msg::kSystemClosed,
     };
 
     DocApp(const char* signature, const char* name, const char* releaseDate);
@@ -54,21 +56,22 @@ public:
     DocWindow* FileAlreadyOpen(const entry_ref& ref);
     // Safe from any thread: the oldest window but the one with the id whose file is the path,
     // with a messenger to it (the pointer itself may be gone by the time a window uses it).
-    DocWindow* FileAlreadyOpen(const BPath& path, const long& id, BMessenger* messenger = nullptr);
+    DocWindow* FileAlreadyOpen(const BPath& path, const long& id,
+                               BMessenger* messenger = nullptr) override;
     // Shows the open panel, in the folder of the document opened or saved last in this run, or
     // in the user's home folder before the first.
     void OpenPanel();
     void OpenPanelClosed();
     // The folder of the document becomes the one that the next open panel starts in; called as
     // a document is opened or saved, from any thread.
-    void RememberFolderOf(const entry_ref& document);
+    void RememberFolderOf(const entry_ref& document) override;
     // The folder that the next open panel starts in; an empty reference for the home folder.
     entry_ref LastFolder() const;
     void DocumentClosed(const long& id);
     void DisplayAboutWindow();
     void DisplaySysWindow();
 
-    const LibString& AppName() const { return fAppName; }
+    const LibString& AppName() const override { return fAppName; }
     const LibString& ReleaseDate() const { return fReleaseDate; }
     // The number of document windows open now.
     int32 CountDocuments();

@@ -1,6 +1,6 @@
 // The document application: its window list, opening files, the application-icon commands and
 // quitting.
-#include "app/DocApp.h"
+#include "framework/DocApp.h"
 
 #include <cerrno>
 
@@ -10,8 +10,8 @@
 #include "about/LibAboutWindow.h"
 #include "about/LibHelp.h"
 #include "about/WebLinkStringView.h"
-#include "app/DocWindow.h"
 #include "foundation/LibFiles.h"
+#include "framework/DocWindow.h"
 #include "kit/LibWindow.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BMessage.h"
@@ -22,6 +22,7 @@
 #include "platform/storage/BPath.h"
 #include "platform/storage/entry_paths.h"
 #include "platform/tracker/BFilePanel.h"
+#include "protocol/DocMessages.h"
 
 DocApp::DocApp(const char* signature, const char* name, const char* releaseDate)
     : BApplication(signature), fAppName(name), fReleaseDate(releaseDate), fOpenPanel(nullptr),
@@ -55,54 +56,54 @@ void DocApp::MessageReceived(BMessage* message)
         return;
     }
     switch (message->what) {
-    case DocWindow::kAboutCommand:
+    case msg::kAboutCommand:
         DisplayAboutWindow();
         break;
-    case kAboutClosed:
+    case msg::kAboutClosed:
         if (!fAboutMessenger.IsValid())
             fAboutWindow = nullptr;
         break;
-    case DocWindow::kHelpCommand:
+    case msg::kHelpCommand:
         LibHelp::Show(fAppName.String());
         break;
     case kWebLinkFailed:
         LibError("%s", WebLinkFailureText(message).String());
         break;
-    case DocWindow::kSystemCommand:
+    case msg::kSystemCommand:
         DisplaySysWindow();
         break;
-    case kSystemClosed:
+    case msg::kSystemClosed:
         if (!fSysMessenger.IsValid())
             fSysWindow = nullptr;
         break;
-    case DocWindow::kNewCommand:
+    case msg::kNewCommand:
     // The program started again with no document (from the desktop's menu, say): the user
     // wants to work, so a new document comes up in front.
     case B_SILENT_RELAUNCH:
         NewWindow(true);
         break;
-    case DocWindow::kOpenCommand:
+    case msg::kOpenCommand:
         OpenPanel();
         break;
-    case kOpenPanelCommand: {
+    case msg::kOpenPanelCommand: {
         // Only the reply of the panel that is still ours is taken.
         int32 serial = 0;
-        if (fOpenPanel != nullptr && message->FindInt32("panel", &serial) == B_OK &&
+        if (fOpenPanel != nullptr && message->FindInt32(msg::kFieldPanel, &serial) == B_OK &&
             serial == fOpenPanelSerial)
             OpenPanelClosed();
         break;
     }
-    case DocWindow::kDocumentClosed: {
+    case msg::kDocumentClosed: {
         int32 id = 0;
-        message->FindInt32("index", &id);
+        message->FindInt32(msg::kFieldIndex, &id);
         const bool asked = id != 0 && id == fQuitAsking;
         DocumentClosed(id);
         if (asked)
             AskNextToClose();
         break;
     }
-    case DocWindow::kCloseDeclined:
-        CloseDeclined(message->GetInt32("index", 0));
+    case msg::kCloseDeclined:
+        CloseDeclined(message->GetInt32(msg::kFieldIndex, 0));
         break;
     default:
         BApplication::MessageReceived(message);
@@ -308,8 +309,8 @@ void DocApp::OpenPanel()
     }
     delete fOpenPanel;
     BMessenger target(this);
-    BMessage reply(kOpenPanelCommand);
-    reply.AddInt32("panel", ++fOpenPanelSerial);
+    BMessage reply(msg::kOpenPanelCommand);
+    reply.AddInt32(msg::kFieldPanel, ++fOpenPanelSerial);
     // Without a folder (none remembered yet) the panel opens in the user's home folder, as it
     // does when the remembered one has gone since.
     const entry_ref folder = LastFolder();
