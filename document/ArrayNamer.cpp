@@ -80,13 +80,13 @@ public:
     size_t Memory() const { return fSlots.capacity() * sizeof(uint64_t) + fChunkBytes; }
 
 private:
-    static const size_t kChunk = size_t(1) << 20;
-    static const unsigned kPlaceBits = 20;
-    static const size_t kMostChunks = (size_t(1) << (32 - kPlaceBits)) - 1;
-    static const unsigned char kLongName = 0xFF;
+    static constexpr size_t kChunk = size_t(1) << 20;
+    static constexpr unsigned kPlaceBits = 20;
+    static constexpr size_t kMostChunks = (size_t(1) << (32 - kPlaceBits)) - 1;
+    static constexpr unsigned char kLongName = 0xFF;
     // A slot holds a reference in its low half and the high half of its name's hash, so that
     // a probe reads a name only when the hashes agree.
-    static const uint64_t kHashBits = 0xFFFFFFFF00000000ull;
+    static constexpr uint64_t kHashBits = 0xFFFFFFFF00000000ull;
 
     struct Chunk
     {
