@@ -22,6 +22,7 @@
 #include "document/DocumentFormat.h"
 #include "document/HeaderFile.h"
 #include "document/HeaderFormat.h"
+#include "platform/kernel/SystemInfo.h"
 #include "platform/storage/BFile.h"
 
 namespace {
@@ -309,14 +310,39 @@ int Fail(const char* format, const char* path, const char* reason)
     return 1;
 }
 
+// Whether the names of a document of this many records fit into the memory that is free now.
+// Linux promises memory it may not have: a file far larger than any document (a disk image
+// given a document's name, say) would not end in a failed allocation but in the tool being
+// killed without a word.
+bool NamesFit(size_t records)
+{
+    // The most a record's name can cost: its bytes while it waits, a made name and its place,
+    // the name set's entry and slots.
+    const uint64_t kMostPerName = 192;
+    // Names up to this much memory (more than a million cursors) are kept without asking.
+    const uint64_t kAlwaysFits = uint64_t(256) << 20;
+    const uint64_t needed = uint64_t(records) * kMostPerName;
+    system_info info;
+    if (needed <= kAlwaysFits || get_system_info(&info) != B_OK || info.max_pages <= 0 ||
+        info.used_pages > info.max_pages)
+        return true;
+    return needed <= uint64_t(info.max_pages - info.used_pages) * B_PAGE_SIZE;
+}
+
 // Reads the document's names, then writes its header; 0, or 1 with the reason told.
 int Generate(const char* document, BFile& file, const std::string& target)
 {
-    off_t size = 0;
+    // The document is read twice, as far as the first reading went: only a file will do.
+    struct stat opened;
+    if (file.GetStat(&opened) != B_OK || !S_ISREG(opened.st_mode))
+        return Fail("cannot read '%s': %s", document, "not a regular file");
     const size_t expected =
-        file.GetSize(&size) == B_OK && size > DocumentFormat::kHeaderSize
-            ? size_t((uint64_t(size) - DocumentFormat::kHeaderSize + kRecord - 1) / kRecord)
+        opened.st_size > DocumentFormat::kHeaderSize
+            ? size_t((uint64_t(opened.st_size) - DocumentFormat::kHeaderSize + kRecord - 1) /
+                     kRecord)
             : 0;
+    if (!NamesFit(expected))
+        return Fail("cannot read '%s': %s", document, status_text(B_NO_MEMORY));
     ArrayNamer namer(expected);
     std::vector<Block> slots(kSlots);
     Reading names;

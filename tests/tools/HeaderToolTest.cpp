@@ -314,6 +314,34 @@ TEST(HeaderTool, WritesWhatGenerateWrites)
     ::remove(printed.c_str());
 }
 
+// The tool reads its document twice, keeping every name: a device that never ends, or a
+// file whose names could never fit into memory (a sparse terabyte), is refused at once with
+// its reason rather than read until the system kills the tool.
+TEST(HeaderTool, RefusesWhatItCouldNeverFinish)
+{
+    TempFolder folder;
+    const std::string huge = folder.Join("huge");
+    TempFolder::WriteFile(huge, Document());
+    if (truncate(huge.c_str(), off_t(1) << 40) != 0)
+        GTEST_SKIP() << "the temporary folder takes no sparse terabyte";
+    struct Case
+    {
+        const char* arguments;
+        const char* reason;
+    } cases[] = {
+        {"/dev/zero", "cannot read '/dev/zero': "},
+        {"huge", "cannot read 'huge': "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ToolRun run = Tool(folder, std::string(c.arguments) + " -o out.h");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.error.rfind(std::string("tallis-header: ") + c.reason, 0), 0u) << run.error;
+        EXPECT_EQ(run.error.find('\n'), run.error.size() - 1) << "one line: " << run.error;
+    }
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"huge"});
+}
+
 // The libraries an executable asks the dynamic loader for (its DT_NEEDED entries); empty when
 // it is no 64-bit ELF file.
 std::vector<std::string> NeededLibraries(const std::string& path)
