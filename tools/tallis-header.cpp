@@ -265,7 +265,9 @@ status_t WriteArrays(BFile& file, std::vector<Block>& slots, const char* documen
     fwrite(opening.data(), 1, opening.size(), stream);
     Reading second;
     const status_t status = ForEachBlock(file, slots, first.count, &namer, [&](const Block& block) {
-        fwrite(block.text.get(), 1, block.textSize, stream);
+        // The last block may hold no records, and so no text at all.
+        if (block.textSize > 0)
+            fwrite(block.text.get(), 1, block.textSize, stream);
         second.Add(block);
     });
     if (status != B_OK) {
