@@ -160,7 +160,10 @@ status_t ForEachBlock(BFile& file, std::vector<Block>& slots, size_t expected,
     struct Shared
     {
         std::mutex lock;
-        std::condition_variable changed;
+        // Only this thread waits for a block to be ready, and only helpers for a free slot:
+        // each is woken for what it waits for alone.
+        std::condition_variable ready;
+        std::condition_variable freed;
         size_t next = 0;  // the next block to be read
         size_t taken = 0; // the blocks taken
         bool stop = false;
@@ -185,7 +188,7 @@ status_t ForEachBlock(BFile& file, std::vector<Block>& slots, size_t expected,
             size_t index;
             {
                 std::unique_lock<std::mutex> hold(shared.lock);
-                shared.changed.wait(
+                shared.freed.wait(
                     hold, [&] { return shared.stop || shared.next < shared.taken + kSlots; });
                 if (shared.stop)
                     return;
@@ -197,7 +200,7 @@ status_t ForEachBlock(BFile& file, std::vector<Block>& slots, size_t expected,
                 std::lock_guard<std::mutex> hold(shared.lock);
                 block.ready = true;
             }
-            shared.changed.notify_all();
+            shared.ready.notify_one();
         }
     };
     std::vector<std::thread> helpers;
@@ -219,7 +222,7 @@ status_t ForEachBlock(BFile& file, std::vector<Block>& slots, size_t expected,
             prepare(block, index);
         } else {
             std::unique_lock<std::mutex> hold(shared.lock);
-            shared.changed.wait(hold, [&] { return block.ready; });
+            shared.ready.wait(hold, [&] { return block.ready; });
         }
         status = block.status;
         if (status == B_OK)
@@ -231,7 +234,10 @@ status_t ForEachBlock(BFile& file, std::vector<Block>& slots, size_t expected,
             shared.taken = index + 1;
             shared.stop = last;
         }
-        shared.changed.notify_all();
+        if (last)
+            shared.freed.notify_all();
+        else
+            shared.freed.notify_one();
         if (last)
             break;
     }
