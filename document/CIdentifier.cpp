@@ -3,10 +3,9 @@
 
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 
+#include "document/ArrayNamer.h"
 #include "document/CReservedNames.h"
-#include "foundation/LibString.h"
 
 namespace {
 
@@ -114,80 +113,6 @@ bool ScanUsable(const char* name, size_t& length)
     return true;
 }
 
-// A set of names that only grows, for telling array names apart: open addressing over views
-// of the names, far cheaper than a node per name when a document holds 100,000 cursors.
-class NameSet
-{
-public:
-    explicit NameSet(size_t expected) : fSlots(SlotsFor(expected)) {}
-
-    bool Contains(std::string_view name) const { return fSlots[Find(name)].data() != nullptr; }
-
-    // False when the name was there already. The set keeps the view: the name must stay.
-    bool Insert(std::string_view name)
-    {
-        size_t slot = Find(name);
-        if (fSlots[slot].data() != nullptr)
-            return false;
-        fSlots[slot] = name;
-        if (++fCount * 2 > fSlots.size())
-            Grow();
-        return true;
-    }
-
-private:
-    static size_t SlotsFor(size_t count)
-    {
-        size_t slots = 64;
-        while (slots < count * 2)
-            slots *= 2;
-        return slots;
-    }
-
-    // Eight bytes at a time, then the rest; the high bits are folded into the low ones that
-    // pick the slot.
-    static uint64_t Hash(std::string_view name)
-    {
-        const char* bytes = name.data();
-        size_t left = name.size();
-        uint64_t hash = 0x9e3779b97f4a7c15ull ^ left;
-        for (; left >= 8; bytes += 8, left -= 8) {
-            uint64_t word;
-            memcpy(&word, bytes, 8);
-            hash = (hash ^ word) * 0xff51afd7ed558ccdull;
-            hash ^= hash >> 32;
-        }
-        uint64_t tail = 0;
-        for (size_t i = 0; i < left; i++)
-            tail |= uint64_t(uint8_t(bytes[i])) << (8 * i);
-        hash = (hash ^ tail) * 0xc4ceb9fe1a85ec53ull;
-        return hash ^ (hash >> 29);
-    }
-
-    // The slot that holds the name, or the empty slot where it belongs.
-    size_t Find(std::string_view name) const
-    {
-        const size_t mask = fSlots.size() - 1;
-        size_t slot = size_t(Hash(name)) & mask;
-        while (fSlots[slot].data() != nullptr && fSlots[slot] != name)
-            slot = (slot + 1) & mask;
-        return slot;
-    }
-
-    void Grow()
-    {
-        std::vector<std::string_view> old(fSlots.size() * 2);
-        old.swap(fSlots);
-        for (std::string_view name : old) {
-            if (name.data() != nullptr)
-                fSlots[Find(name)] = name;
-        }
-    }
-
-    std::vector<std::string_view> fSlots;
-    size_t fCount = 0;
-};
-
 } // namespace
 
 bool CIdentifier::IsUsable(const char* name)
@@ -221,52 +146,31 @@ std::string CIdentifier::Make(const char* name)
 
 std::vector<std::string> CIdentifier::Unique(const std::vector<const char*>& names)
 {
-    // Views into the caller's names and into result, whose strings stay where they are.
+    ArrayNamer namer(names.size());
+    namer.Note(names.data(), names.size());
+    namer.Finish();
     std::vector<std::string> result;
     result.reserve(names.size());
-    NameSet used(names.size());
-
-    // Usable names come first, so that a made-up name never takes the spelling of a real one;
-    // the others are left empty until then.
-    std::vector<uint8_t> done(names.size(), 0);
-    std::unordered_map<std::string, int> nextSuffix;
-    for (size_t i = 0; i < names.size(); i++) {
-        size_t length = 0;
-        if (ScanUsable(names[i], length) && used.Insert(std::string_view(names[i], length))) {
-            result.emplace_back(names[i], length);
-            done[i] = 1;
-        } else {
-            result.emplace_back();
-        }
-    }
-    for (size_t i = 0; i < names.size(); i++) {
-        if (done[i])
-            continue;
-        std::string base = Make(names[i]);
-        // A suffix must not make the name reserved: "_" with "_2" would start with "__".
-        if (!IsUsable((base + "_2").c_str()))
-            base.insert(0, "cursor_");
-        std::string candidate = base;
-        // Each base remembers the suffix it got to, so that a file of many equal names
-        // costs no more than one of different names.
-        int& suffix = nextSuffix.emplace(base, 2).first->second;
-        while (used.Contains(candidate))
-            candidate = base + "_" + std::to_string(suffix++);
-        result[i] = candidate;
-        used.Insert(result[i]);
-    }
+    for (size_t i = 0; i < names.size(); i++)
+        result.emplace_back(namer.Name(i, names[i]));
     return result;
 }
 
 std::string CIdentifier::GuardName(const char* leaf)
 {
-    LibString guard(leaf != nullptr ? leaf : "", 0);
-    guard.UpperCase(LibString::AllChars);
-    guard.StripPunct();
-    std::string result = guard.String();
-    for (char& byte : result) {
-        if (!IsIdentifierByte(uint8_t(byte)))
-            byte = '_';
+    // ASCII letters raised, punctuation but "_" dropped, whatever the locale; bytes of UTF-8
+    // sequences and other bytes that cannot stand in an identifier turn into "_".
+    std::string result;
+    for (const unsigned char* in =
+             reinterpret_cast<const unsigned char*>(leaf != nullptr ? leaf : "");
+         *in != 0; in++) {
+        const unsigned char byte = *in;
+        const bool punct = (byte >= 0x21 && byte <= 0x2F) || (byte >= 0x3A && byte <= 0x40) ||
+                           (byte >= 0x5B && byte <= 0x60) || (byte >= 0x7B && byte <= 0x7E);
+        if (punct && byte != '_')
+            continue;
+        const char upper = (byte >= 'a' && byte <= 'z') ? char(byte - 'a' + 'A') : char(byte);
+        result += IsIdentifierByte(uint8_t(upper)) ? upper : '_';
     }
     return result;
 }

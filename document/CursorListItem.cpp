@@ -7,51 +7,12 @@
 #include <vector>
 
 #include "document/CursorItemPool.h"
+#include "document/DocumentFormat.h"
+#include "document/HeaderFormat.h"
 #include "document/RecordStore.h"
 #include "model/ColorConstants.h"
 #include "platform/interface/BView.h"
 #include "platform/storage/BFile.h"
-
-namespace {
-
-// The decimal digits of every byte, alone and with the comma that follows all but the last
-// number of an array ("255," is four bytes too), so that formatting a number is one copy.
-struct DecimalTable
-{
-    char digits[256][4];
-    uint8 length[256];
-    char listed[256][4];
-    uint8 listedLength[256];
-    DecimalTable()
-    {
-        for (int value = 0; value < 256; value++) {
-            char text[8] = {};
-            length[value] = uint8(snprintf(text, sizeof(text), "%d", value));
-            memcpy(digits[value], text, 4);
-            text[length[value]] = ',';
-            memcpy(listed[value], text, 4);
-            listedLength[value] = uint8(length[value] + 1);
-        }
-    }
-};
-
-const DecimalTable kDecimal;
-
-// Each copies four bytes whatever the length: the buffer always has room behind the number.
-inline char* PutNumber(char* out, unsigned char value)
-{
-    memcpy(out, kDecimal.digits[value], 4);
-    return out + kDecimal.length[value];
-}
-
-// The number and its comma.
-inline char* PutListed(char* out, unsigned char value)
-{
-    memcpy(out, kDecimal.listed[value], 4);
-    return out + kDecimal.listedLength[value];
-}
-
-} // namespace
 
 struct CursorListItem::Planes
 {
@@ -96,13 +57,7 @@ uint64_t CursorListItem::ReserveSerials(uint64_t count)
 
 void CursorListItem::CheckRecord(unsigned char* record)
 {
-    // A name field without its NUL gives the first 30 characters, the longest name there is.
-    record[kNameLength] = 0;
-    unsigned char* block = record + kNameSize;
-    block[0] = 16;
-    block[1] = 1;
-    block[2] = std::min<unsigned char>(block[2], 15);
-    block[3] = std::min<unsigned char>(block[3], 15);
+    DocumentFormat::CheckRecord(record);
 }
 
 size_t CursorListItem::MakeFromStore(RecordStore* store, unsigned char* first, size_t count,
@@ -365,19 +320,6 @@ void CursorListItem::Write(FILE* file, const char* arrayName) const
     fwrite(text.data(), 1, size_t(end - text.data()), file);
 }
 
-namespace {
-
-// Copies a text whose length is known when compiling: no call, no search for its end.
-template <size_t size> inline char* PutText(char* out, const char (&text)[size])
-{
-    memcpy(out, text, size - 1);
-    return out + size - 1;
-}
-
-} // namespace
-
-// At most 21 bytes of type, the name, 6 of "[] = {", 68 numbers of up to 4 bytes with their
-// commas (and 4 copied for the last), 5 line ends and 3 of "};\n": within kArrayText.
 char* CursorListItem::FormatArray(char* out, const char* arrayName, size_t nameLength) const
 {
     // A cursor read from a file is formatted from its record, without a copy.
@@ -387,21 +329,5 @@ char* CursorListItem::FormatArray(char* out, const char* arrayName, size_t nameL
         GetCursor(composed);
         block = composed.Data();
     }
-
-    out = PutText(out, "static unsigned char ");
-    memcpy(out, arrayName, nameLength);
-    out += nameLength;
-    out = PutText(out, "[] = {");
-    for (int offset = 0; offset < CursorBlock::kHeaderSize; offset++)
-        out = PutListed(out, block[offset]);
-    *out++ = '\n';
-    // The planes, sixteen numbers a line; the last number has no comma.
-    for (int offset = CursorBlock::kImageOffset; offset < kBlockSize - 1; offset++) {
-        out = PutListed(out, block[offset]);
-        if ((offset - CursorBlock::kImageOffset) % 16 == 15)
-            *out++ = '\n';
-    }
-    out = PutNumber(out, block[kBlockSize - 1]);
-    *out++ = '\n';
-    return PutText(out, "};\n\n");
+    return HeaderFormat::FormatArray(out, block, arrayName, nameLength);
 }

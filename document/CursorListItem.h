@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include "document/DocumentFormat.h"
+#include "document/HeaderFormat.h"
 #include "model/BitRegion.h"
 #include "model/CursorBlock.h"
 #include "platform/interface/BBitmap.h"
@@ -27,13 +29,13 @@ class CursorListItem : public BStringItem
 public:
     enum
     {
-        kNameSize = 31,                       // the name field of a record, NUL included
-        kNameLength = kNameSize - 1,          // the longest name a cursor may have
-        kBlockSize = int(CursorBlock::kSize), // the cursor data block
-        kRecordSize = kNameSize + kBlockSize, // one cursor in a document file
-        kCellSize = 8,                        // the cell size of the planes a cursor keeps
-        kRowHeight = 16,                      // a cursor's row in a list (see Update)
-        kArrayText = 320 // an array's text without its name, rounded up (see FormatArray)
+        kNameSize = DocumentFormat::kNameSize,     // the name field of a record, NUL included
+        kNameLength = DocumentFormat::kNameLength, // the longest name a cursor may have
+        kBlockSize = DocumentFormat::kBlockSize,   // the cursor data block
+        kRecordSize = DocumentFormat::kRecordSize, // one cursor in a document file
+        kCellSize = 8,                             // the cell size of the planes a cursor keeps
+        kRowHeight = 16,                           // a cursor's row in a list (see Update)
+        kArrayText = HeaderFormat::kArrayText      // an array's text without its name
     };
 
     CursorListItem(const char* name);
@@ -89,7 +91,7 @@ public:
     // The same text put at out, which has room for ArraySize(nameLength) bytes; returns its
     // end. A header of many cursors is formatted into one buffer and written in large blocks.
     char* FormatArray(char* out, const char* arrayName, size_t nameLength) const;
-    static size_t ArraySize(size_t nameLength) { return nameLength + kArrayText; }
+    static size_t ArraySize(size_t nameLength) { return HeaderFormat::ArraySize(nameLength); }
 
     // The cursor's own number, given once when the item is made and never again, so the
     // cursor can be found however its list changes (a copy is another cursor).

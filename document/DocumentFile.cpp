@@ -15,9 +15,6 @@
 #include "platform/storage/BFile.h"
 #include "platform/support/BList.h"
 
-const unsigned char DocumentFile::kVersionHeader[kHeaderSize] = {'1', '.', '0', '.', '0',
-                                                                 0,   0,   0,   0,   0};
-
 namespace {
 
 const size_t kRecord = CursorListItem::kRecordSize;

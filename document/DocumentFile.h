@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "document/DocumentFormat.h"
 #include "platform/support/SupportDefs.h"
 
 class BFile;
@@ -15,9 +16,10 @@ class DocumentFile
 public:
     enum
     {
-        kHeaderSize = 10
+        kHeaderSize = DocumentFormat::kHeaderSize
     };
-    static const unsigned char kVersionHeader[kHeaderSize];
+    static constexpr const unsigned char (&kVersionHeader)[kHeaderSize] =
+        DocumentFormat::kVersionHeader;
 
     // Called with each run of cursors (CursorListItem pointers) just made, while they are
     // fresh in the processor's caches, before they join the list: a window sizes them for its

@@ -8,11 +8,17 @@
 #include <vector>
 
 #include <dirent.h>
+#include <elf.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "../document/TempFolder.h"
+#include "document/CursorListItem.h"
+#include "document/DocumentFile.h"
+#include "document/HeaderWriter.h"
 #include "model/CursorBlocks.h"
+#include "platform/storage/BFile.h"
+#include "platform/support/BList.h"
 
 namespace {
 
@@ -237,6 +243,158 @@ TEST(HeaderTool, WritesToStandardOutput)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.error.find("cannot write '/dev/full'"), std::string::npos) << run.error;
     EXPECT_EQ(Entries(folder), before);
+}
+
+// The tool streams the document (its names, then its arrays, a block at a time on several
+// threads); the program's Generate names the cursors it holds all at once. Both must write
+// the same header, byte for byte, for every kind of name, across many blocks.
+TEST(HeaderTool, WritesWhatGenerateWrites)
+{
+    TempFolder folder;
+    const std::string document = folder.Join("many.set");
+    // Duplicates, reserved names, UTF-8 names and names that clash with the names made for
+    // them, each coming back many times among plain ones; damaged blocks; a name field
+    // without its NUL; a short last record.
+    const char* names[] = {"Arrow",
+                           "Arrow",
+                           "Arrow_2",
+                           "int",
+                           "printf",
+                           "errno",
+                           "_Bool",
+                           "__x",
+                           "Fl\xc3\xa8"
+                           "che",
+                           "Fleche",
+                           "\xc3\x9f",
+                           "ss",
+                           "",
+                           "_",
+                           "9lives",
+                           "a b",
+                           "a_b",
+                           "a_b_2",
+                           "cursor_int",
+                           "\xe2\x86\x91up"};
+    std::string bytes("1.0.0\0\0\0\0\0", 10);
+    const int kCursors = 20000;
+    for (int i = 0; i < kCursors; i++) {
+        std::string name = i % 3 == 0 ? names[(i / 3) % (sizeof(names) / sizeof(names[0]))]
+                                      : "Cursor" + std::to_string(i % 7919);
+        if (i % 997 == 0)
+            name = std::string(31, char('A' + i % 26));
+        name.resize(31, '\0');
+        std::string block(reinterpret_cast<const char*>((i % 2 ? PencilCursor : Spinwheel0).Data()),
+                          68);
+        block[0] = char(i % 5 == 0 ? 32 : 16);
+        block[2] = char(i % 40);
+        block[3] = char(255 - i % 7);
+        bytes += name + block;
+    }
+    bytes += "Last";
+    TempFolder::WriteFile(document, bytes);
+
+    BList cursors;
+    BFile file(document.c_str(), B_READ_ONLY);
+    ASSERT_EQ(DocumentFile::Read(file, cursors), B_OK);
+    ASSERT_EQ(cursors.CountItems(), kCursors + 1);
+    const std::string generated = folder.Join("generated.h");
+    ASSERT_EQ(HeaderWriter::Write(document.c_str(), cursors, generated.c_str(), nullptr), B_OK);
+    for (int32 i = 0; i < cursors.CountItems(); i++)
+        delete static_cast<CursorListItem*>(cursors.ItemAt(i));
+    const std::string expected = TempFolder::ReadFile(generated);
+    ASSERT_NE(expected.find("static unsigned char Arrow_2_2[]"), std::string::npos);
+
+    ToolRun run = Tool(folder, "many.set");
+    EXPECT_EQ(run.status, 0) << run.error;
+    EXPECT_TRUE(TempFolder::ReadFile(document + ".h") == expected) << "the header beside it";
+    const std::string printed = folder.Path() + ".out";
+    run = Tool(folder, "many.set -o -", ">'" + printed + "'");
+    EXPECT_EQ(run.status, 0) << run.error;
+    EXPECT_TRUE(TempFolder::ReadFile(printed) == expected) << "the header on standard output";
+    ::remove(printed.c_str());
+}
+
+// The tool reads its document twice, keeping every name: a device that never ends, or a
+// file whose names could never fit into memory (a sparse terabyte), is refused at once with
+// its reason rather than read until the system kills the tool.
+TEST(HeaderTool, RefusesWhatItCouldNeverFinish)
+{
+    TempFolder folder;
+    const std::string huge = folder.Join("huge");
+    TempFolder::WriteFile(huge, Document());
+    if (truncate(huge.c_str(), off_t(1) << 40) != 0)
+        GTEST_SKIP() << "the temporary folder takes no sparse terabyte";
+    struct Case
+    {
+        const char* arguments;
+        const char* reason;
+    } cases[] = {
+        {"/dev/zero", "cannot read '/dev/zero': "},
+        {"huge", "cannot read 'huge': "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ToolRun run = Tool(folder, std::string(c.arguments) + " -o out.h");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.error.rfind(std::string("tallis-header: ") + c.reason, 0), 0u) << run.error;
+        EXPECT_EQ(run.error.find('\n'), run.error.size() - 1) << "one line: " << run.error;
+    }
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"huge"});
+}
+
+// The libraries an executable asks the dynamic loader for (its DT_NEEDED entries); empty when
+// it is no 64-bit ELF file.
+std::vector<std::string> NeededLibraries(const std::string& path)
+{
+    const std::string image = TempFolder::ReadFile(path);
+    std::vector<std::string> needed;
+    Elf64_Ehdr header;
+    if (image.size() < sizeof(header))
+        return needed;
+    memcpy(&header, image.data(), sizeof(header));
+    if (memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+        header.e_shoff + uint64_t(header.e_shnum) * sizeof(Elf64_Shdr) > image.size())
+        return needed;
+    auto section = [&](size_t index) {
+        Elf64_Shdr entry;
+        memcpy(&entry, image.data() + header.e_shoff + index * sizeof(Elf64_Shdr), sizeof(entry));
+        return entry;
+    };
+    for (size_t i = 0; i < header.e_shnum; i++) {
+        const Elf64_Shdr dynamic = section(i);
+        if (dynamic.sh_type != SHT_DYNAMIC || dynamic.sh_link >= header.e_shnum)
+            continue;
+        const Elf64_Shdr strings = section(dynamic.sh_link);
+        for (uint64_t at = 0; at + sizeof(Elf64_Dyn) <= dynamic.sh_size; at += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn entry;
+            memcpy(&entry, image.data() + dynamic.sh_offset + at, sizeof(entry));
+            if (entry.d_tag == DT_NULL)
+                break;
+            if (entry.d_tag == DT_NEEDED && strings.sh_offset + entry.d_un.d_val < image.size())
+                needed.emplace_back(image.c_str() + strings.sh_offset + entry.d_un.d_val);
+        }
+    }
+    return needed;
+}
+
+// A tool that writes files starts without loading the display, font or sound libraries the
+// program needs: loading them took most of the time of a small document's run.
+TEST(HeaderTool, LinksNoDisplayFontOrSoundLibrary)
+{
+    const std::vector<std::string> needed = NeededLibraries(TALLIS_HEADER_TOOL);
+    ASSERT_NE(std::find(needed.begin(), needed.end(), "libc.so.6"), needed.end())
+        << "the tool's dynamic section was not read";
+    const char* forbidden[] = {"sdl",    "x11",      "xext",  "xfixes",   "xcursor",    "xrandr",
+                               "xi.",    "xss",      "xcb",   "freetype", "fontconfig", "png",
+                               "libz.",  "asound",   "pulse", "dbus",     "wayland",    "libgl",
+                               "libegl", "harfbuzz", "udev"};
+    for (const std::string& library : needed) {
+        std::string lower = library;
+        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+        for (const char* name : forbidden)
+            EXPECT_EQ(lower.find(name), std::string::npos) << library;
+    }
 }
 
 } // namespace
