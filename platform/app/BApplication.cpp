@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -72,8 +73,8 @@ bool NamesDocument(const std::string& argument, entry_ref* ref)
 }
 
 // How long a second launch waits for the running instance to take its documents before it
-// runs on its own instead.
-const bigtime_t kHandOverTime = 5000000;
+// runs on its own instead, unless set before the application is made.
+std::atomic<bigtime_t> gHandOverTime{5000000};
 
 // The launch flags that the executable's resources declare for the application of that
 // signature. Flags belong to the application the resources name: an executable without them
@@ -179,7 +180,7 @@ void BApplication::ClaimInstance(const std::vector<std::string>& arguments)
             return;
     }
     fInstance.reset(new SingleInstance(fSignature.c_str()));
-    switch (fInstance->Claim(request, kHandOverTime)) {
+    switch (fInstance->Claim(request, gHandOverTime.load())) {
     case SingleInstance::kPrimary:
         return;
     case SingleInstance::kHandedOver:
@@ -269,6 +270,11 @@ void BApplication::SetArguments(const std::vector<std::string>& arguments)
     std::lock_guard<std::mutex> guard(gArgumentsLock);
     gArgumentsSet = true;
     gArguments = arguments;
+}
+
+void BApplication::SetHandOverTime(bigtime_t timeout)
+{
+    gHandOverTime.store(timeout);
 }
 
 void BApplication::Quit()

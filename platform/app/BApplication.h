@@ -66,6 +66,10 @@ public:
     // line) unless set before the application is made, as a program does once it has taken
     // its options out, and as tests do.
     static void SetArguments(const std::vector<std::string>& arguments);
+    // How long (microseconds) a later launch waits for the running instance to answer before
+    // it runs on its own: 5 seconds unless set before the application is made, as the
+    // one-instance tests do, whose launches must be answered even on a heavily loaded machine.
+    static void SetHandOverTime(bigtime_t timeout);
 
 private:
     friend class BWindow;

@@ -289,7 +289,11 @@ status_t BWindow::RemoveFromSubset(BWindow* window)
 
 bool BWindow::IsFront() const
 {
-    return !IsHidden() && DisplayServer::Get().FrontWindow() == fLink->Id();
+    // A floating window goes in front of its owner whenever the owner is activated, but while
+    // the owner has the focus the floating window is not the one the user is working in.
+    const int32 id = fLink->Id();
+    const int32 active = DisplayServer::Get().ActiveWindow();
+    return !IsHidden() && DisplayServer::Get().FrontWindow() == id && (active == 0 || active == id);
 }
 
 void BWindow::MoveTo(BPoint origin)

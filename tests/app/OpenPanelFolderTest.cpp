@@ -151,8 +151,9 @@ TEST_F(OpenPanelFolderTest, ARememberedFolderGoneSinceGivesTheHomeFolder)
     ThrowAwayDocuments(runner);
     ASSERT_EQ(rename((first + "/a.tals").c_str(), (second + "/moved.tals").c_str()), 0);
     ASSERT_EQ(rmdir(first.c_str()), 0);
-    // The move reaches the window from the node monitor's thread, which an idle wait does not
-    // cover: the title is waited for.
+    ASSERT_TRUE(runner.WaitIdle());
+    // The move reaches the window from the node monitor's own thread, which idle loopers say
+    // nothing of: the new title is waited for.
     TalsWindow* window = WaitForDocument(runner, "moved.tals");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(OpenPanelStart(window), home.Path());

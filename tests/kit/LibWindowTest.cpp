@@ -206,6 +206,44 @@ TEST_F(LibWindowTest, PopShowsAndBringsForward)
     LibPopWindow(nullptr);
 }
 
+// A floating window goes in front of its owner whenever the owner is activated, while the owner
+// has the focus: Pop then gives the floating window the focus as well (as "Animate..." does
+// for an open Animate dialog after a click in its document).
+TEST_F(LibWindowTest, PopFocusesAFloatingWindowWhoseOwnerHasTheFocus)
+{
+    LibWindow* owner = MakeWindow(B_TITLED_WINDOW_LOOK, BRect(10, 10, 309, 209));
+    LibWindow* floating = new LibWindow(BRect(50, 50, 149, 99), "Floating", B_TITLED_WINDOW_LOOK,
+                                        B_FLOATING_SUBSET_WINDOW_FEEL, 0, B_CURRENT_WORKSPACE);
+    ASSERT_TRUE(floating->Lock());
+    ASSERT_EQ(B_OK, floating->AddToSubset(owner));
+    floating->Unlock();
+    owner->Pop();
+    floating->Pop();
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_TRUE(floating->Lock());
+    EXPECT_TRUE(floating->IsActive());
+    floating->Unlock();
+
+    ASSERT_TRUE(owner->Lock());
+    owner->Activate();
+    owner->Unlock();
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_TRUE(owner->Lock());
+    EXPECT_TRUE(owner->IsActive());
+    owner->Unlock();
+    ASSERT_TRUE(floating->Lock());
+    EXPECT_FALSE(floating->IsActive());
+    EXPECT_FALSE(floating->IsFront());
+    floating->Unlock();
+
+    floating->Pop();
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_TRUE(floating->Lock());
+    EXPECT_TRUE(floating->IsActive());
+    EXPECT_TRUE(floating->IsFront());
+    floating->Unlock();
+}
+
 TEST_F(LibWindowTest, ShiftF1AsksForHelpAboutTheViewUnderThePointer)
 {
     LibWindow* window = MakeWindow(B_TITLED_WINDOW_LOOK, BRect(10, 10, 209, 209));

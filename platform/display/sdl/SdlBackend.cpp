@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -166,24 +167,74 @@ void store_pixel(Uint8* at, int bytes, Uint32 value)
 }
 
 XErrorHandler gOtherXErrorHandler = nullptr;
+// The resource of the last error forgiven, so that a window drawn into again and again after it
+// has gone is told of once, not at every frame.
+std::atomic<unsigned long> gLastForgiven{0};
 
-// SDL ends a wait for events by sending an event to one of its windows, from the waking
-// thread's own connection; when that window is being destroyed just then, the server answers
-// with BadWindow, for which Xlib's default handler would end the program (often only as SDL
-// closes that connection at the end, when the answer is read). The event's target has gone, so
-// nothing is lost: that error is ignored, and every other goes on as before.
-int IgnoreEventsToGoneWindows(Display* display, XErrorEvent* error)
+// Whether an error only says that a request named a window that has just gone, or one that is
+// no longer shown: SDL ends its waits by sending an event to one of its windows (from the
+// waking thread's own connection), asks where a window's frame lies (XTranslateCoordinates,
+// through the window manager's frame when it moves one and as it reads every ConfigureNotify),
+// and draws, focuses and maps, all of which can meet a window that our own destruction, the
+// window manager tearing down its frame, or another program has just taken away. Such a request
+// did nothing to a window that is not there, so nothing is lost.
+bool AboutAGoneWindow(const XErrorEvent& error)
 {
-    if (error->error_code == BadWindow && error->request_code == X_SendEvent)
-        return 0;
-    return gOtherXErrorHandler != nullptr ? gOtherXErrorHandler(display, error) : 0;
+    switch (error.error_code) {
+    case BadWindow:
+    case BadDrawable:
+        return true;
+    case BadMatch:
+        // The window is no longer viewable: unmapped, or its frame is being destroyed.
+        return error.request_code == X_SetInputFocus;
+    default:
+        return false;
+    }
+}
+
+// Xlib's default handler ends the program at any error (often only as SDL closes its
+// connections at the end, when the last answers are read). Errors about gone windows are
+// forgiven and told of on the standard error, but for the wake-ups, which meet a window being
+// destroyed in the ordinary course; every other error goes on as before.
+int IgnoreErrorsAboutGoneWindows(Display* display, XErrorEvent* error)
+{
+    if (!AboutAGoneWindow(*error))
+        return gOtherXErrorHandler != nullptr ? gOtherXErrorHandler(display, error) : 0;
+    if (error->request_code != X_SendEvent &&
+        gLastForgiven.exchange(error->resourceid) != error->resourceid) {
+        fprintf(stderr,
+                "%s: X error %d of request %d.%d about window 0x%lx, gone or no longer shown: "
+                "ignored.\n",
+                program_invocation_short_name, int(error->error_code), int(error->request_code),
+                int(error->minor_code), error->resourceid);
+    }
+    return 0;
 }
 
 void HandleXErrors()
 {
-    const XErrorHandler other = XSetErrorHandler(IgnoreEventsToGoneWindows);
-    if (other != IgnoreEventsToGoneWindows)
+    const XErrorHandler other = XSetErrorHandler(IgnoreErrorsAboutGoneWindows);
+    if (other != IgnoreErrorsAboutGoneWindows)
         gOtherXErrorHandler = other;
+}
+
+// SDL hides a window before it destroys it, and waits until X tells that the window has been
+// unmapped; of a window that has gone X tells nothing more, so that word is queued first (SDL
+// drops it, as of a window it no longer knows, when it does not wait for it).
+void DestroyGoneWindow(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XEvent unmapped;
+        std::memset(&unmapped, 0, sizeof(unmapped));
+        unmapped.xunmap.type = UnmapNotify;
+        unmapped.xunmap.display = info.info.x11.display;
+        unmapped.xunmap.event = info.info.x11.window;
+        unmapped.xunmap.window = info.info.x11.window;
+        XPutBackEvent(info.info.x11.display, &unmapped);
+    }
+    SDL_DestroyWindow(window);
 }
 
 // A window's frame names where its content goes; the window manager puts its title bar and
@@ -292,6 +343,11 @@ struct SdlBackend::State
     std::unordered_map<int32, SDL_Window*> windows;
     // SDL's window ids to ours; events of windows not in here are dropped.
     std::unordered_map<Uint32, int32> ids;
+    // The X windows to ours (on X11), and those of them that another program has destroyed
+    // since the last batch: SDL tells nothing of that, so X's DestroyNotify is read from its
+    // window manager events, in the display thread as SDL pumps them.
+    std::unordered_map<unsigned long, int32> nativeIds;
+    std::vector<unsigned long> destroyed;
     SDL_Cursor* cursor = nullptr;
     uint32 wakeType = 0;
 
@@ -346,6 +402,44 @@ struct SdlBackend::State
         event.paths.swap(dropPaths);
         dropPaths.clear();
         events.push_back(event);
+    }
+
+    // A window that another program destroyed is gone, as if closed: its window is asked to
+    // quit, as by its close box. Its SDL window goes at once, so that nothing more is asked of
+    // the X window: SDL would end its waits by sending an event to it, which would never come.
+    // A window that refuses to quit (it asks to save first, and the user cancels) stays
+    // without a native window.
+    void CloseDestroyedWindows(std::vector<DisplayEvent>& events)
+    {
+        for (unsigned long native : destroyed) {
+            auto found = nativeIds.find(native);
+            if (found == nativeIds.end())
+                continue;
+            const int32 id = found->second;
+            nativeIds.erase(found);
+            if (SDL_Window* window = WindowFor(id)) {
+                ids.erase(SDL_GetWindowID(window));
+                windows.erase(id);
+                DestroyGoneWindow(window);
+            }
+            events.push_back(Make(DisplayEventType::CloseRequested, id));
+        }
+        destroyed.clear();
+    }
+
+    // The event filter: takes the window manager events, which are only read for a
+    // DestroyNotify and so never queued.
+    static int TakeWindowManagerEvents(void* data, SDL_Event* event)
+    {
+        if (event->type != SDL_SYSWMEVENT)
+            return 1;
+        const SDL_SysWMmsg* message = event->syswm.msg;
+        if (message != nullptr && message->subsystem == SDL_SYSWM_X11 &&
+            message->msg.x11.event.type == DestroyNotify) {
+            static_cast<State*>(data)->destroyed.push_back(
+                message->msg.x11.event.xdestroywindow.window);
+        }
+        return 0;
     }
 
     void Translate(const SDL_Event& e, std::vector<DisplayEvent>& events);
@@ -668,6 +762,8 @@ status_t SdlBackend::Open(std::string& error)
     }
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
+    SDL_SetEventFilter(State::TakeWindowManagerEvents, fState.get());
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
 
     *fState = State();
@@ -698,6 +794,8 @@ void SdlBackend::Close()
         SDL_DestroyWindow(entry.second);
     fState->windows.clear();
     fState->ids.clear();
+    fState->nativeIds.clear();
+    SDL_SetEventFilter(nullptr, nullptr);
     if (fState->cursor != nullptr) {
         SDL_SetCursor(SDL_GetDefaultCursor());
         SDL_FreeCursor(fState->cursor);
@@ -754,6 +852,10 @@ bool SdlBackend::CreateWindow(int32 id, const NativeWindowSetup& setup)
         OfferActions(window, setup);
     fState->windows[id] = window;
     fState->ids[SDL_GetWindowID(window)] = id;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        fState->nativeIds[info.info.x11.window] = id;
     return true;
 }
 
@@ -764,6 +866,13 @@ void SdlBackend::DestroyWindow(int32 id)
         return;
     fState->ids.erase(SDL_GetWindowID(window));
     fState->windows.erase(id);
+    // The DestroyNotify of our own destruction is of a window no longer listed.
+    for (auto native = fState->nativeIds.begin(); native != fState->nativeIds.end(); ++native) {
+        if (native->second == id) {
+            fState->nativeIds.erase(native);
+            break;
+        }
+    }
     SDL_DestroyWindow(window);
 }
 
@@ -945,6 +1054,7 @@ void SdlBackend::WaitEvents(bigtime_t timeout, std::vector<DisplayEvent>& events
         fState->Translate(event, events);
         count++;
     }
+    fState->CloseDestroyedWindows(events);
 
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(0, &bounds) == 0 &&

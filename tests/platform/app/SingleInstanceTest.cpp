@@ -678,9 +678,15 @@ protected:
         return fRuntime / SingleInstance::SocketName(kProbeSignature);
     }
 
+    // How long a launch waits for the instance to take it: launches that the instance must
+    // answer wait long, since a loaded machine may leave the instance's process unscheduled
+    // for seconds; kProgramHandOver leaves the program's own time.
+    static constexpr bigtime_t kAnsweredHandOver = 30000000;
+    static constexpr bigtime_t kProgramHandOver = 0;
+
     // With errors, the probe's standard error goes to that file.
     pid_t Launch(const std::vector<std::string>& arguments, const std::string& folder = "/",
-                 const std::string& errors = std::string())
+                 bigtime_t handOver = kAnsweredHandOver, const std::string& errors = std::string())
     {
         std::vector<std::string> strings{TALLIS_LAUNCH_PROBE};
         strings.insert(strings.end(), arguments.begin(), arguments.end());
@@ -691,6 +697,8 @@ protected:
         std::vector<std::string> environment{"XDG_RUNTIME_DIR=" + fRuntime.Path(),
                                              "TALLIS_DISPLAY=headless",
                                              "LAUNCH_PROBE_OUT=" + fOutput.Path() + "/events"};
+        if (handOver != kProgramHandOver)
+            environment.push_back("LAUNCH_PROBE_HAND_OVER=" + std::to_string(handOver));
         for (char** entry = environ; *entry != nullptr; entry++) {
             const std::string each = *entry;
             if (each.compare(0, 16, "XDG_RUNTIME_DIR=") != 0 &&
@@ -718,12 +726,13 @@ protected:
         return error == 0 ? pid : -1;
     }
 
-    // Waits for the probe to end and gives its exit status, or -1.
+    // Waits for the probe to end and gives its exit status, or -1. The deadline outlasts the
+    // longest hand-over, so a launch that ran on its own shows as one, not as one still running.
     int WaitForExit(pid_t pid)
     {
         int status = 0;
         const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; },
-                                   std::chrono::seconds(30));
+                                   std::chrono::seconds(60));
         if (!ended)
             return -1;
         fPids.erase(std::remove(fPids.begin(), fPids.end(), pid), fPids.end());
@@ -817,7 +826,7 @@ TEST_F(ProbeLaunchTest, LaunchThatAHungInstanceNeverAnswersRunsOnItsOwn)
     TempFolder documents;
     std::ofstream(documents / "doc.tals") << "1.0.0";
     // It gives up waiting, opens its document itself, and ends through its own "quit".
-    const pid_t alone = Launch({documents / "doc.tals", "quit"});
+    const pid_t alone = Launch({documents / "doc.tals", "quit"}, "/", kProgramHandOver);
     EXPECT_EQ(0, WaitForExit(alone));
     EXPECT_TRUE(HasEvent(Event(alone, "ready ")));
     EXPECT_TRUE(HasEvent(Event(alone, "ref " + documents / "doc.tals")));
@@ -896,7 +905,7 @@ TEST_F(ProbeLaunchTest, LaunchInAFolderOthersMayWriteToRunsAloneAndSaysWhy)
     TempFolder documents;
     std::ofstream(documents / "doc.tals") << "1.0.0";
     const std::string errors = fOutput.Path() + "/errors";
-    const pid_t alone = Launch({documents / "doc.tals", "quit"}, "/", errors);
+    const pid_t alone = Launch({documents / "doc.tals", "quit"}, "/", kProgramHandOver, errors);
     EXPECT_EQ(0, WaitForExit(alone));
     EXPECT_TRUE(HasEvent(Event(alone, "ready ")));
     EXPECT_TRUE(HasEvent(Event(alone, "ref " + documents / "doc.tals")));

@@ -419,9 +419,10 @@ TEST_F(SdlBackendTest, TurnsClicksAndKeysIntoEvents)
     }
 }
 
-// An event sent to a window that has just gone (as SDL's wake-up can be, while the window is
-// being destroyed) costs the program nothing, where Xlib's default answer would end it; every
-// other error still reaches the handler that was there before.
+// A request about a window that has just gone (SDL's wake-up sent to a window being destroyed,
+// where a window lies as the window manager tears down its frame, drawing into a window that
+// another program destroyed) costs the program nothing, where Xlib's default answer would end
+// it; every other error still reaches the handler that was there before.
 static int gErrorsPassedOn = 0;
 
 static int count_x_error(Display*, XErrorEvent*)
@@ -430,73 +431,157 @@ static int count_x_error(Display*, XErrorEvent*)
     return 0;
 }
 
-// Sends an event to a window that has gone, or maps it, on a connection of its own; gives how
-// many errors reached the counting handler.
-static int ErrorsPassedOnFor(const std::string& displayName, bool send)
+// What a request is given: a window that has gone, one that exists but is not shown, and the
+// root window.
+struct Windows
+{
+    Window gone;
+    Window unmapped;
+    Window root;
+};
+
+// Makes the request on a connection of its own; gives how many errors reached the counting
+// handler.
+static int ErrorsPassedOnFor(const std::string& displayName,
+                             const std::function<void(Display*, const Windows&)>& request)
 {
     Display* display = XOpenDisplay(displayName.c_str());
     if (display == nullptr)
         return -1;
-    const Window gone =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
-    XDestroyWindow(display, gone);
+    Windows windows;
+    windows.root = DefaultRootWindow(display);
+    windows.gone = XCreateSimpleWindow(display, windows.root, 0, 0, 10, 10, 0, 0, 0);
+    windows.unmapped = XCreateSimpleWindow(display, windows.root, 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(display, windows.gone);
+    XSync(display, False);
     gErrorsPassedOn = 0;
-    if (send) {
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = gone;
-        event.xclient.format = 32;
-        XSendEvent(display, gone, False, NoEventMask, &event);
-    } else {
-        XMapWindow(display, gone);
-    }
+    request(display, windows);
     XSync(display, False);
     XCloseDisplay(display);
     return gErrorsPassedOn;
 }
 
-TEST_F(SdlBackendTest, OnlyAnEventSentToAGoneWindowIsForgiven)
+static void send_to_gone(Display* display, const Windows& windows)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = windows.gone;
+    event.xclient.format = 32;
+    XSendEvent(display, windows.gone, False, NoEventMask, &event);
+}
+
+TEST_F(SdlBackendTest, OnlyErrorsAboutGoneWindowsAreForgiven)
 {
     fBackend->Close();
     const XErrorHandler before = XSetErrorHandler(count_x_error);
     std::string error;
     ASSERT_EQ(B_OK, fBackend->Open(error)) << error;
-    EXPECT_EQ(ErrorsPassedOnFor(sServer->DisplayName(), true), 0);
-    EXPECT_EQ(ErrorsPassedOnFor(sServer->DisplayName(), false), 1);
+    struct Case
+    {
+        const char* what;
+        std::function<void(Display*, const Windows&)> request;
+        int passedOn;
+    };
+    const Case cases[] = {
+        {"an event sent to a gone window", send_to_gone, 0},
+        {"mapping a gone window", [](Display* d, const Windows& w) { XMapWindow(d, w.gone); }, 0},
+        {"where a gone window lies",
+         [](Display* d, const Windows& w) {
+             int x = 0, y = 0;
+             Window child = 0;
+             XTranslateCoordinates(d, w.gone, w.root, 0, 0, &x, &y, &child);
+         },
+         0},
+        {"drawing into a gone window",
+         [](Display* d, const Windows& w) {
+             GC gc = XCreateGC(d, w.root, 0, nullptr);
+             XFillRectangle(d, w.gone, gc, 0, 0, 5, 5);
+             XFreeGC(d, gc);
+         },
+         0},
+        {"focusing a window that is not shown",
+         [](Display* d, const Windows& w) {
+             XSetInputFocus(d, w.unmapped, RevertToParent, CurrentTime);
+         },
+         0},
+        {"the name of an atom that does not exist",
+         [](Display* d, const Windows&) { XFree(XGetAtomName(d, Atom(0x7ffffff0))); }, 1},
+        {"freeing a window as a pixmap",
+         [](Display* d, const Windows& w) { XFreePixmap(d, Pixmap(w.unmapped)); }, 1},
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(each.passedOn, ErrorsPassedOnFor(sServer->DisplayName(), each.request))
+            << each.what;
     // Also once SDL has quit and put back the handler it found, since the answers to its last
     // requests are read as it closes its connections.
     fBackend->Close();
-    EXPECT_EQ(ErrorsPassedOnFor(sServer->DisplayName(), true), 0);
+    EXPECT_EQ(0, ErrorsPassedOnFor(sServer->DisplayName(), send_to_gone));
     XSetErrorHandler(before);
     ASSERT_EQ(B_OK, fBackend->Open(error)) << error;
+}
+
+// Waits until no event has come for a while, then lets another thread wake the backend; true
+// when the wake ended the long wait that followed, not its time running out.
+static bool WakeEndsAWait(Backend& backend)
+{
+    const bigtime_t kLongWait = 60 * 1000000LL;
+    std::vector<DisplayEvent> events;
+    const bigtime_t quietDeadline = system_time() + bigtime_t(kDeadline * 1000000);
+    do {
+        events.clear();
+        backend.WaitEvents(300000, events);
+    } while (!events.empty() && system_time() < quietDeadline);
+
+    std::thread waker([&] {
+        for (int i = 0; i < 100; i++)
+            backend.Wake();
+    });
+    const bigtime_t start = system_time();
+    backend.WaitEvents(kLongWait, events);
+    const bigtime_t waited = system_time() - start;
+    waker.join();
+    return waited < kLongWait / 2;
+}
+
+// A window that another program destroys (as xdotool windowclose does) is closed as by its
+// close box, once, and the backend goes on: what is still asked of that window ends nothing, a
+// Wake still ends a wait (SDL would send its wake-up to the gone window), the window's own
+// destruction returns, and a new window shows as before.
+TEST_F(SdlBackendTest, AWindowDestroyedByAnotherProgramIsClosed)
+{
+    Geometry window;
+    ASSERT_NO_FATAL_FAILURE(ShowWindow("sdl-destroyed", window));
+    fEvents.clear();
+    ASSERT_EQ(0, Xdotool({"windowclose", std::to_string(window.xid)}));
+    ASSERT_TRUE(PumpUntil([&] { return Has(DisplayEventType::CloseRequested); }));
+
+    std::vector<uint32> pixels(200 * 100, 0xff102030);
+    PixelBuffer buffer{pixels.data(), 200, 100, 200};
+    fBackend->Present(1, buffer, {{0, 0, 199, 99}});
+    fBackend->MoveWindow(1, 70, 80);
+    fBackend->RaiseWindow(1);
+    EXPECT_TRUE(WakeEndsAWait(*fBackend)) << "the wait ran out instead of being woken";
+    EXPECT_EQ(1u, EventsOf(DisplayEventType::CloseRequested).size());
+    fBackend->DestroyWindow(1);
+
+    fEvents.clear();
+    ASSERT_NO_FATAL_FAILURE(ShowWindow("sdl-after", window));
+    EXPECT_TRUE(PresentUntil(
+        [&] {
+            fBackend->Present(1, buffer, {{0, 0, 199, 99}});
+        },
+        window.x + 100, window.y + 50, 0x102030));
 }
 
 TEST_F(SdlBackendTest, WakeFromAnotherThreadEndsAWait)
 {
     Geometry window;
     ASSERT_NO_FATAL_FAILURE(ShowWindow("sdl-wake", window));
-    const bigtime_t kLongWait = 60 * 1000000LL;
     // More than one round: a burst of Wakes is merged into one event, and the next burst must
     // still get through.
     for (int round = 0; round < 3; round++) {
         SCOPED_TRACE(round);
-        // Let the events of showing the window pass, so that only the Wake can end the wait.
-        std::vector<DisplayEvent> events;
-        const bigtime_t quietDeadline = system_time() + bigtime_t(kDeadline * 1000000);
-        do {
-            events.clear();
-            fBackend->WaitEvents(300000, events);
-        } while (!events.empty() && system_time() < quietDeadline);
-
-        std::thread waker([&] {
-            for (int i = 0; i < 100; i++)
-                fBackend->Wake();
-        });
-        const bigtime_t start = system_time();
-        fBackend->WaitEvents(kLongWait, events);
-        const bigtime_t waited = system_time() - start;
-        waker.join();
-        ASSERT_LT(waited, kLongWait / 2) << "the wait ran out instead of being woken";
+        ASSERT_TRUE(WakeEndsAWait(*fBackend)) << "the wait ran out instead of being woken";
     }
 }
 

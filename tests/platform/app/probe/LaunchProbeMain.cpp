@@ -1,6 +1,7 @@
 // A single-launch application for the one-instance tests: it writes what reaches it, one line
 // per event ("<pid> <event> <text>"), to the file named by $LAUNCH_PROBE_OUT, and quits when an
-// argument "quit" reaches it.
+// argument "quit" reaches it. $LAUNCH_PROBE_HAND_OVER, when set, is how long (microseconds) it
+// waits for a running instance to take its launch.
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -68,6 +69,8 @@ public:
 
 int main()
 {
+    if (const char* timeout = getenv("LAUNCH_PROBE_HAND_OVER"))
+        BApplication::SetHandOverTime(strtoll(timeout, nullptr, 10));
     LaunchProbe* probe = new LaunchProbe;
     probe->Run();
     record(probe->HandedOver() ? "handed" : "ended", "");
