@@ -129,8 +129,10 @@ void LibPopWindow(BWindow* window)
         return;
     if (window->IsHidden())
         window->Show();
-    if (!window->IsFront())
-        window->Activate(true);
+    // Always activated: being first in the application's order is not having the focus. A
+    // floating window goes before its document whenever the document is activated, even while
+    // the user has it minimised, and the desktop may have given the focus elsewhere since.
+    window->Activate(true);
     window->Unlock();
 }
 

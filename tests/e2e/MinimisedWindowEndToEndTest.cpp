@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TallisConfig.h"
@@ -50,12 +51,31 @@ bool WaitForState(XServer& server, const std::string& title, unsigned long xid, 
         std::chrono::seconds(int(kDeadlineSeconds)));
 }
 
-// The window that has the keyboard focus, as X reports it.
-bool HasFocus(XServer& server, unsigned long xid)
+// The window that has the keyboard focus as the window manager reports it, or 0.
+unsigned long ActiveWindow(XServer& server)
 {
     std::vector<long> active;
-    return server.WindowProperty(0, "_NET_ACTIVE_WINDOW", active) && !active.empty() &&
-           static_cast<unsigned long>(active[0]) == xid;
+    if (!server.WindowProperty(0, "_NET_ACTIVE_WINDOW", active) || active.empty())
+        return 0;
+    return static_cast<unsigned long>(active[0]);
+}
+
+bool HasFocus(XServer& server, unsigned long xid)
+{
+    return ActiveWindow(server) == xid;
+}
+
+// Which window has the focus instead, for a failure's message: one of the named ones (with its
+// state), or its id.
+std::string FocusHolder(XServer& server,
+                        const std::vector<std::pair<std::string, unsigned long>>& named)
+{
+    const unsigned long active = ActiveWindow(server);
+    for (const auto& window : named) {
+        if (window.second == active)
+            return window.first + " (WM_STATE " + std::to_string(WindowState(server, active)) + ")";
+    }
+    return "window " + std::to_string(active);
 }
 
 // Minimises the window as the window manager's button does, and waits until it is an icon.
@@ -89,7 +109,9 @@ TEST(MinimisedWindowEndToEnd, BringingAMinimisedWindowForwardRestoresIt)
     EXPECT_TRUE(WaitForState(server, "Edit Cursor", editor.xid, kNormalState))
         << "WM_STATE " << WindowState(server, editor.xid);
     EXPECT_TRUE(WaitFor([&] { return HasFocus(server, editor.xid); },
-                        std::chrono::seconds(int(kDeadlineSeconds))));
+                        std::chrono::seconds(int(kDeadlineSeconds))))
+        << "the focus is on "
+        << FocusHolder(server, {{"the document", document.xid}, {"the edit window", editor.xid}});
     // At its old place, once the window manager's animation of the restore has ended.
     ShownWindow restored;
     EXPECT_TRUE(WaitFor(
@@ -113,7 +135,9 @@ TEST(MinimisedWindowEndToEnd, BringingAMinimisedWindowForwardRestoresIt)
     EXPECT_TRUE(WaitForState(server, aboutTitle, about.xid, kNormalState))
         << "WM_STATE " << WindowState(server, about.xid);
     EXPECT_TRUE(WaitFor([&] { return HasFocus(server, about.xid); },
-                        std::chrono::seconds(int(kDeadlineSeconds))));
+                        std::chrono::seconds(int(kDeadlineSeconds))))
+        << "the focus is on "
+        << FocusHolder(server, {{"the document", document.xid}, {"the about box", about.xid}});
     EXPECT_EQ(1, server.CountWindows(aboutTitle));
 
     ASSERT_TRUE(server.CloseWindow(about.xid));
@@ -150,7 +174,9 @@ TEST(MinimisedWindowEndToEnd, BringingAMinimisedWindowForwardRestoresIt)
     EXPECT_TRUE(WaitForState(server, "Animate", dialog.xid, kNormalState))
         << "WM_STATE " << WindowState(server, dialog.xid);
     EXPECT_TRUE(WaitFor([&] { return HasFocus(server, dialog.xid); },
-                        std::chrono::seconds(int(kDeadlineSeconds))));
+                        std::chrono::seconds(int(kDeadlineSeconds))))
+        << "the focus is on "
+        << FocusHolder(server, {{"the document", document.xid}, {"the dialog", dialog.xid}});
     EXPECT_EQ(1, server.CountWindows("Animate"));
 }
 

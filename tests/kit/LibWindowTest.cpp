@@ -244,6 +244,35 @@ TEST_F(LibWindowTest, PopFocusesAFloatingWindowWhoseOwnerHasTheFocus)
     floating->Unlock();
 }
 
+// A floating window of a document comes before the document in the application's order each
+// time the document is activated, also while the user has it minimised: Pop must bring it back
+// and give it the focus even so.
+TEST_F(LibWindowTest, PopRestoresAndFocusesAMinimisedFloatingWindow)
+{
+    LibWindow* document = MakeWindow(B_TITLED_WINDOW_LOOK, BRect(10, 10, 309, 209));
+    LibWindow* floating = new LibWindow(BRect(100, 100, 249, 179), "Floating", B_TITLED_WINDOW_LOOK,
+                                        B_FLOATING_SUBSET_WINDOW_FEEL, 0, B_CURRENT_WORKSPACE);
+    ASSERT_EQ(B_OK, floating->AddToSubset(document));
+    document->Pop();
+    floating->Pop();
+    ASSERT_TRUE(runner.WaitIdle());
+    const int32 id = runner.NativeId(floating);
+    ASSERT_EQ(id, runner.Screen().Focused());
+
+    runner.Screen().Minimize(id);
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_TRUE(runner.NativeState(floating).minimized);
+    ASSERT_EQ(runner.NativeId(document), runner.Screen().Focused());
+
+    floating->Pop();
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_FALSE(runner.NativeState(floating).minimized);
+    EXPECT_EQ(id, runner.Screen().Focused());
+    ASSERT_TRUE(floating->Lock());
+    EXPECT_TRUE(floating->IsActive());
+    floating->Unlock();
+}
+
 TEST_F(LibWindowTest, ShiftF1AsksForHelpAboutTheViewUnderThePointer)
 {
     LibWindow* window = MakeWindow(B_TITLED_WINDOW_LOOK, BRect(10, 10, 209, 209));

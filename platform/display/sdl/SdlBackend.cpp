@@ -323,6 +323,62 @@ void KeepAbove(SDL_Window* window, SDL_Window* owner)
         XDeleteProperty(display, info.info.x11.window, XA_WM_TRANSIENT_FOR);
 }
 
+// The X display and window under an SDL window, or false off X11.
+bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+
+// Whether the window manager keeps the window as an icon, as it says on the window itself
+// (WM_STATE, or the hidden state of managers that only keep that). SDL's own flag follows the
+// property events it has read so far, which may not yet include the minimising.
+bool IsIconic(Display* display, Window xwindow)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    bool iconic = false;
+    if (XGetWindowProperty(display, xwindow, wmState, 0, 1, False, wmState, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr) {
+        iconic = format == 32 && count == 1 && reinterpret_cast<long*>(data)[0] == IconicState;
+    }
+    if (data != nullptr)
+        XFree(data);
+    if (iconic)
+        return true;
+    data = nullptr;
+    const Atom hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+    if (XGetWindowProperty(display, xwindow, XInternAtom(display, "_NET_WM_STATE", False), 0, 64,
+                           False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        const long* atoms = reinterpret_cast<long*>(data);
+        iconic = std::find(atoms, atoms + count, long(hidden)) != atoms + count;
+    }
+    if (data != nullptr)
+        XFree(data);
+    return iconic;
+}
+
+// Keeps the X server time of the user's last key or button press, which SDL reads but does
+// not pass on: the X events reach the program only as system events (see the event filter).
+void TrackUserTime(const XEvent& x, unsigned long& userTime)
+{
+    if (x.type == KeyPress)
+        userTime = x.xkey.time;
+    else if (x.type == ButtonPress)
+        userTime = x.xbutton.time;
+}
+
 // The title a window shows on the desktop. A window without one (an alert, say) would get
 // the window manager's stand-in ("Unnamed Window" and the like), so it shows the program's
 // name instead, as "Tallis" for the executable tallis.
@@ -366,6 +422,9 @@ struct SdlBackend::State
 
     int32 screenWidth = 0;
     int32 screenHeight = 0;
+    // The X server time of the user's last key or button press (0 before the first); written
+    // by TrackUserTime on the thread that reads the events.
+    unsigned long userTime = 0;
 
     SDL_Window* WindowFor(int32 id) const
     {
@@ -428,17 +487,20 @@ struct SdlBackend::State
     }
 
     // The event filter: takes the window manager events, which are only read for a
-    // DestroyNotify and so never queued.
+    // DestroyNotify and the time of the user's presses, and so never queued. SDL keeps one
+    // filter, so every use of the X events is here.
     static int TakeWindowManagerEvents(void* data, SDL_Event* event)
     {
         if (event->type != SDL_SYSWMEVENT)
             return 1;
         const SDL_SysWMmsg* message = event->syswm.msg;
-        if (message != nullptr && message->subsystem == SDL_SYSWM_X11 &&
-            message->msg.x11.event.type == DestroyNotify) {
-            static_cast<State*>(data)->destroyed.push_back(
-                message->msg.x11.event.xdestroywindow.window);
-        }
+        if (message == nullptr || message->subsystem != SDL_SYSWM_X11)
+            return 0;
+        State* state = static_cast<State*>(data);
+        const XEvent& x = message->msg.x11.event;
+        if (x.type == DestroyNotify)
+            state->destroyed.push_back(x.xdestroywindow.window);
+        TrackUserTime(x, state->userTime);
         return 0;
     }
 
@@ -888,16 +950,55 @@ void SdlBackend::ShowWindow(int32 id, bool show)
 
 void SdlBackend::RaiseWindow(int32 id)
 {
-    if (SDL_Window* window = fState->WindowFor(id))
-        SDL_RaiseWindow(window);
+    SDL_Window* window = fState->WindowFor(id);
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!XWindowOf(window, display, xwindow)) {
+        if (window != nullptr)
+            SDL_RaiseWindow(window);
+        return;
+    }
+    // The program raises a window for the user's own action, so the request carries the time
+    // of the user's last press: window managers that prevent focus stealing refuse a request
+    // older than the user's last interaction elsewhere, and SDL would send the last press in
+    // this very window (an old one, or none, for a dialog chosen from its document's menu) and
+    // nothing at all for a window that is not mapped. A minimised window is restored by the
+    // request too.
+    Display* focusDisplay = nullptr;
+    Window focused = 0;
+    XWindowOf(SDL_GetKeyboardFocus(), focusDisplay, focused);
+    XEvent request;
+    std::memset(&request, 0, sizeof request);
+    request.xclient.type = ClientMessage;
+    request.xclient.window = xwindow;
+    request.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = 1; // From an application.
+    request.xclient.data.l[1] = long(fState->userTime);
+    request.xclient.data.l[2] = long(focused);
+    XRaiseWindow(display, xwindow);
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
 }
 
 void SdlBackend::RestoreWindow(int32 id)
 {
-    // Only a minimised window: SDL_RestoreWindow also gives a maximised one its old size back.
+    // Only a minimised window, as the window manager tells it rather than SDL's flag: SDL
+    // restores nothing that it does not know to be minimised. Mapping it again is the
+    // standard way back from an icon, and keeps a maximised window maximised.
     SDL_Window* window = fState->WindowFor(id);
-    if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0)
-        SDL_RestoreWindow(window);
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!XWindowOf(window, display, xwindow)) {
+        if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0)
+            SDL_RestoreWindow(window);
+        return;
+    }
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0 || IsIconic(display, xwindow)) {
+        XMapRaised(display, xwindow);
+        XFlush(display);
+    }
 }
 
 void SdlBackend::MoveWindow(int32 id, int32 x, int32 y)
