@@ -17,8 +17,9 @@ INSTALL="desktop-file-utils shared-mime-info libfile-mimeinfo-perl"
 # and the sanitizers) and llvm-14 (symbolised reports) for the fuzz targets; the private X
 # server, its window manager and the tools the end-to-end tests drive and read it with; attr
 # for the documents' extended attributes; gio (libglib2.0-bin) and appstreamcli to check the
-# installed tree as the desktop and software centres read it; man to read the manual pages.
-TEST="ninja-build man-db libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 attr xvfb xdotool openbox x11-apps libglib2.0-bin appstream"
+# installed tree as the desktop and software centres read it; man to read the manual pages;
+# libxdamage-dev for the start-up benchmark, which watches what a program draws (DAMAGE).
+TEST="ninja-build man-db libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 attr xvfb xdotool openbox x11-apps libglib2.0-bin appstream libxdamage-dev"
 
 case "${1:-test}" in
 run) PACKAGES="$RUN" ;;
