@@ -30,6 +30,7 @@ bool names_own_input_method(const char* modifiers)
 
 bool defer_input_method()
 {
+    gDeferred = false;
     const char* module = getenv("SDL_IM_MODULE");
     const char* modifiers = getenv("XMODIFIERS");
     if ((module != nullptr && *module != '\0') || !names_own_input_method(modifiers))
