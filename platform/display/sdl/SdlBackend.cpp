@@ -333,8 +333,11 @@ struct SdlBackend::State
     XIM inputMethod = nullptr;
     std::unordered_map<int32, XIC> contexts;
     std::unordered_map<Window, int32> xwindows;
-    // The text that the input context gave for the key press whose SDL key event comes next.
+    // The text that the input context gave for the key press whose SDL key event comes next,
+    // and its window. SDL sends that event right after the press, or none (for a key it has no
+    // code for), and then the text is typed as it is.
     std::string contextText;
+    int32 contextWindow = 0;
     bool contextTextReady = false;
 
     SDL_Window* WindowFor(int32 id) const
@@ -391,6 +394,12 @@ struct SdlBackend::State
 
 void SdlBackend::State::Translate(const SDL_Event& e, std::vector<DisplayEvent>& events)
 {
+    if (contextTextReady && e.type != SDL_KEYDOWN) {
+        contextTextReady = false;
+        if ((keyMods & KMOD_CTRL) == 0 && !contextText.empty())
+            EmitText(contextWindow, 0, contextText.c_str(), events);
+        contextText.clear();
+    }
     switch (e.type) {
     case SDL_MOUSEMOTION: {
         buttons = buttons_for(e.motion.state);
@@ -605,6 +614,7 @@ void SdlBackend::State::TranslateXEvent(const XEvent& xevent, std::vector<Displa
         return;
     }
     contextText = text;
+    contextWindow = window->second;
     contextTextReady = true;
 }
 
