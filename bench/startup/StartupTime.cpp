@@ -1,6 +1,8 @@
 // Start-up of the program beside the X11 bitmap editor, on the same private X server in the
 // same run: the time from exec to the end of the first drawing in its windows (the last damage
 // the DAMAGE extension reports for them before a quiet time), and the peak memory.
+#include <ftw.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,12 +48,12 @@ const bigtime_t kQuiet = 100000;
 
 // Starts the program and watches what it draws. Returns the milliseconds from exec to the last
 // damage of its first drawing, or a negative value when it drew nothing.
-double TimeToFirstDrawing(XServer& server, DrawingWatch& watch, Program& program, pid_t& pid,
-                          bool verbose)
+double TimeToFirstDrawing(XServer& server, DrawingWatch& watch, Program& program,
+                          const std::vector<std::string>& environment, pid_t& pid, bool verbose)
 {
     watch.Forget();
     const bigtime_t start = system_time();
-    pid = server.Launch(program.argv, {}, true);
+    pid = server.Launch(program.argv, environment, true);
     if (pid < 0)
         return -1;
     std::vector<bigtime_t> timeline;
@@ -71,6 +73,12 @@ double TimeToFirstDrawing(XServer& server, DrawingWatch& watch, Program& program
         fprintf(stderr, "\n");
     }
     return drawn < 0 ? -1 : double(drawn) / 1000.0;
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
+{
+    remove(path);
+    return 0;
 }
 
 double Median(std::vector<double> values)
@@ -109,7 +117,19 @@ int main(int argc, char** argv)
         fprintf(stderr, "tallis-startup: %s\n", error.c_str());
         return 1;
     }
-    const std::string scratch = "/tmp/tallis-startup-" + std::to_string(getpid()) + ".xbm";
+    // Both programs run in a home of their own: what Tallis keeps between starts (the fonts'
+    // answers) is then what its previous start here kept, never what another program of the
+    // machine's user, with another environment, wrote there meanwhile. The first run fills it.
+    char homeTemplate[] = "/tmp/tallis-startup-XXXXXX";
+    if (mkdtemp(homeTemplate) == nullptr) {
+        fprintf(stderr, "tallis-startup: cannot make a home folder in /tmp\n");
+        return 1;
+    }
+    const std::string home = homeTemplate;
+    const std::vector<std::string> environment = {
+        "HOME=" + home, "XDG_CACHE_HOME=" + home + "/.cache",
+        "XDG_CONFIG_HOME=" + home + "/.config", "XDG_DATA_HOME=" + home + "/.local/share"};
+    const std::string scratch = home + "/scratch.xbm";
     std::vector<Program> programs = {
         {"tallis", {TALLIS_PROGRAM}, "Untitled 1", {}, {}},
         {"bitmap (anchor)", {"bitmap", scratch}, "bitmap", {}, {}},
@@ -118,7 +138,7 @@ int main(int argc, char** argv)
     for (int run = -1; run < runs; run++) {
         for (Program& program : programs) {
             pid_t pid = -1;
-            const double ms = TimeToFirstDrawing(server, watch, program, pid, verbose);
+            const double ms = TimeToFirstDrawing(server, watch, program, environment, pid, verbose);
             // Memory is read once the program has settled after its first drawing.
             usleep(300000);
             const double mb = pid > 0 ? PeakMegabytes(pid) : 0;
@@ -133,7 +153,7 @@ int main(int argc, char** argv)
             }
         }
     }
-    unlink(scratch.c_str());
+    nftw(home.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
     watch.Close();
 
     const double anchorMs = Median(programs[1].milliseconds);
