@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/TallisApp.h"
 #include "platform/display/ComposeCache.h"
+#include "platform/display/InputMethodDeferral.h"
 
 int main(int argc, char** argv)
 {
@@ -9,8 +10,9 @@ int main(int argc, char** argv)
     const CommandLine line(argc, argv);
     if (line.WhatToDo() != CommandLine::kRunProgram)
         return line.Answer();
-    // While the program is still one thread: it sets an environment variable.
+    // While the program is still one thread: they set environment variables.
     keep_compose_table();
+    defer_input_method();
     BApplication::SetArguments(line.Documents());
     TallisApp* app = new TallisApp;
     app->Run();

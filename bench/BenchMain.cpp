@@ -277,8 +277,8 @@ std::vector<Row> Rows(const Collector& collected, const std::map<std::string, do
         return std::isnan(ms) ? std::string() : std::string(text);
     };
     std::vector<Row> rows = {
-        {"1. start-up: exec to first frame", figure("tallis_ms"), figure("bitmap_ms"), "ms",
-         "(X11 bitmap)", 1.5, 0, ""},
+        {"1. start-up: exec to first drawing done", figure("tallis_ms"), figure("bitmap_ms"), "ms",
+         "(X11 bitmap, the same)", 1.5, 0, ""},
         {"1. start-up: peak memory", figure("tallis_mb"), figure("bitmap_mb"), "MB", "(X11 bitmap)",
          2.5, 0, ""},
         {"2. open 100,000 cursors, list drawn", median("OpenDocument"), median("ReadRaw"), "ms",

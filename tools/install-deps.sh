@@ -19,8 +19,9 @@ INSTALL="desktop-file-utils shared-mime-info libfile-mimeinfo-perl"
 # server, its window manager and the tools the end-to-end tests drive and read it with; attr
 # for the documents' extended attributes; gio (libglib2.0-bin) and appstreamcli to check the
 # installed tree as the desktop and software centres read it; man to read the manual pages;
-# weston's headless compositor is the Wayland display of the end-to-end tests.
-TEST="ninja-build man-db libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 attr xvfb xdotool openbox x11-apps libglib2.0-bin appstream weston"
+# weston's headless compositor is the Wayland display of the end-to-end tests; libxdamage-dev
+# for the start-up benchmark, which watches what a program draws (DAMAGE).
+TEST="ninja-build man-db libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 attr xvfb xdotool openbox x11-apps libglib2.0-bin appstream weston libxdamage-dev"
 
 case "${1:-test}" in
 run) PACKAGES="$RUN" ;;

@@ -140,6 +140,10 @@ public:
     virtual void SetClipboardText(const std::string& text) = 0;
     virtual std::string ClipboardText() = 0;
 
+    // Text input is needed from now on (a text field took the keyboard focus): a backend that
+    // leaves its input method unopened until then opens it now. Called once.
+    virtual void StartTextInput() {}
+
     // Waits until an event comes, Wake is called or the timeout (microseconds; negative: none)
     // runs out, then appends the events that are there.
     virtual void WaitEvents(bigtime_t timeout, std::vector<DisplayEvent>& events) = 0;

@@ -351,6 +351,17 @@ void DisplayServer::SetCursor(const uint8* block)
     Queue([this, copy] { fBackend->SetCursor(copy.data()); });
 }
 
+void DisplayServer::StartTextInput()
+{
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        if (fTextInputStarted)
+            return;
+        fTextInputStarted = true;
+    }
+    Queue([this] { fBackend->StartTextInput(); });
+}
+
 void DisplayServer::SetClipboardText(const std::string& text)
 {
     {

@@ -76,6 +76,10 @@ public:
     void SetClipboardText(const std::string& text);
     std::string ClipboardText();
 
+    // A text field took the keyboard focus: the backend's input method is opened, the first
+    // time (Backend::StartTextInput).
+    void StartTextInput();
+
     BRect ScreenFrame() const;
     // The colours the main screen shows, in bits per pixel (Backend::GetScreenDepth).
     int32 ScreenDepth() const;
@@ -134,6 +138,7 @@ private:
     std::string fOpenError;
     bool fStopping = false;
     bool fWaiting = false;
+    bool fTextInputStarted = false;
     std::deque<std::function<void()>> fCommands;
     std::set<int32> fPresentRequests;
     int32 fNextId = 1;

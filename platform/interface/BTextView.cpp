@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/app/BMessage.h"
+#include "platform/display/DisplayServer.h"
 #include "platform/interface/BWindow.h"
 #include "platform/interface/ControlLook.h"
 #include "platform/interface/InterfaceDefs.h"
@@ -401,7 +402,18 @@ void BTextView::MakeFocus(bool focus)
     }
     if (!now)
         fTracking = false;
+    if (now)
+        NeedTextInput();
     Changed();
+}
+
+void BTextView::NeedTextInput()
+{
+    // The input method waits for the first field that takes text.
+    if (!fFocused || !fEditable)
+        return;
+    if (DisplayServer* server = DisplayServer::Running())
+        server->StartTextInput();
 }
 
 void BTextView::DetachedFromWindow()
@@ -584,6 +596,7 @@ void BTextView::SetTextRect(BRect rect)
 void BTextView::MakeEditable(bool editable)
 {
     fEditable = editable;
+    NeedTextInput();
     Invalidate();
 }
 

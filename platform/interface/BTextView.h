@@ -95,6 +95,8 @@ public:
     BPoint PointAt(int32 offset, float* height = nullptr) const;
 
 private:
+    // Tells the display that text input is needed, when this field has the focus and takes text.
+    void NeedTextInput();
     // The part of the text rectangle inside the view, where the line is drawn.
     BRect LayoutRect() const;
     // The x of the line's start (view coordinates), after alignment and scrolling.

@@ -13,12 +13,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <strings.h>
 #include <unordered_map>
 
+#include "platform/display/InputMethodDeferral.h"
 #include "platform/display/KeyCodes.h"
 #include "platform/interface/InterfaceDefs.h"
 
@@ -426,6 +428,23 @@ struct SdlBackend::State
     // by TrackUserTime on the thread that reads the events.
     unsigned long userTime = 0;
 
+    // The input method that waited for the first text field (InputMethodDeferral.h): wanted
+    // once a field asked for it, opened as soon as there is a window to reach the display by.
+    // Once open, the text of every key comes from the window's input context as its X event
+    // passes (SDL, which has no input method of its own then, hands each one over), and SDL's
+    // text events, which would give only Latin-1 and nothing composed, are off.
+    bool inputMethodWanted = false;
+    bool inputMethodTried = false;
+    XIM inputMethod = nullptr;
+    std::unordered_map<int32, XIC> contexts;
+    std::unordered_map<Window, int32> xwindows;
+    // The text that the input context gave for the key press whose SDL key event comes next,
+    // and its window. SDL sends that event right after the press, or none (for a key it has no
+    // code for), and then the text is typed as it is.
+    std::string contextText;
+    int32 contextWindow = 0;
+    bool contextTextReady = false;
+
     SDL_Window* WindowFor(int32 id) const
     {
         auto found = windows.find(id);
@@ -486,9 +505,10 @@ struct SdlBackend::State
         destroyed.clear();
     }
 
-    // The event filter: takes the window manager events, which are only read for a
-    // DestroyNotify and the time of the user's presses, and so never queued. SDL keeps one
-    // filter, so every use of the X events is here.
+    // The event filter: reads the window manager events for a DestroyNotify and the time of
+    // the user's presses as they come. Only key presses are queued, and only while the input
+    // method is open: their text is looked up in turn with SDL's own key events (see
+    // TranslateXEvent). SDL keeps one filter, so every use of the X events starts here.
     static int TakeWindowManagerEvents(void* data, SDL_Event* event)
     {
         if (event->type != SDL_SYSWMEVENT)
@@ -501,10 +521,19 @@ struct SdlBackend::State
         if (x.type == DestroyNotify)
             state->destroyed.push_back(x.xdestroywindow.window);
         TrackUserTime(x, state->userTime);
-        return 0;
+        return x.type == KeyPress && state->inputMethod != nullptr ? 1 : 0;
     }
 
+    void OpenInputMethod();
+    void MakeContext(int32 id, SDL_Window* window);
+    void DestroyContext(int32 id);
+    void FocusContext(int32 id, bool focus);
+
     void Translate(const SDL_Event& e, std::vector<DisplayEvent>& events);
+    void TranslateXEvent(const XEvent& xevent, std::vector<DisplayEvent>& events);
+    // Text typed into the window: a key event for each character, the first one carrying the key
+    // that gave it (0 for none).
+    void EmitText(int32 id, int32 key, const char* text, std::vector<DisplayEvent>& events);
     void TranslateKey(const SDL_KeyboardEvent& key, std::vector<DisplayEvent>& events);
     void TranslateText(const SDL_TextInputEvent& text, std::vector<DisplayEvent>& events);
     void TranslateWindow(const SDL_WindowEvent& window, std::vector<DisplayEvent>& events);
@@ -512,6 +541,12 @@ struct SdlBackend::State
 
 void SdlBackend::State::Translate(const SDL_Event& e, std::vector<DisplayEvent>& events)
 {
+    if (contextTextReady && e.type != SDL_KEYDOWN) {
+        contextTextReady = false;
+        if ((keyMods & KMOD_CTRL) == 0 && !contextText.empty())
+            EmitText(contextWindow, 0, contextText.c_str(), events);
+        contextText.clear();
+    }
     switch (e.type) {
     case SDL_MOUSEMOTION: {
         buttons = buttons_for(e.motion.state);
@@ -568,6 +603,10 @@ void SdlBackend::State::Translate(const SDL_Event& e, std::vector<DisplayEvent>&
     case SDL_TEXTINPUT:
         TranslateText(e.text, events);
         break;
+    case SDL_SYSWMEVENT:
+        if (e.syswm.msg != nullptr && e.syswm.msg->subsystem == SDL_SYSWM_X11)
+            TranslateXEvent(e.syswm.msg->msg.x11.event, events);
+        break;
     case SDL_WINDOWEVENT:
         TranslateWindow(e.window, events);
         break;
@@ -613,11 +652,25 @@ void SdlBackend::State::TranslateKey(const SDL_KeyboardEvent& key,
     const SDL_Keycode sym = key.keysym.sym;
     int32 code = special_key_for(sym);
     std::string text;
+    // What the input context gave belongs to this key press alone.
+    const bool fromContext = down && contextTextReady;
+    std::string contextGave;
+    if (down) {
+        contextGave.swap(contextText);
+        contextTextReady = false;
+    }
     if (code != 0) {
         text = bytes_for_key(code);
     } else if (is_printable(sym)) {
         code = kKeyPrintable + int32(sym);
         if (down && (keyMods & KMOD_CTRL) == 0) {
+            pendingKey = 0;
+            if (fromContext) {
+                const int32 id = IdFor(key.windowID);
+                if (id != 0)
+                    EmitText(id, code, contextGave.c_str(), events);
+                return;
+            }
             // The text, in the right case and layout, comes in the SDL_TEXTINPUT that follows.
             pendingKey = code;
             return;
@@ -648,9 +701,15 @@ void SdlBackend::State::TranslateText(const SDL_TextInputEvent& text,
     // With Ctrl held a key is a shortcut, already sent as its KeyDown.
     if (id == 0 || (keyMods & KMOD_CTRL) != 0)
         return;
+    EmitText(id, key, text.text, events);
+}
+
+void SdlBackend::State::EmitText(int32 id, int32 key, const char* text,
+                                 std::vector<DisplayEvent>& events)
+{
     // An input method may commit several characters at once; each is a key of its own, and
     // only the first came from the key that was pressed.
-    const char* at = text.text;
+    const char* at = text;
     bool first = true;
     while (*at != '\0') {
         const char* end = at + 1;
@@ -667,6 +726,114 @@ void SdlBackend::State::TranslateText(const SDL_TextInputEvent& text,
     }
 }
 
+void SdlBackend::State::TranslateXEvent(const XEvent& xevent, std::vector<DisplayEvent>& events)
+{
+    if (xevent.type != KeyPress)
+        return;
+    auto window = xwindows.find(xevent.xkey.window);
+    if (window == xwindows.end())
+        return;
+    auto context = contexts.find(window->second);
+    if (context == contexts.end())
+        return;
+    XKeyPressedEvent press = xevent.xkey;
+    char buffer[64];
+    KeySym keysym = NoSymbol;
+    Status status = 0;
+    std::string text;
+    int length =
+        Xutf8LookupString(context->second, &press, buffer, int(sizeof(buffer)), &keysym, &status);
+    if (status == XBufferOverflow) {
+        std::vector<char> larger(size_t(length) + 1);
+        length = Xutf8LookupString(context->second, &press, larger.data(), int(larger.size()),
+                                   &keysym, &status);
+        text.assign(larger.data(), size_t(std::max(length, 0)));
+    } else if (status == XLookupChars || status == XLookupBoth) {
+        text.assign(buffer, size_t(std::max(length, 0)));
+    }
+    if (status != XLookupChars && status != XLookupBoth)
+        text.clear();
+    // Xlib hands a finished composition back as a press of key code 0, which SDL makes no key
+    // event of: its text is typed here. Any other press has an SDL key event next.
+    if (xevent.xkey.keycode == 0) {
+        if ((keyMods & KMOD_CTRL) == 0 && !text.empty())
+            EmitText(window->second, 0, text.c_str(), events);
+        return;
+    }
+    contextText = text;
+    contextWindow = window->second;
+    contextTextReady = true;
+}
+
+void SdlBackend::State::OpenInputMethod()
+{
+    if (!inputMethodWanted || inputMethodTried || windows.empty())
+        return;
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!XWindowOf(windows.begin()->second, display, xwindow))
+        return;
+    inputMethodTried = true;
+    // As SDL does for its own: Xlib's input method takes the locale of the user's environment
+    // (the program itself runs in the C locale) and the user's XMODIFIERS, put back by now.
+    const std::string locale = setlocale(LC_CTYPE, nullptr);
+    setlocale(LC_CTYPE, "");
+    const char* before = XSetLocaleModifiers(nullptr);
+    const std::string modifiers = before != nullptr ? before : "";
+    XSetLocaleModifiers("");
+    inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
+    XSetLocaleModifiers(modifiers.c_str());
+    setlocale(LC_CTYPE, locale.c_str());
+    if (inputMethod == nullptr)
+        return;
+    for (const auto& entry : windows)
+        MakeContext(entry.first, entry.second);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_EventState(SDL_TEXTINPUT, SDL_DISABLE);
+    if (SDL_Window* focused = SDL_GetKeyboardFocus())
+        FocusContext(IdFor(SDL_GetWindowID(focused)), true);
+}
+
+void SdlBackend::State::MakeContext(int32 id, SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (inputMethod == nullptr || !XWindowOf(window, display, xwindow))
+        return;
+    XIC context = XCreateIC(inputMethod, XNClientWindow, xwindow, XNFocusWindow, xwindow,
+                            XNInputStyle, XIMPreeditNothing | XIMStatusNothing, nullptr);
+    if (context == nullptr)
+        return;
+    contexts[id] = context;
+    xwindows[xwindow] = id;
+}
+
+void SdlBackend::State::DestroyContext(int32 id)
+{
+    auto context = contexts.find(id);
+    if (context == contexts.end())
+        return;
+    XDestroyIC(context->second);
+    contexts.erase(context);
+    for (auto at = xwindows.begin(); at != xwindows.end(); ++at) {
+        if (at->second == id) {
+            xwindows.erase(at);
+            break;
+        }
+    }
+}
+
+void SdlBackend::State::FocusContext(int32 id, bool focus)
+{
+    auto context = contexts.find(id);
+    if (context == contexts.end())
+        return;
+    if (focus)
+        XSetICFocus(context->second);
+    else
+        XUnsetICFocus(context->second);
+}
+
 void SdlBackend::State::TranslateWindow(const SDL_WindowEvent& window,
                                         std::vector<DisplayEvent>& events)
 {
@@ -678,9 +845,11 @@ void SdlBackend::State::TranslateWindow(const SDL_WindowEvent& window,
         // SDL matches the modifiers to the keyboard's when the focus comes back, not always
         // through key events.
         keyMods = Uint16(SDL_GetModState());
+        FocusContext(id, true);
         events.push_back(Make(DisplayEventType::Activated, id));
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        FocusContext(id, false);
         events.push_back(Make(DisplayEventType::Deactivated, id));
         break;
     case SDL_WINDOWEVENT_MOVED: {
@@ -805,7 +974,11 @@ status_t SdlBackend::Open(std::string& error)
     // Before SDL starts: it keeps the handler it finds and puts it back as it quits, when its
     // connections are closed and the last errors they hold are read.
     HandleXErrors();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const int initialised = SDL_Init(SDL_INIT_VIDEO);
+    // SDL has read XMODIFIERS as it opened the display (and opened no input method when it was
+    // hidden): the user's own goes back at once.
+    restore_input_method_modifiers();
+    if (initialised != 0) {
         error = x11_failure(SDL_GetError());
         return B_ERROR;
     }
@@ -830,6 +1003,8 @@ status_t SdlBackend::Open(std::string& error)
 
     *fState = State();
     fState->wakeType = wakeType;
+    // Without an input method to wait for, SDL's own serves every window from the start.
+    fState->inputMethodTried = !input_method_deferred();
     fState->keyMods = Uint16(SDL_GetModState());
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(0, &bounds) == 0) {
@@ -852,9 +1027,15 @@ void SdlBackend::Close()
             return;
         fOpen = false;
     }
-    for (auto& entry : fState->windows)
+    for (auto& entry : fState->windows) {
+        fState->DestroyContext(entry.first);
         SDL_DestroyWindow(entry.second);
+    }
     fState->windows.clear();
+    if (fState->inputMethod != nullptr) {
+        XCloseIM(fState->inputMethod);
+        fState->inputMethod = nullptr;
+    }
     fState->ids.clear();
     fState->nativeIds.clear();
     SDL_SetEventFilter(nullptr, nullptr);
@@ -918,6 +1099,10 @@ bool SdlBackend::CreateWindow(int32 id, const NativeWindowSetup& setup)
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
         fState->nativeIds[info.info.x11.window] = id;
+    if (fState->inputMethod != nullptr)
+        fState->MakeContext(id, window);
+    else
+        fState->OpenInputMethod();
     return true;
 }
 
@@ -935,6 +1120,7 @@ void SdlBackend::DestroyWindow(int32 id)
             break;
         }
     }
+    fState->DestroyContext(id);
     SDL_DestroyWindow(window);
 }
 
@@ -1116,6 +1302,12 @@ void SdlBackend::SetCursor(const uint8* block)
     if (fState->cursor != nullptr)
         SDL_FreeCursor(fState->cursor);
     fState->cursor = cursor;
+}
+
+void SdlBackend::StartTextInput()
+{
+    fState->inputMethodWanted = true;
+    fState->OpenInputMethod();
 }
 
 void SdlBackend::SetClipboardText(const std::string& text)

@@ -37,6 +37,7 @@ public:
     void Present(int32 id, const PixelBuffer& buffer,
                  const std::vector<clipping_rect>& rects) override;
     void SetCursor(const uint8* block) override;
+    void StartTextInput() override;
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() override;
 
