@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "colors/ColorConstants.h"
 #include "document/CursorItemPool.h"
 #include "document/RecordStore.h"
-#include "model/ColorConstants.h"
 #include "platform/interface/BView.h"
 #include "platform/storage/BFile.h"
 
