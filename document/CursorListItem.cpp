@@ -1,80 +1,18 @@
-// Cursor items: records of the document file, the preview and the generated array.
+// Cursor rows: the preview and the name of a cursor in a document's list.
 #include "document/CursorListItem.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "colors/ColorConstants.h"
 #include "document/CursorItemPool.h"
 #include "document/RecordStore.h"
+#include "platform/interface/BFont.h"
 #include "platform/interface/BView.h"
-#include "platform/storage/BFile.h"
-
-namespace {
-
-// The decimal digits of every byte, alone and with the comma that follows all but the last
-// number of an array ("255," is four bytes too), so that formatting a number is one copy.
-struct DecimalTable
-{
-    char digits[256][4];
-    uint8 length[256];
-    char listed[256][4];
-    uint8 listedLength[256];
-    DecimalTable()
-    {
-        for (int value = 0; value < 256; value++) {
-            char text[8] = {};
-            length[value] = uint8(snprintf(text, sizeof(text), "%d", value));
-            memcpy(digits[value], text, 4);
-            text[length[value]] = ',';
-            memcpy(listed[value], text, 4);
-            listedLength[value] = uint8(length[value] + 1);
-        }
-    }
-};
-
-const DecimalTable kDecimal;
-
-// Each copies four bytes whatever the length: the buffer always has room behind the number.
-inline char* PutNumber(char* out, unsigned char value)
-{
-    memcpy(out, kDecimal.digits[value], 4);
-    return out + kDecimal.length[value];
-}
-
-// The number and its comma.
-inline char* PutListed(char* out, unsigned char value)
-{
-    memcpy(out, kDecimal.listed[value], 4);
-    return out + kDecimal.listedLength[value];
-}
-
-} // namespace
-
-struct CursorListItem::Planes
-{
-    BitRegion image{CursorListItem::kCellSize};
-    BitRegion mask{CursorListItem::kCellSize};
-};
-
-struct CursorListItem::Extra
-{
-    std::unique_ptr<Planes> planes;
-    std::unique_ptr<BBitmap> preview;
-};
-
-namespace {
-
-// Serial numbers start at 1 and are never given twice in a run of the program.
-std::atomic<uint64_t> sNextSerial{1};
-
-} // namespace
 
 CursorListItem::CursorListItem(const char* name)
-    : BStringItem(name, 0, true), fHasBlock(false), fPreviewCurrent(false),
-      fSerial(sNextSerial.fetch_add(1, std::memory_order_relaxed)), fStore(nullptr), fBlock(nullptr)
+    : BListItem(0, true), fPreviewCurrent(false), fCursor(name)
 {
 }
 
@@ -84,25 +22,8 @@ CursorListItem::CursorListItem(const unsigned char* record, size_t length) : Cur
 }
 
 CursorListItem::CursorListItem(RecordStore* store, unsigned char* record, uint64_t serial)
-    : BStringItem(BorrowedText(), reinterpret_cast<const char*>(record), 0, true), fHasBlock(true),
-      fPreviewCurrent(false), fSerial(serial), fStore(store), fBlock(record + kNameSize)
+    : BListItem(0, true), fPreviewCurrent(false), fCursor(store, record, serial)
 {
-}
-
-uint64_t CursorListItem::ReserveSerials(uint64_t count)
-{
-    return sNextSerial.fetch_add(count, std::memory_order_relaxed);
-}
-
-void CursorListItem::CheckRecord(unsigned char* record)
-{
-    // A name field without its NUL gives the first 30 characters, the longest name there is.
-    record[kNameLength] = 0;
-    unsigned char* block = record + kNameSize;
-    block[0] = 16;
-    block[1] = 1;
-    block[2] = std::min<unsigned char>(block[2], 15);
-    block[3] = std::min<unsigned char>(block[3], 15);
 }
 
 size_t CursorListItem::MakeFromStore(RecordStore* store, unsigned char* first, size_t count,
@@ -124,7 +45,7 @@ size_t CursorListItem::MakeFromStore(RecordStore* store, unsigned char* first, s
         store->Acquire(got);
         for (size_t i = 0; i < got; i++) {
             unsigned char* record = first + (made + i) * kRecordSize;
-            CheckRecord(record);
+            NamedCursor::CheckRecord(record);
             items[made + i] = ::new (slots[i]) CursorListItem(store, record, serial + made + i);
         }
         made += got;
@@ -134,11 +55,7 @@ size_t CursorListItem::MakeFromStore(RecordStore* store, unsigned char* first, s
     return made;
 }
 
-CursorListItem::~CursorListItem()
-{
-    if (fStore != nullptr)
-        fStore->Release();
-}
+CursorListItem::~CursorListItem() = default;
 
 static_assert(sizeof(CursorListItem) <= CursorItemPool::kSlotSize, "an item fits into a slot");
 static_assert(alignof(CursorListItem) <= alignof(void*), "a slot is aligned for an item");
@@ -186,63 +103,26 @@ void CursorListItem::DrawItem(BView* owner, BRect frame, bool)
 
 void CursorListItem::Update(BView* owner, const BFont* font)
 {
-    if (owner == nullptr || font == nullptr) {
-        BStringItem::Update(owner, font);
+    BListItem::Update(owner, font);
+    if (font == nullptr)
+        return;
+    if (owner == nullptr) {
+        // Without a list to fit, the row is sized as a line of text of its name would be.
+        font_height height;
+        font->GetHeight(&height);
+        SetHeight(std::ceil(height.ascent) + std::ceil(height.descent) + 2);
+        SetWidth(font->StringWidth(Text()) + 8);
         return;
     }
-    BListItem::Update(owner, font);
     // As CursorListView::SizeItem sizes a row.
     SetHeight(kRowHeight);
     SetWidth(owner->Frame().right - owner->Frame().left);
 }
 
-CursorListItem::Planes& CursorListItem::Decoded() const
-{
-    std::unique_ptr<Planes>& planes = More().planes;
-    if (planes == nullptr) {
-        planes.reset(new Planes);
-        if (fHasBlock) {
-            BitRegion& image = planes->image;
-            BitRegion& mask = planes->mask;
-            image.SetRegion(16, 16, 0);
-            image.IsCursor(true);
-            image.ShowGrid(true);
-            mask.SetRegion(16, 16, 0);
-            mask.ShowGrid(true);
-            CursorBlock::FromBytes(fBlock).ToPlanes(image, mask);
-        }
-    }
-    return *planes;
-}
-
-CursorListItem::Extra& CursorListItem::More() const
-{
-    if (fExtra == nullptr)
-        fExtra.reset(new Extra);
-    return *fExtra;
-}
-
-const BitRegion& CursorListItem::Image() const
-{
-    return Decoded().image;
-}
-
 void CursorListItem::Image(const BitRegion& image)
 {
-    Decoded().image = image;
-    fHasBlock = false;
+    fCursor.Image(image);
     SetBitmap();
-}
-
-const BitRegion& CursorListItem::Mask() const
-{
-    return Decoded().mask;
-}
-
-void CursorListItem::Mask(const BitRegion& mask)
-{
-    Decoded().mask = mask;
-    fHasBlock = false;
 }
 
 void CursorListItem::SetBitmap()
@@ -252,156 +132,27 @@ void CursorListItem::SetBitmap()
 
 BBitmap* CursorListItem::Preview() const
 {
-    std::unique_ptr<BBitmap>& preview = More().preview;
-    if (preview == nullptr)
-        preview.reset(new BBitmap(BRect(0, 0, 15, 15), B_CMAP8, false, false));
+    if (fPreview == nullptr)
+        fPreview.reset(new BBitmap(BRect(0, 0, 15, 15), B_CMAP8, false, false));
     if (!fPreviewCurrent) {
         unsigned char bits[256];
-        memset(bits, 255, sizeof(bits));
-        if (fHasBlock)
-            BitRegion::FillBitmap(fBlock + CursorBlock::kImageOffset, bits);
-        else if (Image().Width() * Image().Height() <= 256)
-            Image().FillBitmap(bits);
-        preview->SetBits(bits, preview->BitsLength(), 0, B_CMAP8);
+        fCursor.FillBitmap(bits);
+        fPreview->SetBits(bits, fPreview->BitsLength(), 0, B_CMAP8);
         fPreviewCurrent = true;
     }
-    return preview.get();
-}
-
-void CursorListItem::GetCursor(CursorBlock& block) const
-{
-    if (fHasBlock) {
-        block = CursorBlock::FromBytes(fBlock);
-        return;
-    }
-    const Planes& planes = Decoded();
-    block = CursorBlock::FromPlanes(planes.image, planes.mask);
-}
-
-void CursorListItem::GetCursor(unsigned char* block) const
-{
-    if (fHasBlock) {
-        memcpy(block, fBlock, kBlockSize);
-        return;
-    }
-    CursorBlock cursor;
-    GetCursor(cursor);
-    memcpy(block, cursor.Data(), kBlockSize);
-}
-
-void CursorListItem::FillRecord(unsigned char* record) const
-{
-    memset(record, 0, kNameSize);
-    const char* name = Text();
-    if (name != nullptr)
-        memcpy(record, name, strnlen(name, kNameLength));
-    GetCursor(record + kNameSize);
+    return fPreview.get();
 }
 
 void CursorListItem::ReadRecord(const unsigned char* record, size_t length)
 {
-    // The record is copied into a store of its own, its missing bytes zero.
-    RecordStore* store = RecordStore::Make(1, kRecordSize);
-    if (store == nullptr)
-        throw std::bad_alloc();
-    unsigned char* copy = store->Data();
-    const size_t taken = std::min(length, size_t(kRecordSize));
-    memcpy(copy, record, taken);
-    memset(copy + taken, 0, kRecordSize - taken);
-    CheckRecord(copy);
-    TakeRecord(store, copy);
-    if (fExtra != nullptr)
-        fExtra->planes.reset();
-}
-
-void CursorListItem::TakeRecord(RecordStore* store, unsigned char* record)
-{
-    BorrowText(reinterpret_cast<const char*>(record));
-    if (fStore != nullptr)
-        fStore->Release();
-    fStore = store;
-    fBlock = record + kNameSize;
-    fHasBlock = true;
+    fCursor.ReadRecord(record, length);
     SetBitmap();
 }
 
-void CursorListItem::Write(BFile& file) const
+bool CursorListItem::Read(const char* name, BFile& file)
 {
-    unsigned char record[kRecordSize];
-    FillRecord(record);
-    file.Write(record, kRecordSize);
-}
-
-bool CursorListItem::Read(const char*, BFile& file)
-{
-    unsigned char record[kRecordSize];
-    ssize_t length = file.Read(record, kRecordSize);
-    if (length <= 0)
+    if (!fCursor.Read(name, file))
         return false;
-    ReadRecord(record, size_t(length));
+    SetBitmap();
     return true;
-}
-
-void CursorListItem::Write(FILE* file) const
-{
-    Write(file, Text() != nullptr ? Text() : "");
-}
-
-void CursorListItem::Write(FILE* file, const char* arrayName) const
-{
-    // The array is formatted here and handed over in one write: a call of the C library per
-    // byte costs several times the writing itself. A name longer than any a document gives
-    // is formatted on the heap.
-    const size_t nameLength = strlen(arrayName);
-    const size_t kLongestInline = 96;
-    if (nameLength <= kLongestInline) {
-        char text[kLongestInline + kArrayText];
-        const char* end = FormatArray(text, arrayName, nameLength);
-        fwrite(text, 1, size_t(end - text), file);
-        return;
-    }
-    std::vector<char> text(ArraySize(nameLength));
-    const char* end = FormatArray(text.data(), arrayName, nameLength);
-    fwrite(text.data(), 1, size_t(end - text.data()), file);
-}
-
-namespace {
-
-// Copies a text whose length is known when compiling: no call, no search for its end.
-template <size_t size> inline char* PutText(char* out, const char (&text)[size])
-{
-    memcpy(out, text, size - 1);
-    return out + size - 1;
-}
-
-} // namespace
-
-// At most 21 bytes of type, the name, 6 of "[] = {", 68 numbers of up to 4 bytes with their
-// commas (and 4 copied for the last), 5 line ends and 3 of "};\n": within kArrayText.
-char* CursorListItem::FormatArray(char* out, const char* arrayName, size_t nameLength) const
-{
-    // A cursor read from a file is formatted from its record, without a copy.
-    CursorBlock composed;
-    const unsigned char* block = fBlock;
-    if (!fHasBlock) {
-        GetCursor(composed);
-        block = composed.Data();
-    }
-
-    out = PutText(out, "static unsigned char ");
-    memcpy(out, arrayName, nameLength);
-    out += nameLength;
-    out = PutText(out, "[] = {");
-    for (int offset = 0; offset < CursorBlock::kHeaderSize; offset++)
-        out = PutListed(out, block[offset]);
-    *out++ = '\n';
-    // The planes, sixteen numbers a line; the last number has no comma.
-    for (int offset = CursorBlock::kImageOffset; offset < kBlockSize - 1; offset++) {
-        out = PutListed(out, block[offset]);
-        if ((offset - CursorBlock::kImageOffset) % 16 == 15)
-            *out++ = '\n';
-    }
-    out = PutNumber(out, block[kBlockSize - 1]);
-    *out++ = '\n';
-    return PutText(out, "};\n\n");
 }
