@@ -77,10 +77,9 @@ NamedCursor::NamedCursor(const char* name)
     Name(name);
 }
 
-NamedCursor::NamedCursor(RecordStore* store, unsigned char* record, uint64_t serial)
-    : fName(reinterpret_cast<const char*>(record)), fStore(store), fBlock(record + kNameSize),
-      fSerial(serial)
+void NamedCursor::DeleteExtra::operator()(Extra* extra) const
 {
+    delete extra;
 }
 
 NamedCursor::~NamedCursor()

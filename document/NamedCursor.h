@@ -36,8 +36,13 @@ public:
     // A cursor of the given name (a copy; null for none) with two planes without cells.
     explicit NamedCursor(const char* name);
     // The cursor of a whole record in store that CheckRecord has made valid; the store is held
-    // once for it already and released with it.
-    NamedCursor(RecordStore* store, unsigned char* record, uint64_t serial);
+    // once for it already and released with it. Inline, since a document's cursors are made
+    // by the hundred thousand.
+    NamedCursor(RecordStore* store, unsigned char* record, uint64_t serial)
+        : fName(reinterpret_cast<const char*>(record)), fStore(store), fBlock(record + kNameSize),
+          fSerial(serial)
+    {
+    }
     ~NamedCursor();
 
     NamedCursor(const NamedCursor&) = delete;
@@ -93,6 +98,11 @@ public:
 private:
     struct Planes;
     struct Extra;
+    // Deletes the extra where it is complete, so that the inline constructor needs no more.
+    struct DeleteExtra
+    {
+        void operator()(Extra* extra) const;
+    };
     Planes& Decoded() const;
     // What only some cursors need (the planes, a name of their own), made on the first ask.
     Extra& More() const;
@@ -106,5 +116,5 @@ private:
     // once a plane is assigned and the planes are the cursor.
     const unsigned char* fBlock;
     uint64_t fSerial;
-    mutable std::unique_ptr<Extra> fExtra;
+    mutable std::unique_ptr<Extra, DeleteExtra> fExtra;
 };
