@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "about/LibSysInfo.h"
+#include "colors/ColorConstants.h"
 #include "foundation/LibString.h"
 #include "kit/LibWindow.h"
-#include "model/ColorConstants.h"
 #include "platform/interface/BBox.h"
 #include "platform/interface/BStringView.h"
 

@@ -5,7 +5,7 @@
 
 #include "TallisConfig.h"
 #include "about/WebLinkStringView.h"
-#include "model/ColorConstants.h"
+#include "colors/ColorConstants.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BStringView.h"
 

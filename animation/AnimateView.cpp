@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "colors/ColorConstants.h"
 #include "kit/LibEditFrame.h"
 #include "kit/LibEditReal.h"
-#include "model/ColorConstants.h"
 #include "platform/interface/BFont.h"
 
 AnimateView::AnimateView(BRect frame) : BView(frame, "AnimateView", 0, B_WILL_DRAW), fStep(nullptr)

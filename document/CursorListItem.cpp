@@ -1,41 +1,18 @@
-// Cursor items: records of the document file, the preview and the generated array.
+// Cursor rows: the preview and the name of a cursor in a document's list.
 #include "document/CursorListItem.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cmath>
 #include <cstring>
-#include <vector>
 
+#include "colors/ColorConstants.h"
 #include "document/CursorItemPool.h"
-#include "document/DocumentFormat.h"
-#include "document/HeaderFormat.h"
 #include "document/RecordStore.h"
-#include "model/ColorConstants.h"
+#include "platform/interface/BFont.h"
 #include "platform/interface/BView.h"
-#include "platform/storage/BFile.h"
-
-struct CursorListItem::Planes
-{
-    BitRegion image{CursorListItem::kCellSize};
-    BitRegion mask{CursorListItem::kCellSize};
-};
-
-struct CursorListItem::Extra
-{
-    std::unique_ptr<Planes> planes;
-    std::unique_ptr<BBitmap> preview;
-};
-
-namespace {
-
-// Serial numbers start at 1 and are never given twice in a run of the program.
-std::atomic<uint64_t> sNextSerial{1};
-
-} // namespace
 
 CursorListItem::CursorListItem(const char* name)
-    : BStringItem(name, 0, true), fHasBlock(false), fPreviewCurrent(false),
-      fSerial(sNextSerial.fetch_add(1, std::memory_order_relaxed)), fStore(nullptr), fBlock(nullptr)
+    : BListItem(0, true), fPreviewCurrent(false), fCursor(name)
 {
 }
 
@@ -45,19 +22,8 @@ CursorListItem::CursorListItem(const unsigned char* record, size_t length) : Cur
 }
 
 CursorListItem::CursorListItem(RecordStore* store, unsigned char* record, uint64_t serial)
-    : BStringItem(BorrowedText(), reinterpret_cast<const char*>(record), 0, true), fHasBlock(true),
-      fPreviewCurrent(false), fSerial(serial), fStore(store), fBlock(record + kNameSize)
+    : BListItem(0, true), fPreviewCurrent(false), fCursor(store, record, serial)
 {
-}
-
-uint64_t CursorListItem::ReserveSerials(uint64_t count)
-{
-    return sNextSerial.fetch_add(count, std::memory_order_relaxed);
-}
-
-void CursorListItem::CheckRecord(unsigned char* record)
-{
-    DocumentFormat::CheckRecord(record);
 }
 
 size_t CursorListItem::MakeFromStore(RecordStore* store, unsigned char* first, size_t count,
@@ -79,7 +45,7 @@ size_t CursorListItem::MakeFromStore(RecordStore* store, unsigned char* first, s
         store->Acquire(got);
         for (size_t i = 0; i < got; i++) {
             unsigned char* record = first + (made + i) * kRecordSize;
-            CheckRecord(record);
+            NamedCursor::CheckRecord(record);
             items[made + i] = ::new (slots[i]) CursorListItem(store, record, serial + made + i);
         }
         made += got;
@@ -89,11 +55,7 @@ size_t CursorListItem::MakeFromStore(RecordStore* store, unsigned char* first, s
     return made;
 }
 
-CursorListItem::~CursorListItem()
-{
-    if (fStore != nullptr)
-        fStore->Release();
-}
+CursorListItem::~CursorListItem() = default;
 
 static_assert(sizeof(CursorListItem) <= CursorItemPool::kSlotSize, "an item fits into a slot");
 static_assert(alignof(CursorListItem) <= alignof(void*), "a slot is aligned for an item");
@@ -141,63 +103,26 @@ void CursorListItem::DrawItem(BView* owner, BRect frame, bool)
 
 void CursorListItem::Update(BView* owner, const BFont* font)
 {
-    if (owner == nullptr || font == nullptr) {
-        BStringItem::Update(owner, font);
+    BListItem::Update(owner, font);
+    if (font == nullptr)
+        return;
+    if (owner == nullptr) {
+        // Without a list to fit, the row is sized as a line of text of its name would be.
+        font_height height;
+        font->GetHeight(&height);
+        SetHeight(std::ceil(height.ascent) + std::ceil(height.descent) + 2);
+        SetWidth(font->StringWidth(Text()) + 8);
         return;
     }
-    BListItem::Update(owner, font);
     // As CursorListView::SizeItem sizes a row.
     SetHeight(kRowHeight);
     SetWidth(owner->Frame().right - owner->Frame().left);
 }
 
-CursorListItem::Planes& CursorListItem::Decoded() const
-{
-    std::unique_ptr<Planes>& planes = More().planes;
-    if (planes == nullptr) {
-        planes.reset(new Planes);
-        if (fHasBlock) {
-            BitRegion& image = planes->image;
-            BitRegion& mask = planes->mask;
-            image.SetRegion(16, 16, 0);
-            image.IsCursor(true);
-            image.ShowGrid(true);
-            mask.SetRegion(16, 16, 0);
-            mask.ShowGrid(true);
-            CursorBlock::FromBytes(fBlock).ToPlanes(image, mask);
-        }
-    }
-    return *planes;
-}
-
-CursorListItem::Extra& CursorListItem::More() const
-{
-    if (fExtra == nullptr)
-        fExtra.reset(new Extra);
-    return *fExtra;
-}
-
-const BitRegion& CursorListItem::Image() const
-{
-    return Decoded().image;
-}
-
 void CursorListItem::Image(const BitRegion& image)
 {
-    Decoded().image = image;
-    fHasBlock = false;
+    fCursor.Image(image);
     SetBitmap();
-}
-
-const BitRegion& CursorListItem::Mask() const
-{
-    return Decoded().mask;
-}
-
-void CursorListItem::Mask(const BitRegion& mask)
-{
-    Decoded().mask = mask;
-    fHasBlock = false;
 }
 
 void CursorListItem::SetBitmap()
@@ -207,127 +132,27 @@ void CursorListItem::SetBitmap()
 
 BBitmap* CursorListItem::Preview() const
 {
-    std::unique_ptr<BBitmap>& preview = More().preview;
-    if (preview == nullptr)
-        preview.reset(new BBitmap(BRect(0, 0, 15, 15), B_CMAP8, false, false));
+    if (fPreview == nullptr)
+        fPreview.reset(new BBitmap(BRect(0, 0, 15, 15), B_CMAP8, false, false));
     if (!fPreviewCurrent) {
         unsigned char bits[256];
-        memset(bits, 255, sizeof(bits));
-        if (fHasBlock)
-            BitRegion::FillBitmap(fBlock + CursorBlock::kImageOffset, bits);
-        else if (Image().Width() * Image().Height() <= 256)
-            Image().FillBitmap(bits);
-        preview->SetBits(bits, preview->BitsLength(), 0, B_CMAP8);
+        fCursor.FillBitmap(bits);
+        fPreview->SetBits(bits, fPreview->BitsLength(), 0, B_CMAP8);
         fPreviewCurrent = true;
     }
-    return preview.get();
-}
-
-void CursorListItem::GetCursor(CursorBlock& block) const
-{
-    if (fHasBlock) {
-        block = CursorBlock::FromBytes(fBlock);
-        return;
-    }
-    const Planes& planes = Decoded();
-    block = CursorBlock::FromPlanes(planes.image, planes.mask);
-}
-
-void CursorListItem::GetCursor(unsigned char* block) const
-{
-    if (fHasBlock) {
-        memcpy(block, fBlock, kBlockSize);
-        return;
-    }
-    CursorBlock cursor;
-    GetCursor(cursor);
-    memcpy(block, cursor.Data(), kBlockSize);
-}
-
-void CursorListItem::FillRecord(unsigned char* record) const
-{
-    memset(record, 0, kNameSize);
-    const char* name = Text();
-    if (name != nullptr)
-        memcpy(record, name, strnlen(name, kNameLength));
-    GetCursor(record + kNameSize);
+    return fPreview.get();
 }
 
 void CursorListItem::ReadRecord(const unsigned char* record, size_t length)
 {
-    // The record is copied into a store of its own, its missing bytes zero.
-    RecordStore* store = RecordStore::Make(1, kRecordSize);
-    if (store == nullptr)
-        throw std::bad_alloc();
-    unsigned char* copy = store->Data();
-    const size_t taken = std::min(length, size_t(kRecordSize));
-    memcpy(copy, record, taken);
-    memset(copy + taken, 0, kRecordSize - taken);
-    CheckRecord(copy);
-    TakeRecord(store, copy);
-    if (fExtra != nullptr)
-        fExtra->planes.reset();
-}
-
-void CursorListItem::TakeRecord(RecordStore* store, unsigned char* record)
-{
-    BorrowText(reinterpret_cast<const char*>(record));
-    if (fStore != nullptr)
-        fStore->Release();
-    fStore = store;
-    fBlock = record + kNameSize;
-    fHasBlock = true;
+    fCursor.ReadRecord(record, length);
     SetBitmap();
 }
 
-void CursorListItem::Write(BFile& file) const
+bool CursorListItem::Read(const char* name, BFile& file)
 {
-    unsigned char record[kRecordSize];
-    FillRecord(record);
-    file.Write(record, kRecordSize);
-}
-
-bool CursorListItem::Read(const char*, BFile& file)
-{
-    unsigned char record[kRecordSize];
-    ssize_t length = file.Read(record, kRecordSize);
-    if (length <= 0)
+    if (!fCursor.Read(name, file))
         return false;
-    ReadRecord(record, size_t(length));
+    SetBitmap();
     return true;
-}
-
-void CursorListItem::Write(FILE* file) const
-{
-    Write(file, Text() != nullptr ? Text() : "");
-}
-
-void CursorListItem::Write(FILE* file, const char* arrayName) const
-{
-    // The array is formatted here and handed over in one write: a call of the C library per
-    // byte costs several times the writing itself. A name longer than any a document gives
-    // is formatted on the heap.
-    const size_t nameLength = strlen(arrayName);
-    const size_t kLongestInline = 96;
-    if (nameLength <= kLongestInline) {
-        char text[kLongestInline + kArrayText];
-        const char* end = FormatArray(text, arrayName, nameLength);
-        fwrite(text, 1, size_t(end - text), file);
-        return;
-    }
-    std::vector<char> text(ArraySize(nameLength));
-    const char* end = FormatArray(text.data(), arrayName, nameLength);
-    fwrite(text.data(), 1, size_t(end - text.data()), file);
-}
-
-char* CursorListItem::FormatArray(char* out, const char* arrayName, size_t nameLength) const
-{
-    // A cursor read from a file is formatted from its record, without a copy.
-    CursorBlock composed;
-    const unsigned char* block = fBlock;
-    if (!fHasBlock) {
-        GetCursor(composed);
-        block = composed.Data();
-    }
-    return HeaderFormat::FormatArray(out, block, arrayName, nameLength);
 }

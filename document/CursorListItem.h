@@ -1,41 +1,40 @@
-// One named cursor of a document: a row of the document's cursor list that owns the cursor's
-// image and mask planes and the small preview of its image.
+// One row of a document's cursor list: it shows a cursor (a NamedCursor, which it holds) as the
+// small preview of its image and its name.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <new>
 
-#include "document/DocumentFormat.h"
-#include "document/HeaderFormat.h"
-#include "model/BitRegion.h"
-#include "model/CursorBlock.h"
+#include "document/NamedCursor.h"
 #include "platform/interface/BBitmap.h"
-#include "platform/interface/BStringItem.h"
+#include "platform/interface/BListItem.h"
 
 class BFile;
 
 class RecordStore;
 
-// A cursor read from a file is kept as its record in the store the file was read into (see
-// RecordStore): its name is shown from there and its block read from there until its planes or
-// its preview are asked for; then they are made from the block, once. Loading a document of
-// 100,000 cursors thus costs a small slot of a slab a cursor (no allocation and no copy of its
-// own), and a list draws previews only for the rows it shows. Like every list item, a cursor
-// is used by its window's thread or under its lock.
-class CursorListItem : public BStringItem
+// The row holds its cursor by value, so that a loaded cursor costs one slot of a slab and
+// nothing more: 72 bytes of row and record together, no allocation and no copy of its own (a
+// row that pointed to a record elsewhere would cost a pointer and an allocation more). The
+// preview is made the first time the row is drawn, so a list draws previews only for the rows
+// it shows. The row passes on the record's interface and keeps its preview in step with every
+// change of the image. Like every list item, a row is used by its window's thread or under its
+// lock.
+class CursorListItem : public BListItem
 {
 public:
     enum
     {
-        kNameSize = DocumentFormat::kNameSize,     // the name field of a record, NUL included
-        kNameLength = DocumentFormat::kNameLength, // the longest name a cursor may have
-        kBlockSize = DocumentFormat::kBlockSize,   // the cursor data block
-        kRecordSize = DocumentFormat::kRecordSize, // one cursor in a document file
-        kCellSize = 8,                             // the cell size of the planes a cursor keeps
-        kRowHeight = 16,                           // a cursor's row in a list (see Update)
-        kArrayText = HeaderFormat::kArrayText      // an array's text without its name
+        kNameSize = NamedCursor::kNameSize,
+        kNameLength = NamedCursor::kNameLength,
+        kBlockSize = NamedCursor::kBlockSize,
+        kRecordSize = NamedCursor::kRecordSize,
+        kCellSize = NamedCursor::kCellSize,
+        kRowHeight = 16, // a cursor's row in a list (see Update)
+        kArrayText = NamedCursor::kArrayText
     };
 
     CursorListItem(const char* name);
@@ -65,62 +64,47 @@ public:
     // as the list: the name is never measured, so adding 100,000 cursors measures no text.
     void Update(BView* owner, const BFont* font) override;
 
-    const BitRegion& Image() const;
+    // The cursor the row shows.
+    const NamedCursor& Cursor() const { return fCursor; }
+
+    // The cursor's name, or null when it has none; setting it takes a copy.
+    const char* Text() const { return fCursor.Name(); }
+    void SetText(const char* text) { fCursor.Name(text); }
+
+    const BitRegion& Image() const { return fCursor.Image(); }
     void Image(const BitRegion& image);
-    const BitRegion& Mask() const;
-    void Mask(const BitRegion& mask);
+    const BitRegion& Mask() const { return fCursor.Mask(); }
+    void Mask(const BitRegion& mask) { fCursor.Mask(mask); }
     BBitmap* Preview() const;
 
+    // Has the preview made again from the image the next time it is shown.
     void SetBitmap();
-    // The cursor's data block: the one it was read as, or the one of its planes.
-    void GetCursor(CursorBlock& block) const;
-    // The same block as kBlockSize bytes at block: the block field of a record.
-    void GetCursor(unsigned char* block) const;
+    void GetCursor(CursorBlock& block) const { fCursor.GetCursor(block); }
+    void GetCursor(unsigned char* block) const { fCursor.GetCursor(block); }
 
-    // The 99-byte record of a document file: the name, NUL-padded to 31 bytes, then the block.
-    void FillRecord(unsigned char* record) const;
-    // Takes a record of up to 99 bytes; missing bytes of a short (damaged) record read as zero.
+    void FillRecord(unsigned char* record) const { fCursor.FillRecord(record); }
     void ReadRecord(const unsigned char* record, size_t length);
 
-    void Write(BFile& file) const;
-    bool Read(const char*, BFile& file);
+    void Write(BFile& file) const { fCursor.Write(file); }
+    bool Read(const char* name, BFile& file);
 
-    // The cursor's array in a generated header, under its own name or under the given one.
-    void Write(FILE* file) const;
-    void Write(FILE* file, const char* arrayName) const;
-    // The same text put at out, which has room for ArraySize(nameLength) bytes; returns its
-    // end. A header of many cursors is formatted into one buffer and written in large blocks.
-    char* FormatArray(char* out, const char* arrayName, size_t nameLength) const;
-    static size_t ArraySize(size_t nameLength) { return HeaderFormat::ArraySize(nameLength); }
+    void Write(FILE* file) const { fCursor.Write(file); }
+    void Write(FILE* file, const char* arrayName) const { fCursor.Write(file, arrayName); }
+    char* FormatArray(char* out, const char* arrayName, size_t nameLength) const
+    {
+        return fCursor.FormatArray(out, arrayName, nameLength);
+    }
+    static size_t ArraySize(size_t nameLength) { return NamedCursor::ArraySize(nameLength); }
 
-    // The cursor's own number, given once when the item is made and never again, so the
-    // cursor can be found however its list changes (a copy is another cursor).
-    uint64_t Serial() const { return fSerial; }
-    // Takes count serial numbers at once; the first is returned, the others follow it.
-    static uint64_t ReserveSerials(uint64_t count);
+    uint64_t Serial() const { return fCursor.Serial(); }
+    static uint64_t ReserveSerials(uint64_t count) { return NamedCursor::ReserveSerials(count); }
 
 private:
-    struct Planes;
-    struct Extra;
-    Planes& Decoded() const;
-    // What only some cursors need (the planes, the preview), made on the first ask.
-    Extra& More() const;
-
     // A cursor of a record in store, made what ReadRecord makes of a record already.
     CursorListItem(RecordStore* store, unsigned char* record, uint64_t serial);
-    // Takes the record in store as the cursor's name and block, letting the former store go.
-    void TakeRecord(RecordStore* store, unsigned char* record);
-    // Makes a whole record in place what ReadRecord makes of one: the name ends within its
-    // field, the block is a 16 x 16, one-bit cursor whose hot spot lies inside the grid.
-    static void CheckRecord(unsigned char* record);
 
-    // While fHasBlock is set the block (in fStore) is the cursor and the planes, once made,
-    // its copy; after a plane is assigned the planes are the cursor. The name is shown from fStore
-    // until it is set again. The flags come first, so that they fill the base's last bytes.
-    bool fHasBlock;
+    // Comes first, so that it fills the base's last byte.
     mutable bool fPreviewCurrent;
-    uint64_t fSerial;
-    RecordStore* fStore;
-    const unsigned char* fBlock;
-    mutable std::unique_ptr<Extra> fExtra;
+    NamedCursor fCursor;
+    mutable std::unique_ptr<BBitmap> fPreview;
 };

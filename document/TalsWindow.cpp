@@ -9,6 +9,7 @@
 
 #include "animation/AnimateCursor.h"
 #include "animation/AnimateWin.h"
+#include "colors/ColorConstants.h"
 #include "document/CursorListItem.h"
 #include "document/CursorListView.h"
 #include "document/DocumentFile.h"
@@ -17,7 +18,6 @@
 #include "foundation/LibString.h"
 #include "kit/MainMenuBar.h"
 #include "model/BitRegion.h"
-#include "model/ColorConstants.h"
 #include "model/CursorBlocks.h"
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"

@@ -1,7 +1,7 @@
 // The magnified pixel editor of one cursor plane.
 #include "editor/BitmapEditView.h"
 
-#include "model/ColorConstants.h"
+#include "colors/ColorConstants.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
 #include "platform/interface/BWindow.h"

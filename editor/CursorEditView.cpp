@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "colors/ColorConstants.h"
 #include "editor/BitmapEditView.h"
 #include "editor/CursorEditWin.h"
 #include "kit/LibEditEntry.h"
 #include "kit/LibEditFrame.h"
-#include "model/ColorConstants.h"
 #include "model/CursorBlocks.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "colors/ColorConstants.h"
 #include "kit/LibWindow.h"
-#include "model/ColorConstants.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BButton.h"
 

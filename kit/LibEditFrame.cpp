@@ -1,8 +1,8 @@
 // Entry frames: placing the entry and its label, the bevel and the focus ring.
 #include "kit/LibEditFrame.h"
 
+#include "colors/ColorConstants.h"
 #include "kit/LibEditEntry.h"
-#include "model/ColorConstants.h"
 #include "platform/interface/BStringView.h"
 #include "platform/interface/InterfaceDefs.h"
 

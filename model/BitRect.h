@@ -17,7 +17,8 @@ public:
     BitRect& operator=(const BRect& rect);
     void SetColor(const GColor& color) { fColor = color; }
     // Fills the cell in its colour, which stays the view's high colour; with the grid on, the
-    // cell's left column and top row of pixels are left for the grid lines.
+    // cell's left column and top row of pixels are left for the grid lines. Defined in
+    // BitRectDrawing.cpp (library tallis_model_drawing).
     void Draw(BView* view, const bool& grid) const;
 
     const BRect& Rect() const { return fRect; }

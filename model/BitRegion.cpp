@@ -1,13 +1,11 @@
-// Cursor planes: shape, cells, hot spot and the conversions of the cursor data block.
+// Cursor planes: shape, cells, hot spot and the conversions of the cursor data block. Drawing is
+// in BitRegionDrawing.cpp, the message form in BitRegionMessage.cpp.
 #include "model/BitRegion.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "model/ColorConstants.h"
-#include "platform/app/BMessage.h"
-#include "platform/interface/BView.h"
-#include "platform/support/Debug.h"
+#include "colors/ColorConstants.h"
 
 namespace {
 
@@ -126,13 +124,6 @@ GColor BitRegion::GetColor(const long& row, const long& column) const
     return GColor(fCells.Get(int32(row), int32(column)));
 }
 
-void BitRegion::SetColor(const long& row, const long& column, const GColor& color, BView* view)
-{
-    fCells.Set(int32(row), int32(column), color.Color());
-    if (view != nullptr)
-        CellAt(row, column).Draw(view, fShowGrid);
-}
-
 BitRect BitRegion::CellAt(const long& row, const long& column) const
 {
     const float left = float(fOffset + fPitch * column);
@@ -173,45 +164,6 @@ BRect BitRegion::RectAt(const BPoint& cell) const
     const float left = float(fOffset + fPitch * column);
     const float top = float(fOffset + fPitch * row);
     return BRect(left, top, left + float(fPitch), top + float(fPitch));
-}
-
-void BitRegion::HotSpot(const BPoint& cell, BView* view)
-{
-    ALWAYS_ASSERT(!HasCells() || (cell.x >= 0 && cell.x < fCells.Width() && cell.y >= 0 &&
-                                  cell.y < fCells.Height()),
-                  "the hot spot must name a cell of the plane");
-    const BPoint old = fHotSpot;
-    if (view != nullptr)
-        DrawHotSpot(view, false);
-    fHotSpot.Set(float(long(cell.x)), float(long(cell.y)));
-    if (view == nullptr)
-        return;
-    DrawHotSpot(view, true);
-    // Erasing painted white over the grid lines and the old cell's edge: the view repaints
-    // that area, which also draws the new marker again.
-    view->Draw(RectAt(old));
-}
-
-void BitRegion::Draw(BView* view, BRect update) const
-{
-    if (!HasCells())
-        return;
-    for (long row = 0; row < fCells.Height(); row++) {
-        for (long column = 0; column < fCells.Width(); column++) {
-            const BitRect cell = CellAt(row, column);
-            if (cell.Rect().Intersects(update))
-                cell.Draw(view, fShowGrid);
-        }
-    }
-    DrawHotSpot(view, true);
-}
-
-void BitRegion::DrawHotSpot(BView* view, const bool& on) const
-{
-    if (!fIsCursor || !HasCells())
-        return;
-    view->SetHighColor(lib_nearest_system_color(on ? red_color : white_color));
-    view->StrokeRect(RectAt(fHotSpot), B_SOLID_HIGH);
 }
 
 void BitRegion::StoreHotSpot(long column, long row)
@@ -273,45 +225,6 @@ void BitRegion::FillFromCursor(const short& offset, const unsigned char* block)
         for (int32 column = 0; column < columns; column++) {
             const bool set = (in[2 * row + (column >> 3)] >> (7 - (column & 7))) & 1;
             fCells.Set(row, column, set ? black_color : white_color);
-        }
-    }
-}
-
-void BitRegion::FillCursorHeader(BMessage& message) const
-{
-    message.AddInt8("size", kCursorSize);
-    message.AddInt8("depth", 1);
-    message.AddInt32("hot_y", int32(fHotSpot.y));
-    message.AddInt32("hot_x", int32(fHotSpot.x));
-}
-
-void BitRegion::FillHeaderFromCursor(const BMessage& message)
-{
-    int32 row = int32(fHotSpot.y);
-    int32 column = int32(fHotSpot.x);
-    message.FindInt32("hot_y", &row);
-    message.FindInt32("hot_x", &column);
-    StoreHotSpot(column, row);
-}
-
-void BitRegion::FillCursor(const char* name, BMessage& message) const
-{
-    const rgb_color black = black_color;
-    for (int32 row = 0; row < fCells.Height(); row++) {
-        for (int32 column = 0; column < fCells.Width(); column++)
-            message.AddInt8(name, fCells.Get(row, column) == black ? 1 : 0);
-    }
-}
-
-void BitRegion::FillFromCursor(const char* name, const BMessage& message)
-{
-    // A missing entry reads as a clear bit, so a short message leaves white cells.
-    int32 entry = 0;
-    for (int32 row = 0; row < fCells.Height(); row++) {
-        for (int32 column = 0; column < fCells.Width(); column++) {
-            int8 value = 0;
-            message.FindInt8(name, entry++, &value);
-            fCells.Set(row, column, value != 0 ? black_color : white_color);
         }
     }
 }

@@ -1,6 +1,8 @@
 // One plane of a cursor: a grid of coloured cells with the hot spot, the flags that say how it
 // is drawn, and the conversions to and from the 68-byte cursor data block, its message form and
-// its preview form.
+// its preview form. The methods that take a view draw (BitRegionDrawing.cpp, library
+// tallis_model_drawing) and those that take a message fill or read one (BitRegionMessage.cpp,
+// tallis_model_message); the rest needs only the platform's support kit (tallis_model).
 #pragma once
 
 #include "model/BitRect.h"

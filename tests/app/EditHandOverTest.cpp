@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/TallisApp.h"
+#include "colors/ColorConstants.h"
 #include "document/CursorListItem.h"
 #include "document/CursorListView.h"
 #include "document/TalsWindow.h"
@@ -16,7 +17,6 @@
 #include "editor/CursorEditWin.h"
 #include "kit/LibEditEntry.h"
 #include "model/BitRegion.h"
-#include "model/ColorConstants.h"
 #include "model/CursorBlocks.h"
 #include "platform/app/AppDefs.h"
 #include "platform/display/KeyCodes.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "MakeItem.h"
+#include "colors/ColorConstants.h"
 #include "document/CursorListItem.h"
 #include "model/BitRegion.h"
-#include "model/ColorConstants.h"
 #include "model/CursorBlocks.h"
 #include "platform/interface/BView.h"
 #include "platform/testing/BitmapCanvas.h"

@@ -14,10 +14,10 @@
 #include <unistd.h>
 
 #include "TempFolder.h"
+#include "colors/ColorConstants.h"
 #include "document/CursorListItem.h"
 #include "document/DocumentFile.h"
 #include "model/BitRegion.h"
-#include "model/ColorConstants.h"
 #include "model/CursorBlocks.h"
 #include "platform/interface/BBitmap.h"
 #include "platform/storage/BFile.h"

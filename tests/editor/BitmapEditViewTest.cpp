@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/ColorConstants.h"
+#include "colors/ColorConstants.h"
 #include "model/CursorBlocks.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"

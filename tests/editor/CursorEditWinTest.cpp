@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 
+#include "colors/ColorConstants.h"
 #include "editor/BitmapEditView.h"
 #include "editor/CursorEditView.h"
 #include "model/BitRegion.h"
-#include "model/ColorConstants.h"
 #include "model/CursorBlocks.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstring>
 
+#include "colors/ColorConstants.h"
 #include "model/BitRegion.h"
-#include "model/ColorConstants.h"
 #include "platform/testing/AppRunner.h"
 
 class BWindow;

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "colors/ColorConstants.h"
 #include "kit/ActionView.h"
-#include "model/ColorConstants.h"
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BButton.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "colors/ColorConstants.h"
 #include "kit/LibEditEntry.h"
 #include "kit/LibEditFrame.h"
 #include "kit/LibEditReal.h"
-#include "model/ColorConstants.h"
 #include "platform/app/BApplication.h"
 #include "platform/display/KeyCodes.h"
 #include "platform/interface/BButton.h"

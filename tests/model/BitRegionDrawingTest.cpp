@@ -1,8 +1,8 @@
 // Drawing cursor planes: cells, the grid inset, the hot-spot marker and its moves, in pixels.
 #include <gtest/gtest.h>
 
+#include "colors/ColorConstants.h"
 #include "model/BitRegion.h"
-#include "model/ColorConstants.h"
 #include "platform/interface/BView.h"
 #include "platform/testing/BitmapCanvas.h"
 

@@ -1,8 +1,8 @@
 // Cursor planes: shape, cells, hit testing, copying and colours.
 #include <gtest/gtest.h>
 
+#include "colors/ColorConstants.h"
 #include "model/BitRegion.h"
-#include "model/ColorConstants.h"
 #include "model/GColor.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "colors/ColorConstants.h"
 #include "model/BitRegion.h"
-#include "model/ColorConstants.h"
 #include "model/CursorBlocks.h"
 #include "platform/app/BMessage.h"
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "colors/ColorConstants.h"
 #include "model/BitRegion.h"
-#include "model/ColorConstants.h"
 #include "model/CursorBlock.h"
 #include "model/CursorBlocks.h"
 #include "platform/app/AppDefs.h"

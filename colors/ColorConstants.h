@@ -1,4 +1,6 @@
-// The named colours that every window and view of the program uses.
+// The named colours that every window and view of the program uses, and the nearest colours of
+// the screen. The colours are plain values (library tallis_colors, which needs only the platform's
+// support kit); the nearest colour asks the screen (library tallis_screen_colors).
 #pragma once
 
 #include "platform/support/rgb_color.h"

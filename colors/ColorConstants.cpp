@@ -1,8 +1,5 @@
-// The named colours and the nearest colours of the screen.
-#include "model/ColorConstants.h"
-
-#include "platform/interface/BScreen.h"
-#include "platform/interface/GraphicsDefs.h"
+// The named colours.
+#include "colors/ColorConstants.h"
 
 const rgb_color black_color = {0, 0, 0, 255};
 const rgb_color red_color = {255, 0, 0, 255};
@@ -21,16 +18,3 @@ const rgb_color light_shadow_color = {194, 194, 194, 255};
 const rgb_color grey_color = {216, 216, 216, 255};
 const rgb_color light_grey_color = {242, 242, 242, 255};
 const rgb_color white_color = {255, 255, 255, 255};
-
-rgb_color lib_nearest_system_color(const rgb_color& color)
-{
-    return lib_nearest_system_color(color.red, color.green, color.blue, color.alpha);
-}
-
-rgb_color lib_nearest_system_color(unsigned char red, unsigned char green, unsigned char blue,
-                                   unsigned char alpha)
-{
-    const BScreen screen(B_MAIN_SCREEN_ID);
-    const uint8 index = screen.IndexForColor(red, green, blue, alpha);
-    return system_colors()->color_list[index];
-}
