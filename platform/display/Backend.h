@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/interface/BRegion.h"
-#include "platform/interface/Painter.h"
-#include "platform/kernel/OS.h"
+#include "platform/support/ClippingRect.h"
+#include "platform/support/PixelBuffer.h"
 #include "platform/support/SupportDefs.h"
 
 // What a native window is made as. Positions and sizes are of the window's content (what its

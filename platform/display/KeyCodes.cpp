@@ -1,7 +1,7 @@
 // The bytes of the non-printing keys.
 #include "platform/display/KeyCodes.h"
 
-#include "platform/interface/InterfaceDefs.h"
+#include "platform/support/InputDefs.h"
 
 std::string bytes_for_key(int32 key)
 {

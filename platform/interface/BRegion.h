@@ -6,16 +6,8 @@
 
 #include "platform/support/BPoint.h"
 #include "platform/support/BRect.h"
+#include "platform/support/ClippingRect.h"
 #include "platform/support/SupportDefs.h"
-
-// A rectangle of whole pixels, edges inclusive.
-struct clipping_rect
-{
-    int32 left;
-    int32 top;
-    int32 right;
-    int32 bottom;
-};
 
 class BRegion
 {
@@ -53,10 +45,3 @@ private:
 
 // The pixels that a BRect covers: those whose centres it holds.
 clipping_rect pixels_of(const BRect& rect);
-inline bool is_valid(const clipping_rect& rect)
-{
-    return rect.left <= rect.right && rect.top <= rect.bottom;
-}
-clipping_rect intersection_of(const clipping_rect& a, const clipping_rect& b);
-// The smallest rectangle holding both; an invalid one counts as nothing.
-clipping_rect union_of(const clipping_rect& a, const clipping_rect& b);

@@ -6,20 +6,11 @@
 
 #include "platform/interface/BRegion.h"
 #include "platform/interface/GraphicsDefs.h"
+#include "platform/support/PixelBuffer.h"
 #include "platform/support/SupportDefs.h"
 #include "platform/support/rgb_color.h"
 
 class BBitmap;
-
-// Pixels of 0xAARRGGBB in native byte order, rows of stride pixels (the layout of B_RGB32 and of
-// a window framebuffer).
-struct PixelBuffer
-{
-    uint32* pixels;
-    int32 width;
-    int32 height;
-    int32 stride;
-};
 
 inline uint32 pixel_for(const rgb_color& color)
 {

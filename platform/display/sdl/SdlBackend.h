@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/display/Backend.h"
+#include "platform/kernel/OS.h"
 
 class SdlBackend : public Backend
 {
