@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/storage/fd_path.h"
+#include "platform/support/AppIdentity.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ bool inside(const std::string& path, const std::string& folder)
 
 std::string documentation_folder()
 {
-    std::string folder = absolute_env("TALLIS_DOC_DIR");
+    std::string folder = absolute_env((app_identity().environmentPrefix + "_DOC_DIR").c_str());
     if (!folder.empty())
         return folder;
     const std::string exe = executable_folder();

@@ -12,8 +12,8 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -383,7 +383,7 @@ void TrackUserTime(const XEvent& x, unsigned long& userTime)
 
 // The title a window shows on the desktop. A window without one (an alert, say) would get
 // the window manager's stand-in ("Unnamed Window" and the like), so it shows the program's
-// name instead, as "Tallis" for the executable tallis.
+// name instead, with a capital first letter: "Editor" for the executable editor.
 std::string DesktopTitle(const std::string& title)
 {
     if (!title.empty())
