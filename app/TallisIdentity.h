@@ -14,6 +14,7 @@ inline AppIdentity tallis_identity()
     identity.folder = "tallis";
     identity.environmentPrefix = "TALLIS";
     identity.resourceSection = "tallis_resources";
+    identity.buildTree = TALLIS_BUILD_FOLDER;
     // A document starts with its version header, "1.0.0" and its terminating NUL.
     identity.documents.push_back({TALLIS_DOC_MIME_TYPE, "*.tals", std::string("1.0.0\0", 6)});
     return identity;

@@ -52,10 +52,9 @@ std::string documentation_folder()
     if (!folder.empty())
         return folder;
     const std::string exe = executable_folder();
-#ifdef TALLIS_BUILD_TREE
-    if (inside(exe, TALLIS_BUILD_TREE))
-        return std::string(TALLIS_BUILD_TREE) + "/share/doc";
-#endif
+    const std::string& tree = app_identity().buildTree;
+    if (!tree.empty() && inside(exe, tree))
+        return tree + "/share/doc";
     if (exe.empty())
         return "/usr/local/share/doc";
     const std::string prefix = exe.substr(0, exe.rfind('/'));

@@ -16,10 +16,11 @@ struct AppIdentity
         std::string header; // the bytes a document starts with (NULs allowed); empty for none
     };
 
-    std::string name;                    // shown in the platform's own messages
-    std::string folder;                  // under the user's cache, data and settings folders
-    std::string environmentPrefix;       // "PREFIX" for settings named PREFIX_DISPLAY...
-    std::string resourceSection;         // the ELF section that holds an executable's resources
+    std::string name;              // shown in the platform's own messages
+    std::string folder;            // under the user's cache, data and settings folders
+    std::string environmentPrefix; // "PREFIX" for settings named PREFIX_DISPLAY...
+    std::string resourceSection;   // the ELF section that holds an executable's resources
+    std::string buildTree;         // the build's folder: a program run from it reads its share/doc
     std::vector<DocumentType> documents; // content rules are tried in this order, then globs
 };
 
@@ -28,7 +29,8 @@ struct AppIdentity
 void set_app_identity(const AppIdentity& identity);
 
 // The identity the program gave. Until one is given: the executable's own name as name and
-// folder, that name in capitals as the prefix, "<name>_resources" as the section, no documents.
+// folder, that name in capitals as the prefix, "<name>_resources" as the section, no build tree
+// and no documents.
 const AppIdentity& app_identity();
 
 // The program's environment setting PREFIX_<setting>, or null when it is unset.
