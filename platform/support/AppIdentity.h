@@ -29,7 +29,7 @@ struct AppIdentity
 void set_app_identity(const AppIdentity& identity);
 
 // The identity the program gave. Until one is given: the executable's own name as name and
-// folder, that name in capitals as the prefix, "<name>_resources" as the section, no build tree
+// folder, that name in upper case as the prefix, "<name>_resources" as the section, no build tree
 // and no documents.
 const AppIdentity& app_identity();
 
