@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -560,16 +559,7 @@ void SdlBackend::State::OpenInputMethod()
     if (!x11::XWindowOf(windows.begin()->second, display, xwindow))
         return;
     inputMethodTried = true;
-    // As SDL does for its own: Xlib's input method takes the locale of the user's environment
-    // (the program itself runs in the C locale) and the user's XMODIFIERS, put back by now.
-    const std::string locale = setlocale(LC_CTYPE, nullptr);
-    setlocale(LC_CTYPE, "");
-    const char* before = XSetLocaleModifiers(nullptr);
-    const std::string modifiers = before != nullptr ? before : "";
-    XSetLocaleModifiers("");
-    inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
-    XSetLocaleModifiers(modifiers.c_str());
-    setlocale(LC_CTYPE, locale.c_str());
+    inputMethod = x11::OpenInputMethod(display);
     if (inputMethod == nullptr)
         return;
     for (const auto& entry : windows)
@@ -586,8 +576,7 @@ void SdlBackend::State::MakeContext(int32 id, SDL_Window* window)
     Window xwindow = 0;
     if (inputMethod == nullptr || !x11::XWindowOf(window, display, xwindow))
         return;
-    XIC context = XCreateIC(inputMethod, XNClientWindow, xwindow, XNFocusWindow, xwindow,
-                            XNInputStyle, XIMPreeditNothing | XIMStatusNothing, nullptr);
+    XIC context = x11::CreateInputContext(inputMethod, xwindow);
     if (context == nullptr)
         return;
     contexts[id] = context;

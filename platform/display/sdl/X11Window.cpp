@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -252,6 +254,27 @@ void MapRaised(Display* display, Window xwindow)
 {
     XMapRaised(display, xwindow);
     XFlush(display);
+}
+
+XIM OpenInputMethod(Display* display)
+{
+    // As SDL does for its own: Xlib's input method takes the locale of the user's environment
+    // (the program itself runs in the C locale) and the user's XMODIFIERS, put back by now.
+    const std::string locale = setlocale(LC_CTYPE, nullptr);
+    setlocale(LC_CTYPE, "");
+    const char* before = XSetLocaleModifiers(nullptr);
+    const std::string modifiers = before != nullptr ? before : "";
+    XSetLocaleModifiers("");
+    XIM inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
+    XSetLocaleModifiers(modifiers.c_str());
+    setlocale(LC_CTYPE, locale.c_str());
+    return inputMethod;
+}
+
+XIC CreateInputContext(XIM inputMethod, Window xwindow)
+{
+    return XCreateIC(inputMethod, XNClientWindow, xwindow, XNFocusWindow, xwindow, XNInputStyle,
+                     XIMPreeditNothing | XIMStatusNothing, nullptr);
 }
 
 } // namespace x11

@@ -1,6 +1,7 @@
 // What the SDL backend asks of X11 and its window manager directly, for what SDL does not do:
 // the hints a window gives the window manager, the window's state as the manager keeps it, the
-// activation request, and the handling of errors about windows that have gone.
+// activation request, the handling of errors about windows that have gone, and the opening of
+// Xlib's own input method.
 #pragma once
 
 #include <SDL.h>
@@ -40,5 +41,12 @@ void Activate(Display* display, Window xwindow, unsigned long userTime, Window f
 
 // Maps the window again above the others: the standard way back from an icon.
 void MapRaised(Display* display, Window xwindow);
+
+// Opens Xlib's own input method on the display in the user's locale and XMODIFIERS (the
+// program runs in the C locale), or returns null.
+XIM OpenInputMethod(Display* display);
+
+// An input context of the window that composes text without showing anything of its own.
+XIC CreateInputContext(XIM inputMethod, Window xwindow);
 
 } // namespace x11
