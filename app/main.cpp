@@ -1,8 +1,7 @@
 // The program's entry point.
 #include "app/CommandLine.h"
 #include "app/TallisApp.h"
-#include "platform/display/ComposeCache.h"
-#include "platform/display/InputMethodDeferral.h"
+#include "app/TallisIdentity.h"
 
 int main(int argc, char** argv)
 {
@@ -10,9 +9,7 @@ int main(int argc, char** argv)
     const CommandLine line(argc, argv);
     if (line.WhatToDo() != CommandLine::kRunProgram)
         return line.Answer();
-    // While the program is still one thread: they set environment variables.
-    keep_compose_table();
-    defer_input_method();
+    set_app_identity(tallis_identity());
     BApplication::SetArguments(line.Documents());
     TallisApp* app = new TallisApp;
     app->Run();

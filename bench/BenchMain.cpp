@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/TallisIdentity.h"
+
 namespace {
 
 // Keeps every figure (milliseconds, whatever unit its benchmark reports in) and every counter.
@@ -344,6 +346,7 @@ std::string TakeFlag(int& argc, char** argv, const char* name)
 
 int main(int argc, char** argv)
 {
+    set_app_identity(tallis_identity());
     const std::string startupPath = TakeFlag(argc, argv, "startup");
     const std::string markdownPath = TakeFlag(argc, argv, "markdown");
     const std::string detailsPath = TakeFlag(argc, argv, "details");

@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include "app/TallisIdentity.h"
 #include "document/ArrayNamer.h"
 #include "document/DocumentFormat.h"
 #include "document/HeaderFile.h"
@@ -386,6 +387,7 @@ int Generate(const char* document, BFile& file, const std::string& target)
 
 int main(int argc, char** argv)
 {
+    set_app_identity(tallis_identity());
     const char* document = nullptr;
     const char* output = nullptr;
     for (int i = 1; i < argc; i++) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/storage/FindDirectory.h"
+#include "platform/support/AppIdentity.h"
 
 bool keep_compose_table()
 {
@@ -21,7 +22,7 @@ bool keep_compose_table()
     BPath cache;
     if (find_directory(B_USER_CACHE_DIRECTORY, &cache, true) != B_OK)
         return false;
-    const std::string program = std::string(cache.Path()) + "/tallis";
+    const std::string program = std::string(cache.Path()) + "/" + app_identity().folder;
     const std::string folder = program + "/compose";
     mkdir(program.c_str(), 0700);
     if (mkdir(folder.c_str(), 0700) != 0 &&

@@ -5,7 +5,7 @@
 // ($XCOMPOSECACHE) or in ~/.compose-cache when that folder exists, which it never makes.
 #pragma once
 
-// Tells Xlib to keep the table in the program's cache folder ($XDG_CACHE_HOME/tallis/compose,
+// Tells Xlib to keep the table in the program's cache folder ($XDG_CACHE_HOME/<folder>/compose,
 // made when missing) unless the user keeps one already ($XCOMPOSECACHE set, or
 // ~/.compose-cache). The same table is built from the same file either way: only the time to
 // read it changes. Xlib keeps none for root, whatever folder it is given (it neither writes nor

@@ -13,11 +13,14 @@
 #include "platform/app/BMessage.h"
 #include "platform/app/BMessenger.h"
 #include "platform/app/MessagePrivate.h"
+#include "platform/display/ComposeCache.h"
+#include "platform/display/InputMethodDeferral.h"
 #include "platform/display/headless/HeadlessBackend.h"
 #include "platform/display/sdl/SdlBackend.h"
 #include "platform/interface/GraphicsDefs.h"
 #include "platform/storage/entry_paths.h"
 #include "platform/storage/entry_ref.h"
+#include "platform/support/AppIdentity.h"
 #include "platform/support/Debug.h"
 
 namespace {
@@ -34,9 +37,14 @@ DisplayServer::BackendFactory gFactory;
 
 std::unique_ptr<Backend> DefaultBackend()
 {
-    const char* display = getenv("TALLIS_DISPLAY");
+    const char* display = app_setting("DISPLAY");
     if (display != nullptr && strcmp(display, "headless") == 0)
         return std::unique_ptr<Backend>(new HeadlessBackend(1024, 768));
+    // Before SDL opens the display in the server's thread, while the program is still one
+    // thread (the application's constructor starts the server first): both set environment
+    // variables that Xlib reads as the display and its input method open.
+    keep_compose_table();
+    defer_input_method();
     return make_sdl_backend();
 }
 

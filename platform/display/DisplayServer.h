@@ -31,7 +31,7 @@ public:
     typedef std::function<std::unique_ptr<Backend>()> BackendFactory;
 
     // The backend the next server starts with. Without one the server uses SDL, or the in-memory
-    // screen when TALLIS_DISPLAY is "headless".
+    // screen when the program's setting <PREFIX>_DISPLAY is "headless".
     static void SetBackendFactory(BackendFactory factory);
     // Starts the server's thread, if it is not running, and returns at once.
     static void Start();

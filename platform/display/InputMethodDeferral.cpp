@@ -4,10 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/support/AppIdentity.h"
+
 namespace {
 
 // No input method server is ever called this, so Xlib's XOpenIM gives up at once.
-const char kNoInputMethod[] = "@im=tallis-text-input-not-yet-needed";
+std::string no_input_method()
+{
+    return "@im=" + app_identity().folder + "-text-input-not-yet-needed";
+}
 
 bool gDeferred = false;
 std::string gUserModifiers;
@@ -36,7 +41,7 @@ bool defer_input_method()
     if ((module != nullptr && *module != '\0') || !names_own_input_method(modifiers))
         return false;
     gUserModifiers = modifiers != nullptr ? modifiers : "";
-    gDeferred = setenv("XMODIFIERS", kNoInputMethod, 1) == 0;
+    gDeferred = setenv("XMODIFIERS", no_input_method().c_str(), 1) == 0;
     return gDeferred;
 }
 

@@ -46,7 +46,7 @@ void BBox::Draw(BRect)
     float baseline = 0;
     float labelWidth = 0;
     if (!fLabel.empty()) {
-        // The top edge runs through the middle of the label's capitals.
+        // The top edge runs through the middle of the label's capital letters.
         baseline = std::ceil(height.ascent);
         edge.top = std::floor(baseline - height.ascent * 0.35f);
         labelWidth = StringWidth(fLabel.c_str());

@@ -15,6 +15,7 @@
 #include "platform/interface/FallbackFont.h"
 #include "platform/interface/FontMatchCache.h"
 #include "platform/storage/FindDirectory.h"
+#include "platform/support/AppIdentity.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -196,7 +197,8 @@ void FontEngine::EnsureStarted()
         fState->library = nullptr;
     BPath cache;
     if (find_directory(B_USER_CACHE_DIRECTORY, &cache, true) == B_OK)
-        fState->cachePath = std::string(cache.Path()) + "/tallis/font-matches";
+        fState->cachePath =
+            std::string(cache.Path()) + "/" + app_identity().folder + "/font-matches";
     if (LoadMatches())
         return;
     EnsureConfiguration();

@@ -12,9 +12,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/support/AppIdentity.h"
+
 namespace {
 
-const char kHeading[] = "tallis font matches 1";
+// The first line names the program, whose folder the file lives in, and the file's layout.
+std::string heading()
+{
+    return app_identity().folder + " font matches 1";
+}
 
 // What fontconfig reads from the environment, directly or through the folders it expands.
 const char* const kEnvironment[] = {
@@ -140,7 +146,7 @@ bool WriteWhole(int fd, const std::string& text)
 
 bool FontMatchCache::Save(const std::string& path, const Contents& contents)
 {
-    std::string text = std::string(kHeading) + "\t" + Escape(contents.version) + "\n";
+    std::string text = heading() + "\t" + Escape(contents.version) + "\n";
     for (const char* name : kEnvironment)
         text += std::string("E\t") + name + "\t" + ValueOf(name) + "\n";
     for (const std::string& watched : contents.watched)
@@ -186,7 +192,7 @@ bool FontMatchCache::Load(const std::string& path, const std::string& version, C
         start = end + 1;
         std::string plain;
         if (first) {
-            if (fields.size() != 2 || fields[0] != kHeading || !Unescape(fields[1], &plain) ||
+            if (fields.size() != 2 || fields[0] != heading() || !Unescape(fields[1], &plain) ||
                 plain != version)
                 return false;
         } else if (fields[0] == "E") {

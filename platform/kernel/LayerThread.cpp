@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/kernel/ThreadControl.h"
+#include "platform/support/AppIdentity.h"
 
 namespace {
 
@@ -65,6 +66,6 @@ bool snooze_sleeps()
 
 void layer_fatal(const char* reason)
 {
-    fprintf(stderr, "Tallis platform: %s\n", reason);
+    fprintf(stderr, "%s platform: %s\n", app_identity().name.c_str(), reason);
     abort();
 }

@@ -7,10 +7,10 @@
 #include "platform/interface/BBitmap.h"
 #include "platform/storage/AppResources.h"
 #include "platform/storage/AppResourcesElf.h"
+#include "platform/support/AppIdentity.h"
 
 namespace {
 
-const char* const kSectionName = "tallis_resources";
 const type_code kVersionAttrType = 'APPV';
 
 const char* VersionName(version_kind kind)
@@ -50,7 +50,7 @@ status_t BAppFileInfo::SetTo(BFile* file)
     // A file that is not an executable, or whose resources are damaged, has none; it is still
     // a file whose version record can be set.
     std::string section;
-    if (read_elf_section(file, kSectionName, &section) == B_OK) {
+    if (read_elf_section(file, app_identity().resourceSection.c_str(), &section) == B_OK) {
         std::unique_ptr<AppResources> resources(new AppResources);
         if (resources->Unflatten(section.data(), section.size()) == B_OK)
             fResources = std::move(resources);

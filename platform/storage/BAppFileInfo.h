@@ -46,9 +46,9 @@ struct version_info
     char long_info[256];
 };
 
-// The resources are read from the "tallis_resources" section of an ELF executable (64-bit or
-// 32-bit, little-endian), found through its section headers; any other file, or an executable
-// without the section, simply has none. A version record set later lives in an extended
+// The resources are read from the program's resource section (AppIdentity.h) of an ELF executable
+// (64-bit or 32-bit, little-endian), found through its section headers; any other file, or an
+// executable without the section, simply has none. A version record set later lives in an extended
 // attribute of the file ("user.app_version", "user.system_version") and is read in preference
 // to the one the executable was built with. Nothing else is ever written: the bytes of a
 // running executable cannot be (Linux refuses with ETXTBSY), so the file may be open read-only.

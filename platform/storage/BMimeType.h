@@ -8,7 +8,7 @@
 
 class BMessage;
 
-// The facts live in a small store of this user's ($XDG_DATA_HOME/tallis/mime, one file per
+// The facts live in a small store of this user's ($XDG_DATA_HOME/<folder>/mime, one file per
 // type), read by MimeSniffer when a file carries no type attribute. The store is ours: the
 // desktop's own database is described by the installed shared-mime-info file.
 class BMimeType

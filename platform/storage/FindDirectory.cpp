@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/storage/fd_path.h"
+#include "platform/support/AppIdentity.h"
 
 namespace {
 
@@ -47,14 +48,13 @@ bool inside(const std::string& path, const std::string& folder)
 
 std::string documentation_folder()
 {
-    std::string folder = absolute_env("TALLIS_DOC_DIR");
+    std::string folder = absolute_env((app_identity().environmentPrefix + "_DOC_DIR").c_str());
     if (!folder.empty())
         return folder;
     const std::string exe = executable_folder();
-#ifdef TALLIS_BUILD_TREE
-    if (inside(exe, TALLIS_BUILD_TREE))
-        return std::string(TALLIS_BUILD_TREE) + "/share/doc";
-#endif
+    const std::string& tree = app_identity().buildTree;
+    if (!tree.empty() && inside(exe, tree))
+        return tree + "/share/doc";
     if (exe.empty())
         return "/usr/local/share/doc";
     const std::string prefix = exe.substr(0, exe.rfind('/'));

@@ -18,7 +18,7 @@ enum directory_which
     B_USER_CACHE_DIRECTORY,
     // Where the documentation of installed programs lives: <prefix>/share/doc beside the
     // running executable's bin folder, or the build tree's share/doc when the program runs from
-    // the build tree. $TALLIS_DOC_DIR overrides both.
+    // the build tree. The program's setting <PREFIX>_DOC_DIR (AppIdentity.h) overrides both.
     B_COMMON_DOCUMENTATION_DIRECTORY,
     // $TMPDIR, else /tmp.
     B_SYSTEM_TEMP_DIRECTORY,

@@ -1,4 +1,4 @@
-// The built-in rules: a document of this system starts with its "1.0.0" version header.
+// The built-in rules are the program's own document types (AppIdentity.h), then the store's.
 #include "platform/storage/MimeSniffer.h"
 
 #include <cerrno>
@@ -13,29 +13,9 @@
 #include "platform/storage/MimeStore.h"
 #include "platform/storage/StorageDefs.h"
 #include "platform/storage/fd_path.h"
+#include "platform/support/AppIdentity.h"
 
 namespace {
-
-struct ContentRule
-{
-    const char* type;
-    const char* bytes;
-    size_t length;
-};
-
-struct NameRule
-{
-    const char* type;
-    const char* pattern;
-};
-
-const ContentRule kContentRules[] = {
-    {"text/x-tals", "1.0.0\0", 6},
-};
-
-const NameRule kNameRules[] = {
-    {"text/x-tals", "*.tals"},
-};
 
 status_t give(const char* found, char* type)
 {
@@ -78,10 +58,12 @@ status_t MimeSniffer::Sniff(const char* leafName, const void* head, size_t headL
 {
     if (type == nullptr)
         return B_BAD_VALUE;
-    for (const ContentRule& rule : kContentRules) {
-        if (head != nullptr && headLength >= rule.length &&
-            memcmp(head, rule.bytes, rule.length) == 0)
-            return give(rule.type, type);
+    const std::vector<AppIdentity::DocumentType>& documents = app_identity().documents;
+    for (const AppIdentity::DocumentType& document : documents) {
+        const std::string& header = document.header;
+        if (!header.empty() && head != nullptr && headLength >= header.size() &&
+            memcmp(head, header.data(), header.size()) == 0)
+            return give(document.type.c_str(), type);
     }
     const auto stored = MimeStore::All();
     if (head != nullptr) {
@@ -92,9 +74,9 @@ status_t MimeSniffer::Sniff(const char* leafName, const void* head, size_t headL
     }
     if (leafName == nullptr)
         return B_ENTRY_NOT_FOUND;
-    for (const NameRule& rule : kNameRules) {
-        if (fnmatch(rule.pattern, leafName, FNM_CASEFOLD) == 0)
-            return give(rule.type, type);
+    for (const AppIdentity::DocumentType& document : documents) {
+        if (!document.glob.empty() && fnmatch(document.glob.c_str(), leafName, FNM_CASEFOLD) == 0)
+            return give(document.type.c_str(), type);
     }
     for (const MimeStore::Entry& entry : *stored) {
         for (const std::string& glob : entry.record.globs) {
@@ -105,8 +87,7 @@ status_t MimeSniffer::Sniff(const char* leafName, const void* head, size_t headL
     return B_ENTRY_NOT_FOUND;
 }
 
-status_t MimeSniffer::ParseRule(const char* rule, std::vector<Clause>* clauses,
-                                std::string* error)
+status_t MimeSniffer::ParseRule(const char* rule, std::vector<Clause>* clauses, std::string* error)
 {
     if (rule == nullptr || clauses == nullptr)
         return refuse(error, "no rule");

@@ -16,6 +16,7 @@
 
 #include "platform/storage/FindDirectory.h"
 #include "platform/storage/SafeSave.h"
+#include "platform/support/AppIdentity.h"
 
 namespace {
 
@@ -122,7 +123,8 @@ std::string MimeStore::Folder()
 {
     BPath data;
     find_directory(B_USER_DATA_DIRECTORY, &data);
-    return std::string(data.Path() != nullptr ? data.Path() : "/tmp") + "/tallis/mime";
+    return std::string(data.Path() != nullptr ? data.Path() : "/tmp") + "/" +
+           app_identity().folder + "/mime";
 }
 
 status_t MimeStore::Read(const std::string& type, MimeRecord* record)

@@ -21,7 +21,7 @@ struct MimeRecord
 class MimeStore
 {
 public:
-    // $XDG_DATA_HOME/tallis/mime (else ~/.local/share/tallis/mime); made on the first write.
+    // $XDG_DATA_HOME/<folder>/mime (else ~/.local/share/<folder>/mime); made on the first write.
     static std::string Folder();
     // B_ENTRY_NOT_FOUND when the store knows nothing of the type. The type must be valid
     // (BMimeType::IsValid): it names a file of the store.

@@ -3,9 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -13,7 +11,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -22,6 +19,7 @@
 
 #include "platform/display/InputMethodDeferral.h"
 #include "platform/display/KeyCodes.h"
+#include "platform/display/sdl/X11Window.h"
 #include "platform/interface/InterfaceDefs.h"
 
 namespace {
@@ -168,222 +166,9 @@ void store_pixel(Uint8* at, int bytes, Uint32 value)
     }
 }
 
-XErrorHandler gOtherXErrorHandler = nullptr;
-// The resource of the last error forgiven, so that a window drawn into again and again after it
-// has gone is told of once, not at every frame.
-std::atomic<unsigned long> gLastForgiven{0};
-
-// Whether an error only says that a request named a window that has just gone, or one that is
-// no longer shown: SDL ends its waits by sending an event to one of its windows (from the
-// waking thread's own connection), asks where a window's frame lies (XTranslateCoordinates,
-// through the window manager's frame when it moves one and as it reads every ConfigureNotify),
-// and draws, focuses and maps, all of which can meet a window that our own destruction, the
-// window manager tearing down its frame, or another program has just taken away. Such a request
-// did nothing to a window that is not there, so nothing is lost.
-bool AboutAGoneWindow(const XErrorEvent& error)
-{
-    switch (error.error_code) {
-    case BadWindow:
-    case BadDrawable:
-        return true;
-    case BadMatch:
-        // The window is no longer viewable: unmapped, or its frame is being destroyed.
-        return error.request_code == X_SetInputFocus;
-    default:
-        return false;
-    }
-}
-
-// Xlib's default handler ends the program at any error (often only as SDL closes its
-// connections at the end, when the last answers are read). Errors about gone windows are
-// forgiven and told of on the standard error, but for the wake-ups, which meet a window being
-// destroyed in the ordinary course; every other error goes on as before.
-int IgnoreErrorsAboutGoneWindows(Display* display, XErrorEvent* error)
-{
-    if (!AboutAGoneWindow(*error))
-        return gOtherXErrorHandler != nullptr ? gOtherXErrorHandler(display, error) : 0;
-    if (error->request_code != X_SendEvent &&
-        gLastForgiven.exchange(error->resourceid) != error->resourceid) {
-        fprintf(stderr,
-                "%s: X error %d of request %d.%d about window 0x%lx, gone or no longer shown: "
-                "ignored.\n",
-                program_invocation_short_name, int(error->error_code), int(error->request_code),
-                int(error->minor_code), error->resourceid);
-    }
-    return 0;
-}
-
-void HandleXErrors()
-{
-    const XErrorHandler other = XSetErrorHandler(IgnoreErrorsAboutGoneWindows);
-    if (other != IgnoreErrorsAboutGoneWindows)
-        gOtherXErrorHandler = other;
-}
-
-// SDL hides a window before it destroys it, and waits until X tells that the window has been
-// unmapped; of a window that has gone X tells nothing more, so that word is queued first (SDL
-// drops it, as of a window it no longer knows, when it does not wait for it).
-void DestroyGoneWindow(SDL_Window* window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-        XEvent unmapped;
-        std::memset(&unmapped, 0, sizeof(unmapped));
-        unmapped.xunmap.type = UnmapNotify;
-        unmapped.xunmap.display = info.info.x11.display;
-        unmapped.xunmap.event = info.info.x11.window;
-        unmapped.xunmap.window = info.info.x11.window;
-        XPutBackEvent(info.info.x11.display, &unmapped);
-    }
-    SDL_DestroyWindow(window);
-}
-
-// A window's frame names where its content goes; the window manager puts its title bar and
-// borders around that, not at that place (static gravity, on X11).
-void KeepContentAt(SDL_Window* window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return;
-    Display* display = info.info.x11.display;
-    XSizeHints* hints = XAllocSizeHints();
-    if (hints == nullptr)
-        return;
-    long supplied = 0;
-    XGetWMNormalHints(display, info.info.x11.window, hints, &supplied);
-    hints->flags |= PWinGravity;
-    hints->win_gravity = StaticGravity;
-    XSetWMNormalHints(display, info.info.x11.window, hints);
-    XFree(hints);
-}
-
-// What the window manager offers for a framed window (the Motif hints that window managers
-// read): a window that may not be resized, zoomed or minimised gets no button for it.
-void OfferActions(SDL_Window* window, const NativeWindowSetup& setup)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return;
-    enum
-    {
-        kFunctions = 1 << 0,
-        kDecorations = 1 << 1,
-        // What the window may do.
-        kResize = 1 << 1,
-        kMove = 1 << 2,
-        kMinimize = 1 << 3,
-        kMaximize = 1 << 4,
-        kClose = 1 << 5,
-        // What its frame shows: window managers that draw buttons for what the window may not
-        // do (Openbox among them) leave them out when the decorations say so.
-        kBorder = 1 << 1,
-        kResizeHandle = 1 << 2,
-        kTitle = 1 << 3,
-        kMenu = 1 << 4,
-        kMinimizeButton = 1 << 5,
-        kMaximizeButton = 1 << 6,
-    };
-    long hints[5] = {kFunctions | kDecorations, kMove, kBorder | kTitle | kMenu, 0, 0};
-    if (setup.closable)
-        hints[1] |= kClose;
-    if (setup.resizable) {
-        hints[1] |= kResize;
-        hints[2] |= kResizeHandle;
-    }
-    if (setup.minimizable) {
-        hints[1] |= kMinimize;
-        hints[2] |= kMinimizeButton;
-    }
-    if (setup.resizable && setup.zoomable) {
-        hints[1] |= kMaximize;
-        hints[2] |= kMaximizeButton;
-    }
-    Display* display = info.info.x11.display;
-    const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(hints), 5);
-}
-
-// The window that another belongs to (a dialog's document window), or none: window managers keep
-// a window above the one it is transient for, raise it with that one and place it over it.
-void KeepAbove(SDL_Window* window, SDL_Window* owner)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return;
-    Display* display = info.info.x11.display;
-    SDL_SysWMinfo ownerInfo;
-    SDL_VERSION(&ownerInfo.version);
-    if (owner != nullptr && SDL_GetWindowWMInfo(owner, &ownerInfo) &&
-        ownerInfo.subsystem == SDL_SYSWM_X11)
-        XSetTransientForHint(display, info.info.x11.window, ownerInfo.info.x11.window);
-    else
-        XDeleteProperty(display, info.info.x11.window, XA_WM_TRANSIENT_FOR);
-}
-
-// The X display and window under an SDL window, or false off X11.
-bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return false;
-    display = info.info.x11.display;
-    xwindow = info.info.x11.window;
-    return true;
-}
-
-// Whether the window manager keeps the window as an icon, as it says on the window itself
-// (WM_STATE, or the hidden state of managers that only keep that). SDL's own flag follows the
-// property events it has read so far, which may not yet include the minimising.
-bool IsIconic(Display* display, Window xwindow)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const Atom wmState = XInternAtom(display, "WM_STATE", False);
-    bool iconic = false;
-    if (XGetWindowProperty(display, xwindow, wmState, 0, 1, False, wmState, &type, &format, &count,
-                           &after, &data) == Success &&
-        data != nullptr) {
-        iconic = format == 32 && count == 1 && reinterpret_cast<long*>(data)[0] == IconicState;
-    }
-    if (data != nullptr)
-        XFree(data);
-    if (iconic)
-        return true;
-    data = nullptr;
-    const Atom hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
-    if (XGetWindowProperty(display, xwindow, XInternAtom(display, "_NET_WM_STATE", False), 0, 64,
-                           False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-        data != nullptr && format == 32) {
-        const long* atoms = reinterpret_cast<long*>(data);
-        iconic = std::find(atoms, atoms + count, long(hidden)) != atoms + count;
-    }
-    if (data != nullptr)
-        XFree(data);
-    return iconic;
-}
-
-// Keeps the X server time of the user's last key or button press, which SDL reads but does
-// not pass on: the X events reach the program only as system events (see the event filter).
-void TrackUserTime(const XEvent& x, unsigned long& userTime)
-{
-    if (x.type == KeyPress)
-        userTime = x.xkey.time;
-    else if (x.type == ButtonPress)
-        userTime = x.xbutton.time;
-}
-
 // The title a window shows on the desktop. A window without one (an alert, say) would get
 // the window manager's stand-in ("Unnamed Window" and the like), so it shows the program's
-// name instead, as "Tallis" for the executable tallis.
+// name instead, with a capital first letter: "Editor" for the executable editor.
 std::string DesktopTitle(const std::string& title)
 {
     if (!title.empty())
@@ -425,7 +210,7 @@ struct SdlBackend::State
     int32 screenWidth = 0;
     int32 screenHeight = 0;
     // The X server time of the user's last key or button press (0 before the first); written
-    // by TrackUserTime on the thread that reads the events.
+    // by x11::TrackUserTime on the thread that reads the events.
     unsigned long userTime = 0;
 
     // The input method that waited for the first text field (InputMethodDeferral.h): wanted
@@ -498,7 +283,7 @@ struct SdlBackend::State
             if (SDL_Window* window = WindowFor(id)) {
                 ids.erase(SDL_GetWindowID(window));
                 windows.erase(id);
-                DestroyGoneWindow(window);
+                x11::DestroyGoneWindow(window);
             }
             events.push_back(Make(DisplayEventType::CloseRequested, id));
         }
@@ -520,7 +305,7 @@ struct SdlBackend::State
         const XEvent& x = message->msg.x11.event;
         if (x.type == DestroyNotify)
             state->destroyed.push_back(x.xdestroywindow.window);
-        TrackUserTime(x, state->userTime);
+        x11::TrackUserTime(x, state->userTime);
         return x.type == KeyPress && state->inputMethod != nullptr ? 1 : 0;
     }
 
@@ -771,19 +556,10 @@ void SdlBackend::State::OpenInputMethod()
         return;
     Display* display = nullptr;
     Window xwindow = 0;
-    if (!XWindowOf(windows.begin()->second, display, xwindow))
+    if (!x11::XWindowOf(windows.begin()->second, display, xwindow))
         return;
     inputMethodTried = true;
-    // As SDL does for its own: Xlib's input method takes the locale of the user's environment
-    // (the program itself runs in the C locale) and the user's XMODIFIERS, put back by now.
-    const std::string locale = setlocale(LC_CTYPE, nullptr);
-    setlocale(LC_CTYPE, "");
-    const char* before = XSetLocaleModifiers(nullptr);
-    const std::string modifiers = before != nullptr ? before : "";
-    XSetLocaleModifiers("");
-    inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
-    XSetLocaleModifiers(modifiers.c_str());
-    setlocale(LC_CTYPE, locale.c_str());
+    inputMethod = x11::OpenInputMethod(display);
     if (inputMethod == nullptr)
         return;
     for (const auto& entry : windows)
@@ -798,10 +574,9 @@ void SdlBackend::State::MakeContext(int32 id, SDL_Window* window)
 {
     Display* display = nullptr;
     Window xwindow = 0;
-    if (inputMethod == nullptr || !XWindowOf(window, display, xwindow))
+    if (inputMethod == nullptr || !x11::XWindowOf(window, display, xwindow))
         return;
-    XIC context = XCreateIC(inputMethod, XNClientWindow, xwindow, XNFocusWindow, xwindow,
-                            XNInputStyle, XIMPreeditNothing | XIMStatusNothing, nullptr);
+    XIC context = x11::CreateInputContext(inputMethod, xwindow);
     if (context == nullptr)
         return;
     contexts[id] = context;
@@ -973,7 +748,7 @@ status_t SdlBackend::Open(std::string& error)
         return B_ERROR;
     // Before SDL starts: it keeps the handler it finds and puts it back as it quits, when its
     // connections are closed and the last errors they hold are read.
-    HandleXErrors();
+    x11::HandleXErrors();
     const int initialised = SDL_Init(SDL_INIT_VIDEO);
     // SDL has read XMODIFIERS as it opened the display (and opened no input method when it was
     // hidden): the user's own goes back at once.
@@ -1090,9 +865,9 @@ bool SdlBackend::CreateWindow(int32 id, const NativeWindowSetup& setup)
                          std::max(setup.width, int32(1)), std::max(setup.height, int32(1)), flags);
     if (window == nullptr)
         return false;
-    KeepContentAt(window);
+    x11::KeepContentAt(window);
     if (setup.bordered)
-        OfferActions(window, setup);
+        x11::OfferActions(window, setup);
     fState->windows[id] = window;
     fState->ids[SDL_GetWindowID(window)] = id;
     SDL_SysWMinfo info;
@@ -1139,7 +914,7 @@ void SdlBackend::RaiseWindow(int32 id)
     SDL_Window* window = fState->WindowFor(id);
     Display* display = nullptr;
     Window xwindow = 0;
-    if (!XWindowOf(window, display, xwindow)) {
+    if (!x11::XWindowOf(window, display, xwindow)) {
         if (window != nullptr)
             SDL_RaiseWindow(window);
         return;
@@ -1152,20 +927,8 @@ void SdlBackend::RaiseWindow(int32 id)
     // request too.
     Display* focusDisplay = nullptr;
     Window focused = 0;
-    XWindowOf(SDL_GetKeyboardFocus(), focusDisplay, focused);
-    XEvent request;
-    std::memset(&request, 0, sizeof request);
-    request.xclient.type = ClientMessage;
-    request.xclient.window = xwindow;
-    request.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    request.xclient.format = 32;
-    request.xclient.data.l[0] = 1; // From an application.
-    request.xclient.data.l[1] = long(fState->userTime);
-    request.xclient.data.l[2] = long(focused);
-    XRaiseWindow(display, xwindow);
-    XSendEvent(display, DefaultRootWindow(display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &request);
-    XFlush(display);
+    x11::XWindowOf(SDL_GetKeyboardFocus(), focusDisplay, focused);
+    x11::Activate(display, xwindow, fState->userTime, focused);
 }
 
 void SdlBackend::RestoreWindow(int32 id)
@@ -1176,14 +939,14 @@ void SdlBackend::RestoreWindow(int32 id)
     SDL_Window* window = fState->WindowFor(id);
     Display* display = nullptr;
     Window xwindow = 0;
-    if (!XWindowOf(window, display, xwindow)) {
+    if (!x11::XWindowOf(window, display, xwindow)) {
         if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0)
             SDL_RestoreWindow(window);
         return;
     }
-    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0 || IsIconic(display, xwindow)) {
-        XMapRaised(display, xwindow);
-        XFlush(display);
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0 ||
+        x11::IsIconic(display, xwindow)) {
+        x11::MapRaised(display, xwindow);
     }
 }
 
@@ -1225,7 +988,7 @@ void SdlBackend::SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 
 void SdlBackend::SetOwner(int32 id, int32 owner)
 {
     if (SDL_Window* window = fState->WindowFor(id))
-        KeepAbove(window, owner != 0 ? fState->WindowFor(owner) : nullptr);
+        x11::KeepAbove(window, owner != 0 ? fState->WindowFor(owner) : nullptr);
 }
 
 void SdlBackend::Present(int32 id, const PixelBuffer& buffer,

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/TallisIdentity.h"
 #include "kit/ActionView.h"
 #include "kit/LibEditEntry.h"
 #include "kit/LibEditFrame.h"
@@ -220,6 +221,7 @@ public:
 
 int main()
 {
+    set_app_identity(tallis_identity());
     ShowcaseApp app;
     app.Run();
     return 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/TallisIdentity.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
@@ -69,6 +70,7 @@ public:
 
 int main()
 {
+    set_app_identity(tallis_identity());
     if (const char* timeout = getenv("LAUNCH_PROBE_HAND_OVER"))
         BApplication::SetHandOverTime(strtoll(timeout, nullptr, 10));
     LaunchProbe* probe = new LaunchProbe;

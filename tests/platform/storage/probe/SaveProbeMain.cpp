@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/TallisIdentity.h"
 #include "document/CursorListItem.h"
 #include "document/DocumentFile.h"
 #include "platform/storage/SafeSave.h"
@@ -84,6 +85,7 @@ void save_in_child(const char* path, const BList& cursors, int32 kill, size_t af
 
 int main(int argc, char** argv)
 {
+    set_app_identity(tallis_identity());
     if (argc != 3) {
         fprintf(stderr, "usage: %s <file> <cursors>\n", argv[0]);
         return 2;
