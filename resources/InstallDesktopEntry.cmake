@@ -5,7 +5,7 @@
 # document from the file manager works at once.
 #
 # The path is quoted only when it holds a character that the Desktop Entry Specification
-# reserves in a command: openers that read the command more simply than the specification (the
+# reserves in a command: openers that read the command more simply than it does (the
 # generic mode of xdg-open splits it at blanks and keeps any quote marks) then still run it.
 set(bin "${CMAKE_INSTALL_PREFIX}/bin")
 if(bin STREQUAL "/usr/bin" OR bin STREQUAL "/usr/local/bin")

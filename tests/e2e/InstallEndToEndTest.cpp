@@ -349,7 +349,7 @@ struct EntryCase
     const char* prefix;
     const char* exec; // as the entry writes it
     // GLib looks for the program under the command's first word as it is written, so a percent
-    // sign, doubled as the specification asks, leaves it nothing to start.
+    // sign, doubled as the Desktop Entry Specification asks, leaves it nothing to start.
     bool glibStarts;
 };
 
@@ -385,8 +385,8 @@ TEST(InstallEndToEnd, TheDesktopEntryNamesTheProgramSoThatALauncherStartsIt)
         if (!entryCase.glibStarts)
             continue;
 
-        // GLib reads the command as the specification says: with the entry's Exec and TryExec
-        // pointing into the stage, it starts the program there with the document.
+        // GLib reads the command as the Desktop Entry Specification says: with the entry's Exec and
+        // TryExec pointing into the stage, it starts the program there with the document.
         const std::string program = stage.Path() + prefix + "/bin/tallis";
         ASSERT_EQ(0, Shell("mkdir -p " + Quoted(stage.Path() + prefix + "/bin")));
         ASSERT_TRUE(WriteStandIn(program, scratch.Join("arguments")));
