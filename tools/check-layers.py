@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Checks that every include of the platform, and of the libraries on its floors, points down.
+"""Checks that every include of the platform and of the application points down.
 
-Each source file belongs to one library of the build; a library may include the headers of the
-libraries below it and its own, never those above it. The table here is the library graph of
-platform/CMakeLists.txt and of the application's libraries that link only the platform's base;
-a change of the graph changes both. Run with the source tree's root; --self-test checks that
-the checker itself catches an upward include.
+Each source file belongs to one library of the build; a library may include its own headers and
+those of the libraries it links, directly or through others, never those above it. The table
+here is the library graph of the CMakeLists.txt files of platform/ and of each application
+folder; a change of the graph changes both. Run with the source tree's root; --self-test checks
+that the checker itself catches an upward include.
 """
 
 import os
@@ -28,32 +28,75 @@ KIT_LIBRARY = {
     "testing": "testing",
 }
 
-BASE = {"support", "kernel", "storage"}
-AID = BASE | {"app_interface_display"}
-# What each library may include: itself and what it links.
-ALLOWED = {
-    "support": {"support"},
-    "kernel": {"kernel", "support"},
-    "storage": BASE,
-    "app_interface_display": AID,
-    "tracker": AID | {"tracker"},
-    "image": AID | {"image"},
-    "testing": AID | {"tracker", "image", "testing"},
-    # The application's libraries that link the platform's base alone.
-    "model": BASE,
-    "colors": BASE,
-    "document_format": BASE,
-    "header_tool": BASE,
-    # The messages' codes and fields, which every window and the application include.
+# What each library links directly, as in the CMakeLists.txt files; a library may include its
+# own headers and those of everything it links, directly or not. The platform's bundles:
+# platform_base (support, kernel, storage) and platform (all of it but image and testing).
+PLATFORM_BASE = {"storage", "kernel", "support"}
+PLATFORM = {"tracker", "app_interface_display"} | PLATFORM_BASE
+LINKS = {
+    "support": set(),
+    "kernel": {"support"},
+    "storage": {"kernel", "support"},
+    "app_interface_display": {"storage", "kernel", "support"},
+    "tracker": {"app_interface_display", "storage"},
+    "image": {"app_interface_display"},
+    "testing": PLATFORM | {"image"},
+    "foundation": PLATFORM,
+    "colors": PLATFORM_BASE,
+    "screen_colors": {"colors"} | PLATFORM,
+    # The messages' codes and fields are headers alone and include the support kit only; the
+    # libraries that include them link the platform themselves.
     "protocol": {"support"},
+    "model": {"colors"} | PLATFORM_BASE,
+    "model_drawing": {"model", "screen_colors"} | PLATFORM,
+    "model_message": {"model"} | PLATFORM,
+    "document_format": PLATFORM_BASE,
+    "document": {"document_format", "model", "foundation"} | PLATFORM,
+    "document_window": {"document", "protocol", "model_message", "framework", "kit", "animation"},
+    "kit": {"screen_colors", "foundation"} | PLATFORM,
+    "animation": {"protocol", "model", "kit"} | PLATFORM,
+    "editor": {"protocol", "kit", "model_drawing"} | PLATFORM,
+    "about": {"protocol", "kit", "foundation"} | PLATFORM,
+    "framework": {"protocol", "about", "kit", "foundation"} | PLATFORM,
+    "app": {"framework", "document_window", "editor"},
+    "header_tool": {"document_format"},
+    "rc": PLATFORM | {"image"},
 }
 
-MODEL_ABOVE_BASE = {"BitRectDrawing.cpp", "BitRegionDrawing.cpp", "BitRegionMessage.cpp"}
-COLORS_ABOVE_BASE = {"NearestSystemColor.cpp", "NearestSystemColor.h"}
-DOCUMENT_FORMAT = {"ArrayNamer", "CIdentifier", "CReservedNames", "DocumentFormat", "HeaderFile",
-                   "HeaderFormat"}
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"(platform/[^"]+)"', re.M)
+def reachable(library):
+    """The library and every library it links, directly or through others."""
+    found, pending = set(), [library]
+    while pending:
+        name = pending.pop()
+        if name not in found:
+            found.add(name)
+            pending.extend(LINKS[name])
+    return found
+
+
+ALLOWED = {library: reachable(library) for library in LINKS}
+
+# Includes that the graph does not allow and the build keeps on purpose, each with its reason.
+EXCEPTIONS = {
+    # The list's drag pointer is a constant cursor block: the kit needs the model's header for
+    # the type alone, and links none of its code.
+    ("kit/SlideArrow.h", "model/CursorBlock.h"),
+    # The header tool names itself as the program does, from the program's identity, an inline
+    # function in a header of app/ that needs the support kit and the build's configuration.
+    ("tools/tallis-header.cpp", "app/TallisIdentity.h"),
+}
+
+MODEL_DRAWING = {"BitRectDrawing.cpp", "BitRegionDrawing.cpp"}
+MODEL_MESSAGE = {"BitRegionMessage.cpp"}
+SCREEN_COLORS = {"NearestSystemColor.cpp"}
+DOCUMENT_FORMAT = {"ArrayNamer", "CIdentifier", "CReservedNameList", "CReservedNames",
+                   "DocumentFormat", "HeaderFile", "HeaderFormat"}
+DOCUMENT_WINDOW = {"CursorListView", "TalsWindow"}
+# The folders whose files all belong to the one library of the same name.
+WHOLE_FOLDERS = {"foundation", "protocol", "kit", "animation", "editor", "about", "framework", "app"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
 def platform_library(path, header=False):
@@ -68,22 +111,29 @@ def platform_library(path, header=False):
     return KIT_LIBRARY.get(parts[1])
 
 
-def library_of(path):
-    """The library whose include rule a source file follows, or None for one left unchecked."""
+def library_of(path, header=False):
+    """The library a source file or an included header belongs to, or None for one outside
+    the graph (a generated header, the tests)."""
     if path.startswith("platform/"):
-        return platform_library(path)
+        return platform_library(path, header)
     folder, name = os.path.split(path)
     stem = os.path.splitext(name)[0]
-    if folder == "model" and name not in MODEL_ABOVE_BASE:
-        return "model"
-    if folder == "colors" and name not in COLORS_ABOVE_BASE:
-        return "colors"
-    if folder == "document" and stem in DOCUMENT_FORMAT:
-        return "document_format"
-    if folder == "protocol":
-        return "protocol"
+    if folder in WHOLE_FOLDERS:
+        return folder
+    if folder == "model":
+        if name in MODEL_DRAWING:
+            return "model_drawing"
+        return "model_message" if name in MODEL_MESSAGE else "model"
+    if folder == "colors":
+        return "screen_colors" if name in SCREEN_COLORS else "colors"
+    if folder == "document":
+        if stem in DOCUMENT_FORMAT:
+            return "document_format"
+        return "document_window" if stem in DOCUMENT_WINDOW else "document"
     if path == "tools/tallis-header.cpp":
         return "header_tool"
+    if folder == "tools/rc":
+        return "rc"
     return None
 
 
@@ -95,14 +145,15 @@ def faults(files):
         if library is None:
             continue
         for included in INCLUDE.findall(text):
-            target = platform_library(included, header=True)
-            if target is not None and target not in ALLOWED[library]:
-                found.append("%s (%s) includes %s (%s)" % (path, library, included, target))
+            target = library_of(included, header=True)
+            if target is None or target in ALLOWED[library] or (path, included) in EXCEPTIONS:
+                continue
+            found.append("%s (%s) includes %s (%s)" % (path, library, included, target))
     return found
 
 
 def source_files(root):
-    folders = ["platform", "model", "colors", "document", "protocol", "tools"]
+    folders = ["platform", "tools"] + sorted(WHOLE_FOLDERS | {"model", "colors", "document"})
     for folder in folders:
         for directory, _, names in os.walk(os.path.join(root, folder)):
             for name in sorted(names):
@@ -126,6 +177,9 @@ def self_test():
         ("document/DocumentFormat.cpp", '#include "platform/interface/BFont.h"\n'),
         ("tools/tallis-header.cpp", '#  include "platform/display/Backend.h"\n'),
         ("protocol/Planted.h", '#include "platform/kernel/OS.h"\n'),
+        ("model/Planted.cpp", '#include "kit/LibWindow.h"\n'),
+        ("document/NamedCursor.cpp", '#include "document/TalsWindow.h"\n'),
+        ("platform/app/Planted.cpp", '#include "model/BitRect.h"\n'),
     ]
     downward = [
         ("platform/support/BLocker.cpp", '#include "platform/kernel/OS.h"\n'),
@@ -134,6 +188,8 @@ def self_test():
         ("platform/tracker/Planted.cpp", '#include "platform/interface/BView.h"\n'),
         ("model/BitRectDrawing.cpp", '#include "platform/interface/BView.h"\n'),
         ("model/Planted.cpp", '#include "platform/storage/BFile.h"\n'),
+        ("editor/Planted.cpp", '#include "model/BitRect.h"\n'),
+        ("document/TalsWindow.cpp", '#include "animation/AnimateWin.h"\n'),
     ]
     ok = True
     for case in upward:
