@@ -1,7 +1,7 @@
 // The program's entry point.
 #include "app/CommandLine.h"
 #include "app/TallisApp.h"
-#include "app/TallisIdentity.h"
+#include "document/TallisIdentity.h"
 
 int main(int argc, char** argv)
 {

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/TallisIdentity.h"
+#include "document/TallisIdentity.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Every test program runs as the program itself does: with its folders, settings, resource
 // section and document type, given before any test starts.
-#include "app/TallisIdentity.h"
+#include "document/TallisIdentity.h"
 
 namespace {
 

@@ -82,16 +82,13 @@ EXCEPTIONS = {
     # The list's drag pointer is a constant cursor block: the kit needs the model's header for
     # the type alone, and links none of its code.
     ("kit/SlideArrow.h", "model/CursorBlock.h"),
-    # The header tool names itself as the program does, from the program's identity, an inline
-    # function in a header of app/ that needs the support kit and the build's configuration.
-    ("tools/tallis-header.cpp", "app/TallisIdentity.h"),
 }
 
 MODEL_DRAWING = {"BitRectDrawing.cpp", "BitRegionDrawing.cpp"}
 MODEL_MESSAGE = {"BitRegionMessage.cpp"}
 SCREEN_COLORS = {"NearestSystemColor.cpp"}
 DOCUMENT_FORMAT = {"ArrayNamer", "CIdentifier", "CReservedNameList", "CReservedNames",
-                   "DocumentFormat", "HeaderFile", "HeaderFormat"}
+                   "DocumentFormat", "HeaderFile", "HeaderFormat", "TallisIdentity"}
 DOCUMENT_WINDOW = {"CursorListView", "TalsWindow"}
 # The folders whose files all belong to the one library of the same name.
 WHOLE_FOLDERS = {"foundation", "protocol", "kit", "animation", "editor", "about", "framework", "app"}

@@ -18,7 +18,7 @@
 
 #include <sys/stat.h>
 
-#include "app/TallisIdentity.h"
+#include "document/TallisIdentity.h"
 #include "document/ArrayNamer.h"
 #include "document/DocumentFormat.h"
 #include "document/HeaderFile.h"

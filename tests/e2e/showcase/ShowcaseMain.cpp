@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/TallisIdentity.h"
+#include "document/TallisIdentity.h"
 #include "kit/ActionView.h"
 #include "kit/LibEditEntry.h"
 #include "kit/LibEditFrame.h"

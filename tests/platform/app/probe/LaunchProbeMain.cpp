@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/TallisIdentity.h"
+#include "document/TallisIdentity.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"

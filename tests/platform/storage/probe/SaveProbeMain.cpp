@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/TallisIdentity.h"
+#include "document/TallisIdentity.h"
 #include "document/CursorListItem.h"
 #include "document/DocumentFile.h"
 #include "platform/storage/SafeSave.h"
