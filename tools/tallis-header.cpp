@@ -18,11 +18,11 @@
 
 #include <sys/stat.h>
 
-#include "document/TallisIdentity.h"
 #include "document/ArrayNamer.h"
 #include "document/DocumentFormat.h"
 #include "document/HeaderFile.h"
 #include "document/HeaderFormat.h"
+#include "document/TallisIdentity.h"
 #include "platform/kernel/SystemInfo.h"
 #include "platform/storage/BFile.h"
 
