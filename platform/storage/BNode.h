@@ -54,7 +54,6 @@ protected:
     // Opens the node's own descriptor again, so it is the same node whatever its names do.
     int OpenNodePath(const struct stat& st) const override;
 
-
     // The node's descriptor: O_PATH for a plain node, open for reading or writing in a BFile.
     int fFd;
     status_t fStatus;

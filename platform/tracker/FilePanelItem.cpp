@@ -23,9 +23,7 @@ const rgb_color kFolderEdge = {150, 108, 28, 255};
 
 } // namespace
 
-FilePanelItem::FilePanelItem(const std::string& name, bool folder) : fName(name), fFolder(folder)
-{
-}
+FilePanelItem::FilePanelItem(const std::string& name, bool folder) : fName(name), fFolder(folder) {}
 
 FilePanelItem::~FilePanelItem() = default;
 
@@ -89,8 +87,8 @@ void FilePanelItem::DrawItem(BView* owner, BRect frame, bool complete)
     owner->GetFontHeight(&height);
     const float ascent = std::ceil(height.ascent);
     const float descent = std::ceil(height.descent);
-    const float baseline = std::floor(frame.top + (frame.Height() + 1 - ascent - descent) / 2) +
-                           ascent;
+    const float baseline =
+        std::floor(frame.top + (frame.Height() + 1 - ascent - descent) / 2) + ascent;
     owner->SetHighColor(text);
     owner->DrawString(fName.c_str(), BPoint(frame.left + kTextLeft, baseline));
     owner->SetHighColor(high);

@@ -74,7 +74,9 @@ status_t FolderListing::Read(const std::string& path, BRefFilter* filter,
             continue;
         bool isFolder = entry->d_type == DT_DIR;
         bool isFile = entry->d_type == DT_REG;
-        struct stat st {};
+        struct stat st
+        {
+        };
         const bool known = isFolder || isFile;
         if (!known || (isFile && filter != nullptr)) {
             if (fstatat(fd, name, &st, 0) != 0)

@@ -122,9 +122,9 @@ TEST(SysInfoTest, EveryColorSpaceHasItsTextAndTheRestAreUnknown)
         color_space space;
         const char* text;
     } cases[] = {
-        {B_NO_COLOR_SPACE, "No color"},   {B_GRAY1, "1 bit gray"},   {B_GRAY8, "8 bit gray"},
-        {B_RGB24, "24 bit color"},        {B_CMAP8, "8 bit color"},  {B_RGB16, "16 bit color"},
-        {B_RGB32, "32 bit color"},        {B_RGB15, "15 bit color"}, {B_RGBA32, "Unknown"},
+        {B_NO_COLOR_SPACE, "No color"}, {B_GRAY1, "1 bit gray"},   {B_GRAY8, "8 bit gray"},
+        {B_RGB24, "24 bit color"},      {B_CMAP8, "8 bit color"},  {B_RGB16, "16 bit color"},
+        {B_RGB32, "32 bit color"},      {B_RGB15, "15 bit color"}, {B_RGBA32, "Unknown"},
         {color_space(99), "Unknown"},
     };
     for (const auto& each : cases) {

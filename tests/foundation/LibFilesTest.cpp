@@ -8,8 +8,8 @@
 
 #include "TallisConfig.h"
 #include "foundation/LibFiles.h"
-#include "platform/storage/BNode.h"
 #include "platform/app/BApplication.h"
+#include "platform/storage/BNode.h"
 #include "platform/storage/BNodeInfo.h"
 #include "platform/testing/AppRunner.h"
 

@@ -39,11 +39,18 @@ TEST_F(MimeTypeTest, OnlyWellFormedTypesAreTypes)
         bool valid;
     };
     const Case cases[] = {
-        {"text/x-tals", true},        {"image/svg+xml", true}, {"text", true},
+        {"text/x-tals", true},
+        {"image/svg+xml", true},
+        {"text", true},
         {"application/x-vnd.Be-NPOS", true},
-        {"", false},                   {"/x", false},          {"text/", false},
-        {"text/x/y", false},           {"text/x tals", false}, {"../../etc/passwd", false},
-        {"text/x=y", false},           {"text/\xc3\xa9", false},
+        {"", false},
+        {"/x", false},
+        {"text/", false},
+        {"text/x/y", false},
+        {"text/x tals", false},
+        {"../../etc/passwd", false},
+        {"text/x=y", false},
+        {"text/\xc3\xa9", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BMimeType::IsValid(c.type), c.valid) << c.type;

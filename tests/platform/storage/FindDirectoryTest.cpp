@@ -52,7 +52,8 @@ TEST(FindDirectory, DocumentationBesideTheProgramOrInTheBuildTree)
     Environment env;
     env.Set("TALLIS_DOC_DIR", nullptr);
     // This test runs from the build tree.
-    EXPECT_EQ(found(B_COMMON_DOCUMENTATION_DIRECTORY), std::string(TALLIS_BINARY_DIR) + "/share/doc");
+    EXPECT_EQ(found(B_COMMON_DOCUMENTATION_DIRECTORY),
+              std::string(TALLIS_BINARY_DIR) + "/share/doc");
     env.Set("TALLIS_DOC_DIR", "/opt/docs");
     EXPECT_EQ(found(B_COMMON_DOCUMENTATION_DIRECTORY), "/opt/docs");
 

@@ -53,10 +53,11 @@ TEST(FolderListingTest, NamesFoldCaseAndThenCompareBytes)
         bool before;
     };
     const Case cases[] = {
-        {"apple", "Banana", true}, {"Banana", "apple", false}, {"Apple", "apple", true},
-        {"apple", "Apple", false}, {"a", "ab", true},          {"ab", "a", false},
-        {"same", "same", false},   {"_", "Z", true},           {"a10", "a9", true},
-        {"\xc3\xa9t\xc3\xa9", "zebra", false},
+        {"apple", "Banana", true}, {"Banana", "apple", false},
+        {"Apple", "apple", true},  {"apple", "Apple", false},
+        {"a", "ab", true},         {"ab", "a", false},
+        {"same", "same", false},   {"_", "Z", true},
+        {"a10", "a9", true},       {"\xc3\xa9t\xc3\xa9", "zebra", false},
     };
     for (const Case& each : cases)
         EXPECT_EQ(FolderListing::NameBefore(each.a, each.b), each.before)
@@ -77,7 +78,7 @@ TEST(FolderListingTest, ListsFoldersFirstEachSortedAndLeavesHiddenAndOddEntriesO
 
     std::vector<FolderEntry> entries;
     ASSERT_EQ(FolderListing::Read(tree.Path(), nullptr, &entries), B_OK);
-    const std::vector<std::string> expected = {"alpha/", "link-to-folder/", "Zeta/", "A.txt",
+    const std::vector<std::string> expected = {"alpha/", "link-to-folder/", "Zeta/",       "A.txt",
                                                "a.txt",  "b.txt",           "link-to-file"};
     EXPECT_EQ(Shown(entries), expected);
 }

@@ -14,9 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "document/TallisIdentity.h"
 #include "document/CursorListItem.h"
 #include "document/DocumentFile.h"
+#include "document/TallisIdentity.h"
 #include "platform/storage/SafeSave.h"
 #include "platform/support/BList.h"
 
