@@ -870,10 +870,10 @@ bool SdlBackend::CreateWindow(int32 id, const NativeWindowSetup& setup)
         x11::OfferActions(window, setup);
     fState->windows[id] = window;
     fState->ids[SDL_GetWindowID(window)] = id;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        fState->nativeIds[info.info.x11.window] = id;
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (x11::XWindowOf(window, display, xwindow))
+        fState->nativeIds[xwindow] = id;
     if (fState->inputMethod != nullptr)
         fState->MakeContext(id, window);
     else

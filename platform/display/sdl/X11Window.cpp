@@ -72,21 +72,33 @@ void HandleXErrors()
         gOtherXErrorHandler = other;
 }
 
+// The X display and window under an SDL window, or false off X11.
+bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+
 // SDL hides a window before it destroys it, and waits until X tells that the window has been
 // unmapped; of a window that has gone X tells nothing more, so that word is queued first (SDL
 // drops it, as of a window it no longer knows, when it does not wait for it).
 void DestroyGoneWindow(SDL_Window* window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (XWindowOf(window, display, xwindow)) {
         XEvent unmapped;
         std::memset(&unmapped, 0, sizeof(unmapped));
         unmapped.xunmap.type = UnmapNotify;
-        unmapped.xunmap.display = info.info.x11.display;
-        unmapped.xunmap.event = info.info.x11.window;
-        unmapped.xunmap.window = info.info.x11.window;
-        XPutBackEvent(info.info.x11.display, &unmapped);
+        unmapped.xunmap.display = display;
+        unmapped.xunmap.event = xwindow;
+        unmapped.xunmap.window = xwindow;
+        XPutBackEvent(display, &unmapped);
     }
     SDL_DestroyWindow(window);
 }
@@ -95,19 +107,18 @@ void DestroyGoneWindow(SDL_Window* window)
 // borders around that, not at that place (static gravity, on X11).
 void KeepContentAt(SDL_Window* window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!XWindowOf(window, display, xwindow))
         return;
-    Display* display = info.info.x11.display;
     XSizeHints* hints = XAllocSizeHints();
     if (hints == nullptr)
         return;
     long supplied = 0;
-    XGetWMNormalHints(display, info.info.x11.window, hints, &supplied);
+    XGetWMNormalHints(display, xwindow, hints, &supplied);
     hints->flags |= PWinGravity;
     hints->win_gravity = StaticGravity;
-    XSetWMNormalHints(display, info.info.x11.window, hints);
+    XSetWMNormalHints(display, xwindow, hints);
     XFree(hints);
 }
 
@@ -115,9 +126,9 @@ void KeepContentAt(SDL_Window* window)
 // read): a window that may not be resized, zoomed or minimised gets no button for it.
 void OfferActions(SDL_Window* window, const NativeWindowSetup& setup)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!XWindowOf(window, display, xwindow))
         return;
     enum
     {
@@ -153,9 +164,8 @@ void OfferActions(SDL_Window* window, const NativeWindowSetup& setup)
         hints[1] |= kMaximize;
         hints[2] |= kMaximizeButton;
     }
-    Display* display = info.info.x11.display;
     const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
+    XChangeProperty(display, xwindow, property, property, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), 5);
 }
 
@@ -163,30 +173,16 @@ void OfferActions(SDL_Window* window, const NativeWindowSetup& setup)
 // a window above the one it is transient for, raise it with that one and place it over it.
 void KeepAbove(SDL_Window* window, SDL_Window* owner)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!XWindowOf(window, display, xwindow))
         return;
-    Display* display = info.info.x11.display;
-    SDL_SysWMinfo ownerInfo;
-    SDL_VERSION(&ownerInfo.version);
-    if (owner != nullptr && SDL_GetWindowWMInfo(owner, &ownerInfo) &&
-        ownerInfo.subsystem == SDL_SYSWM_X11)
-        XSetTransientForHint(display, info.info.x11.window, ownerInfo.info.x11.window);
+    Display* ownerDisplay = nullptr;
+    Window ownerWindow = 0;
+    if (XWindowOf(owner, ownerDisplay, ownerWindow))
+        XSetTransientForHint(display, xwindow, ownerWindow);
     else
-        XDeleteProperty(display, info.info.x11.window, XA_WM_TRANSIENT_FOR);
-}
-
-// The X display and window under an SDL window, or false off X11.
-bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return false;
-    display = info.info.x11.display;
-    xwindow = info.info.x11.window;
-    return true;
+        XDeleteProperty(display, xwindow, XA_WM_TRANSIENT_FOR);
 }
 
 // Whether the window manager keeps the window as an icon, as it says on the window itself
