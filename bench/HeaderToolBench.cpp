@@ -143,9 +143,9 @@ ToolFixture& Hundred()
     return fixture;
 }
 
-void HeaderTool(benchmark::State& state)
+// Runs the tool on the fixture's document at each iteration, then reports its peak.
+void TimeTheTool(benchmark::State& state, const ToolFixture& fixture)
 {
-    ToolFixture& fixture = Hundred();
     bench::Samples samples;
     for (auto _ : state) {
         double seconds = 0;
@@ -157,6 +157,11 @@ void HeaderTool(benchmark::State& state)
     }
     samples.Report(state);
     ReportPeak(state, fixture.document);
+}
+
+void HeaderTool(benchmark::State& state)
+{
+    TimeTheTool(state, Hundred());
 }
 BENCHMARK(HeaderTool)->Unit(benchmark::kMillisecond)->Iterations(21);
 
@@ -189,18 +194,8 @@ BENCHMARK(HeaderToolAnchor)->Unit(benchmark::kMillisecond)->Iterations(21);
 // The tool's peak memory for ten times the cursors: what grows is the names' table alone.
 void HeaderToolMillion(benchmark::State& state)
 {
-    ToolFixture fixture(1000000);
-    bench::Samples samples;
-    for (auto _ : state) {
-        double seconds = 0;
-        if (!Run({TALLIS_HEADER_TOOL, fixture.document}, seconds)) {
-            state.SkipWithError("the header tool failed");
-            break;
-        }
-        samples.Add(seconds);
-    }
-    samples.Report(state);
-    ReportPeak(state, fixture.document);
+    const ToolFixture fixture(1000000);
+    TimeTheTool(state, fixture);
 }
 BENCHMARK(HeaderToolMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
 
