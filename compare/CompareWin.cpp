@@ -65,7 +65,7 @@ rgb_color CompareWin::ColorOf(const size_t& index)
 
 CompareWin::CompareWin(BWindow* documentWindow, const std::vector<Cursor>& cursors)
     : LibWindow(BRect(0, 0, 440, 470), "Compare Hot Spots", B_TITLED_WINDOW_LOOK,
-                B_FLOATING_SUBSET_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
+                B_FLOATING_SUBSET_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE,
                 B_CURRENT_WORKSPACE),
       fOverlay(nullptr), fLegend(nullptr), fWarnings(nullptr), fSwitch(nullptr), fTimed(nullptr),
       fInterval(nullptr)
