@@ -33,8 +33,3 @@ void HotSpotLegend::MouseDown(BPoint where)
     toggle.AddInt32(msg::kFieldItem, index);
     Window()->PostMessage(&toggle);
 }
-
-void HotSpotLegend::KeyDown(const char* bytes, int32 numBytes)
-{
-    BView::KeyDown(bytes, numBytes);
-}

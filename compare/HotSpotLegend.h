@@ -9,14 +9,14 @@
 
 // The legend only asks: a click on a row posts msg::kCompareToggle with the row's index in
 // "item" to the window, which changes the cursor and has the overlay and the row drawn again.
-// Rows are never selected. The legend owns its rows.
+// The legend owns its rows.
 class HotSpotLegend : public BListView
 {
 public:
     HotSpotLegend(BRect frame, const std::vector<ComparedCursor>& cursors);
     ~HotSpotLegend() override;
 
+    // Takes neither the focus nor a selection: the legend is not navigable, and a click only
+    // asks for the toggle.
     void MouseDown(BPoint where) override;
-    // Arrows and Enter would only move a selection that the legend never shows.
-    void KeyDown(const char* bytes, int32 numBytes) override;
 };

@@ -168,9 +168,6 @@ void TalsWindow::MessageReceived(BMessage* message)
     case msg::kAnimateCancel:
         DismissAnimateWindow();
         break;
-    case msg::kCompareHotSpots:
-        CompareHotSpots();
-        break;
     case msg::kAnimateToggle:
         Animate(message);
         break;
@@ -180,6 +177,9 @@ void TalsWindow::MessageReceived(BMessage* message)
         CheckAnimation(resume);
         break;
     }
+    case msg::kCompareHotSpots:
+        CompareHotSpots();
+        break;
     case msg::kCloseWithEdit:
         fEditAsked = false;
         CloseWithEdit(message->GetBool(msg::kFieldChanged, false));
