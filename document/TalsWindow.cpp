@@ -10,6 +10,7 @@
 #include "animation/AnimateCursor.h"
 #include "animation/AnimateWin.h"
 #include "colors/ColorConstants.h"
+#include "compare/CompareWin.h"
 #include "document/CursorListItem.h"
 #include "document/CursorListView.h"
 #include "document/DocumentFile.h"
@@ -19,6 +20,7 @@
 #include "kit/MainMenuBar.h"
 #include "model/BitRegion.h"
 #include "model/CursorBlocks.h"
+#include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BAlert.h"
@@ -65,6 +67,7 @@ TalsWindow::TalsWindow(BRect frame, const char* title, const long& id, DocumentH
     bar->AddMenuItem("Delete", msg::kDelete, 'D', 0, nullptr);
     bar->AddSeparator();
     bar->AddMenuItem("Animate...", msg::kAnimate, 0, 0, nullptr);
+    bar->AddMenuItem("Compare Hot Spots...", msg::kCompareHotSpots, 0, 0, nullptr);
 
     const float h = bar->MenuHeight();
     BStringView* banner = new BStringView(LibRect(10, h + 1, 100, 17), "banner", "Cursor",
@@ -95,7 +98,7 @@ TalsWindow::TalsWindow(BRect frame, const char* title, const long& id, DocumentH
     fList->SetReorderCommand(msg::kItemReordered);
 
     for (uint32 command : {msg::kCut, msg::kCopy, msg::kPaste, msg::kDuplicate, msg::kEdit,
-                           msg::kDelete, msg::kGenerate, msg::kAnimate})
+                           msg::kDelete, msg::kGenerate, msg::kAnimate, msg::kCompareHotSpots})
         bar->Disable(command);
 
     SetSizeLimits(width, 2 * width, height, 2 * height);
@@ -112,6 +115,8 @@ void TalsWindow::Quit()
     if (!IsLocked() || LockingThread() != find_thread(nullptr))
         Lock();
     DismissAnimateWindow();
+    // The comparison closes itself, giving the pointer back, and never waits for this window.
+    fCompareWindow.SendMessage(B_QUIT_REQUESTED);
     DocWindow::Quit();
 }
 
@@ -172,6 +177,9 @@ void TalsWindow::MessageReceived(BMessage* message)
         CheckAnimation(resume);
         break;
     }
+    case msg::kCompareHotSpots:
+        CompareHotSpots();
+        break;
     case msg::kCloseWithEdit:
         fEditAsked = false;
         CloseWithEdit(message->GetBool(msg::kFieldChanged, false));
@@ -329,6 +337,10 @@ void TalsWindow::Dirty(const bool& dirty)
     // Every change of the list marks the document changed, and a load ends unchanged: the
     // item follows the list from here.
     UpdateGenerateItem();
+    if (fList != nullptr && fList->CountItems() > 0)
+        MenuBar()->Enable(msg::kCompareHotSpots);
+    else
+        MenuBar()->Disable(msg::kCompareHotSpots);
 }
 
 void TalsWindow::UpdateGenerateItem()
@@ -750,4 +762,26 @@ void TalsWindow::CheckAnimation(const bool& resume)
         fAnimator->Resume(0);
     else
         fAnimator->Suspend();
+}
+
+void TalsWindow::CompareHotSpots()
+{
+    // The list selects one cursor at a time, so the comparison takes every cursor of the
+    // document, as the document holds them now: a comparison already open gives way to it.
+    std::vector<CompareWin::Cursor> cursors;
+    cursors.reserve(size_t(fList->CountItems()));
+    for (int32 i = 0; i < fList->CountItems(); i++) {
+        const CursorListItem* item = static_cast<const CursorListItem*>(fList->ItemAt(i));
+        CompareWin::Cursor cursor{item->Text(), CursorBlock()};
+        item->GetCursor(cursor.block);
+        cursors.push_back(cursor);
+    }
+    if (cursors.empty())
+        return;
+    fCompareWindow.SendMessage(B_QUIT_REQUESTED);
+    CompareWin* window = new CompareWin(this, cursors);
+    window->Run();
+    window->SetPosition(LibWindow::Center, this);
+    fCompareWindow = BMessenger(nullptr, window);
+    window->Pop();
 }

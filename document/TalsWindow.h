@@ -7,6 +7,7 @@
 
 #include "document/NameIndex.h"
 #include "framework/DocWindow.h"
+#include "platform/app/BMessenger.h"
 #include "protocol/CursorMessages.h"
 
 class AnimateCursor;
@@ -38,6 +39,7 @@ public:
         kAnimateCancel = msg::kAnimateCancel,
         kAnimateToggle = msg::kAnimateToggle,
         kAnimateActivated = msg::kAnimateActivated,
+        kCompareHotSpots = msg::kCompareHotSpots,
     };
 
     TalsWindow(BRect frame, const char* title, const long& id, DocumentHost& host);
@@ -102,6 +104,8 @@ public:
     void DismissAnimateWindow();
     void Animate(BMessage* message);
     void CheckAnimation(const bool& resume);
+    // Opens the hot-spot comparison of the document's cursors.
+    void CompareHotSpots();
 
     CursorListView* List() const { return fList; }
     // The open animation dialog, or null.
@@ -136,6 +140,8 @@ private:
     CursorListView* fList;
     AnimateWin* fAnimateWindow;
     AnimateCursor* fAnimator;
+    // The hot-spot comparison, which quits by itself: reached only through the messenger.
+    BMessenger fCompareWindow;
     NameIndex fNames;
     // The change count of the list that fNames describes; the index is made again when the
     // list's own count differs.

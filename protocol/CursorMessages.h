@@ -1,13 +1,14 @@
 // The cursor document's messages: every code that the document windows, their cursor lists,
-// the edit window, the animation dialog and the cursor application exchange, and the names of
-// their fields.
+// the edit window, the animation dialog, the hot-spot comparison and the cursor application
+// exchange, and the names of their fields.
 #pragma once
 
 #include "protocol/DocMessages.h"
 
 // Plain integers grouped by thousands: 1000 the header, the 2000s the list's commands and
-// news, the 3000s the edit hand-over, the 4000s the animation preview. A message that names a
-// document carries its id in msg::kFieldIndex.
+// news, the 3000s the edit hand-over and the Cursor menu, the 4000s the animation preview, the
+// 5000s the hot-spot comparison. A message that names a document carries its id in
+// msg::kFieldIndex.
 namespace msg {
 
 // Generate in the File menu, to the document window.
@@ -48,6 +49,8 @@ inline constexpr uint32 kCloseWithEditAsked = 3005;
 inline constexpr uint32 kCloseWithEdit = 3006;
 inline constexpr uint32 kTakeBackEdit = 3007;
 inline constexpr uint32 kSaveAndClose = 3008;
+// Compare Hot Spots... in the Cursor menu, to the document window.
+inline constexpr uint32 kCompareHotSpots = 3009;
 
 // The animation dialog, to its document window: Cancel; the main button, Animate or Halt
 // ("run", "cycle"); the dialog gaining or losing the front ("resume").
@@ -55,7 +58,13 @@ inline constexpr uint32 kAnimateCancel = 4000;
 inline constexpr uint32 kAnimateToggle = 4001;
 inline constexpr uint32 kAnimateActivated = 4002;
 
-// int32: the cursor's index in its document's list, -1 for a new cursor.
+// Within the comparison window: a click on a legend row ("item", the cursor's index) and the
+// "Switch by time" box.
+inline constexpr uint32 kCompareToggle = 5000;
+inline constexpr uint32 kCompareTimed = 5001;
+
+// int32: the cursor's index in its document's list, -1 for a new cursor; in the comparison,
+// its index there.
 inline constexpr const char* kFieldItem = "item";
 // int64: the serial number of the edited cursor (CursorListItem::Serial).
 inline constexpr const char* kFieldSerial = "serial";

@@ -52,9 +52,11 @@ LINKS = {
     "model_message": {"model"} | PLATFORM,
     "document_format": PLATFORM_BASE,
     "document": {"document_format", "model", "foundation"} | PLATFORM,
-    "document_window": {"document", "protocol", "model_message", "framework", "kit", "animation"},
+    "document_window": {"document", "protocol", "model_message", "framework", "kit", "animation",
+                        "compare"},
     "kit": {"screen_colors", "foundation"} | PLATFORM,
     "animation": {"protocol", "model", "kit"} | PLATFORM,
+    "compare": {"protocol", "model", "kit", "animation"} | PLATFORM,
     "editor": {"protocol", "kit", "model_drawing"} | PLATFORM,
     "about": {"protocol", "kit", "foundation"} | PLATFORM,
     "framework": {"protocol", "about", "kit", "foundation"} | PLATFORM,
@@ -91,7 +93,8 @@ DOCUMENT_FORMAT = {"ArrayNamer", "CIdentifier", "CReservedNameList", "CReservedN
                    "DocumentFormat", "HeaderFile", "HeaderFormat", "TallisIdentity"}
 DOCUMENT_WINDOW = {"CursorListView", "TalsWindow"}
 # The folders whose files all belong to the one library of the same name.
-WHOLE_FOLDERS = {"foundation", "protocol", "kit", "animation", "editor", "about", "framework", "app"}
+WHOLE_FOLDERS = {"foundation", "protocol", "kit", "animation", "compare", "editor", "about",
+                 "framework", "app"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -175,6 +178,7 @@ def self_test():
         ("tools/tallis-header.cpp", '#  include "platform/display/Backend.h"\n'),
         ("protocol/Planted.h", '#include "platform/kernel/OS.h"\n'),
         ("model/Planted.cpp", '#include "kit/LibWindow.h"\n'),
+        ("compare/Planted.cpp", '#include "document/TalsWindow.h"\n'),
         ("document/NamedCursor.cpp", '#include "document/TalsWindow.h"\n'),
         ("platform/app/Planted.cpp", '#include "model/BitRect.h"\n'),
     ]
@@ -187,6 +191,7 @@ def self_test():
         ("model/Planted.cpp", '#include "platform/storage/BFile.h"\n'),
         ("editor/Planted.cpp", '#include "model/BitRect.h"\n'),
         ("document/TalsWindow.cpp", '#include "animation/AnimateWin.h"\n'),
+        ("document/TalsWindow.cpp", '#include "compare/CompareWin.h"\n'),
     ]
     ok = True
     for case in upward:
