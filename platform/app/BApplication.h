@@ -75,15 +75,16 @@ private:
     friend class BWindow;
     friend class AppRunner;
 
-    static void AddWindow(BWindow* window);
+    // A window is listed with its looper (itself), which the application locks, asks and quits.
+    static void AddWindow(BWindow* window, BLooper* looper);
     static void RemoveWindow(BWindow* window);
     static std::vector<BWindow*> Windows();
     // Calls visit for each listed window under the list lock, until it returns false: no window
     // leaves the list, so none is deleted, meanwhile. visit must not wait for a window's lock.
     static void VisitWindows(const std::function<bool(BWindow*)>& visit);
-    // Locks the window if it is still in the list and has not begun to quit; false when it has
-    // gone. The list lock is never held while waiting for the window.
-    static bool LockListedWindow(BWindow* window);
+    // Locks the window if it is still in the list and has not begun to quit, and gives its
+    // looper; null when it has gone. The list lock is never held while waiting for the window.
+    static BLooper* LockListedWindow(BWindow* window);
     void QuitWindows();
     void Init(const char* signature);
     // Takes the one-instance socket, or hands the launch to the instance that holds it.

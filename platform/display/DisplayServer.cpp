@@ -17,7 +17,6 @@
 #include "platform/display/InputMethodDeferral.h"
 #include "platform/display/headless/HeadlessBackend.h"
 #include "platform/display/sdl/SdlBackend.h"
-#include "platform/interface/GraphicsDefs.h"
 #include "platform/storage/entry_paths.h"
 #include "platform/storage/entry_ref.h"
 #include "platform/support/AppIdentity.h"
@@ -494,7 +493,7 @@ void DisplayServer::Dispatch(const DisplayEvent& event)
         }
         BMessage message(B_SCREEN_CHANGED);
         message.AddRect("frame", BRect(0, 0, float(event.width - 1), float(event.height - 1)));
-        message.AddInt32("mode", int32(color_space_for_depth(depth)));
+        message.AddInt32("depth", depth);
         for (auto& entry : fWindows)
             entry.second.link->Target().SendMessage(&message);
         return;

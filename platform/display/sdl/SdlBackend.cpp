@@ -20,7 +20,7 @@
 #include "platform/display/InputMethodDeferral.h"
 #include "platform/display/KeyCodes.h"
 #include "platform/display/sdl/X11Window.h"
-#include "platform/interface/InterfaceDefs.h"
+#include "platform/support/InputDefs.h"
 
 namespace {
 
