@@ -35,14 +35,15 @@ KIT_LIBRARY = {
 # platform_base (support, kernel, storage) and platform (all of it but image and testing); the
 # application's libraries link the narrowest kit they need.
 PLATFORM_BASE = {"platform_storage", "platform_kernel", "platform_support"}
-PLATFORM = {"platform_tracker", "platform_interface", "platform_display",
-            "platform_app"} | PLATFORM_BASE
+PLATFORM = {"platform_tracker", "platform_interface", "platform_display_sdl",
+            "platform_display", "platform_app"} | PLATFORM_BASE
 LINKS = {
     "platform_support": set(),
     "platform_kernel": {"platform_support"},
     "platform_storage": {"platform_kernel", "platform_support"},
     "platform_app": PLATFORM_BASE,
     "platform_display": {"platform_app"} | PLATFORM_BASE,
+    "platform_display_sdl": {"platform_display", "platform_app"} | PLATFORM_BASE,
     "platform_interface": {"platform_display", "platform_app"} | PLATFORM_BASE,
     "platform_tracker": {"platform_interface"} | PLATFORM_BASE,
     "platform_image": {"platform_interface"},
@@ -113,6 +114,8 @@ def platform_library(path, header=False):
         return "platform_app"
     if path == "platform/support/BLocker.cpp" and not header:
         return "platform_kernel"
+    if path.startswith("platform/display/sdl/"):
+        return "platform_display_sdl"
     return KIT_LIBRARY.get(parts[1])
 
 
@@ -193,6 +196,8 @@ def self_test():
         ("platform/display/sdl/Planted.cpp", '#include "platform/interface/FontEngine.h"\n'),
         ("platform/display/WindowLink.h", '#include "platform/interface/Painter.h"\n'),
         ("platform/interface/Planted.cpp", '#include "platform/tracker/BRefFilter.h"\n'),
+        ("platform/display/DisplayServer.cpp", '#include "platform/display/sdl/SdlBackend.h"\n'),
+        ("platform/interface/Planted.cpp", '#include "platform/display/sdl/X11Window.h"\n'),
     ]
     downward = [
         ("platform/support/BLocker.cpp", '#include "platform/kernel/OS.h"\n'),
@@ -202,6 +207,7 @@ def self_test():
         ("platform/app/BApplication.cpp", '#include "platform/storage/BAppFileInfo.h"\n'),
         ("platform/display/WindowLink.h", '#include "platform/app/BMessenger.h"\n'),
         ("platform/display/sdl/Planted.cpp", '#include "platform/support/BRegion.h"\n'),
+        ("platform/display/sdl/Planted.cpp", '#include "platform/display/DisplayServer.h"\n'),
         ("platform/interface/BWindow.cpp", '#include "platform/display/DisplayServer.h"\n'),
         ("platform/interface/Planted.cpp", '#include "platform/app/InterfaceServices.h"\n'),
         ("platform/tracker/Planted.cpp", '#include "platform/interface/BView.h"\n'),

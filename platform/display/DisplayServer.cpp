@@ -16,7 +16,7 @@
 #include "platform/display/ComposeCache.h"
 #include "platform/display/InputMethodDeferral.h"
 #include "platform/display/headless/HeadlessBackend.h"
-#include "platform/display/sdl/SdlBackend.h"
+#include "platform/kernel/LayerThread.h"
 #include "platform/storage/entry_paths.h"
 #include "platform/storage/entry_ref.h"
 #include "platform/support/AppIdentity.h"
@@ -33,6 +33,7 @@ const int32 kClickDistance = 4;
 std::mutex gInstanceLock;
 DisplayServer* gInstance = nullptr;
 DisplayServer::BackendFactory gFactory;
+DisplayServer::NativeBackendMaker gNativeBackend = nullptr;
 
 std::unique_ptr<Backend> DefaultBackend()
 {
@@ -44,7 +45,9 @@ std::unique_ptr<Backend> DefaultBackend()
     // variables that Xlib reads as the display and its input method open.
     keep_compose_table();
     defer_input_method();
-    return make_sdl_backend();
+    if (gNativeBackend == nullptr)
+        layer_fatal("the program was built without a backend for the desktop's display");
+    return gNativeBackend();
 }
 
 } // namespace
@@ -53,6 +56,12 @@ void DisplayServer::SetBackendFactory(BackendFactory factory)
 {
     std::lock_guard<std::mutex> guard(gInstanceLock);
     gFactory = std::move(factory);
+}
+
+void DisplayServer::SetNativeBackend(NativeBackendMaker maker)
+{
+    std::lock_guard<std::mutex> guard(gInstanceLock);
+    gNativeBackend = maker;
 }
 
 void DisplayServer::Start()
