@@ -18,7 +18,8 @@ class BApplication : public BLooper
 {
 public:
     // Starts the display server (in its own thread, so the program goes on setting itself up
-    // meanwhile) and sets the default pointer.
+    // meanwhile) and sets the default pointer, through the interface kit's InterfaceServices; a
+    // program that links no interface kit has no display.
     //
     // An application whose executable's resources name its signature and declare
     // B_SINGLE_LAUNCH or B_EXCLUSIVE_LAUNCH runs once per user. The first launch becomes the
