@@ -13,56 +13,63 @@ import re
 import sys
 
 # Which library of the platform a file belongs to, by its path under platform/. Storage's
-# files that post messages or read icons are built with the application kit, and BLocker,
-# declared in support, is defined with the kernel whose threads it waits through.
+# files that post messages or read an application's signature are built with the application
+# kit, and the copy of its icons into bitmaps with the interface kit; BLocker, declared in
+# support, is defined with the kernel whose threads it waits through.
 STORAGE_ON_APP = re.compile(r"platform/storage/(BAppFileInfo|AppResources\w*|BMimeType|NodeMonitor\w*)\.(h|cpp)$")
+STORAGE_ON_INTERFACE = {"platform/storage/BAppFileInfoIcons.cpp"}
 KIT_LIBRARY = {
-    "support": "support",
-    "kernel": "kernel",
-    "storage": "storage",
-    "app": "app_interface_display",
-    "interface": "app_interface_display",
-    "display": "app_interface_display",
-    "tracker": "tracker",
-    "image": "image",
-    "testing": "testing",
+    "support": "platform_support",
+    "kernel": "platform_kernel",
+    "storage": "platform_storage",
+    "app": "platform_app",
+    "display": "platform_display",
+    "interface": "platform_interface",
+    "tracker": "platform_tracker",
+    "image": "platform_image",
+    "testing": "platform_testing",
 }
 
 # What each library links directly, as in the CMakeLists.txt files; a library may include its
 # own headers and those of everything it links, directly or not. The platform's bundles:
-# platform_base (support, kernel, storage) and platform (all of it but image and testing).
-PLATFORM_BASE = {"storage", "kernel", "support"}
-PLATFORM = {"tracker", "app_interface_display"} | PLATFORM_BASE
+# platform_base (support, kernel, storage) and platform (all of it but image and testing); the
+# application's libraries link the narrowest kit they need.
+PLATFORM_BASE = {"platform_storage", "platform_kernel", "platform_support"}
+PLATFORM = {"platform_tracker", "platform_interface", "platform_display_sdl",
+            "platform_display", "platform_app"} | PLATFORM_BASE
 LINKS = {
-    "support": set(),
-    "kernel": {"support"},
-    "storage": {"kernel", "support"},
-    "app_interface_display": {"storage", "kernel", "support"},
-    "tracker": {"app_interface_display", "storage"},
-    "image": {"app_interface_display"},
-    "testing": PLATFORM | {"image"},
-    "foundation": PLATFORM,
+    "platform_support": set(),
+    "platform_kernel": {"platform_support"},
+    "platform_storage": {"platform_kernel", "platform_support"},
+    "platform_app": PLATFORM_BASE,
+    "platform_display": {"platform_app"} | PLATFORM_BASE,
+    "platform_display_sdl": {"platform_display", "platform_app"} | PLATFORM_BASE,
+    "platform_interface": {"platform_display", "platform_app"} | PLATFORM_BASE,
+    "platform_tracker": {"platform_interface"} | PLATFORM_BASE,
+    "platform_image": {"platform_interface"},
+    "platform_testing": PLATFORM | {"platform_image"},
+    "foundation": {"platform_interface"},
     "colors": PLATFORM_BASE,
-    "screen_colors": {"colors"} | PLATFORM,
+    "screen_colors": {"colors", "platform_interface"},
     # The messages' codes and fields are headers alone and include the support kit only; the
     # libraries that include them link the platform themselves.
-    "protocol": {"support"},
+    "protocol": {"platform_support"},
     "model": {"colors"} | PLATFORM_BASE,
-    "model_drawing": {"model", "screen_colors"} | PLATFORM,
-    "model_message": {"model"} | PLATFORM,
+    "model_drawing": {"model", "screen_colors", "platform_interface"},
+    "model_message": {"model", "platform_app"},
     "document_format": PLATFORM_BASE,
-    "document": {"document_format", "model", "foundation"} | PLATFORM,
+    "document": {"document_format", "model", "foundation", "platform_interface"},
     "document_window": {"document", "protocol", "model_message", "framework", "kit", "animation",
                         "compare"},
-    "kit": {"screen_colors", "foundation"} | PLATFORM,
-    "animation": {"protocol", "model", "kit"} | PLATFORM,
-    "compare": {"protocol", "model", "kit", "animation"} | PLATFORM,
-    "editor": {"protocol", "kit", "model_drawing"} | PLATFORM,
-    "about": {"protocol", "kit", "foundation"} | PLATFORM,
-    "framework": {"protocol", "about", "kit", "foundation"} | PLATFORM,
+    "kit": {"screen_colors", "foundation", "platform_interface"},
+    "animation": {"protocol", "model", "kit", "platform_interface"},
+    "compare": {"protocol", "model", "kit", "animation", "platform_interface"},
+    "editor": {"protocol", "kit", "model_drawing", "platform_interface"},
+    "about": {"protocol", "kit", "foundation", "platform_interface"},
+    "framework": {"protocol", "about", "kit", "foundation", "platform_tracker"},
     "app": {"framework", "document_window", "editor"},
     "header_tool": {"document_format"},
-    "rc": PLATFORM | {"image"},
+    "rc": {"platform_image"},
 }
 
 
@@ -104,10 +111,14 @@ def platform_library(path, header=False):
     parts = path.split("/")
     if len(parts) < 3 or parts[0] != "platform":
         return None
+    if path in STORAGE_ON_INTERFACE and not header:
+        return "platform_interface"
     if STORAGE_ON_APP.search(path):
-        return "app_interface_display"
+        return "platform_app"
     if path == "platform/support/BLocker.cpp" and not header:
-        return "kernel"
+        return "platform_kernel"
+    if path.startswith("platform/display/sdl/"):
+        return "platform_display_sdl"
     return KIT_LIBRARY.get(parts[1])
 
 
@@ -181,11 +192,28 @@ def self_test():
         ("compare/Planted.cpp", '#include "document/TalsWindow.h"\n'),
         ("document/NamedCursor.cpp", '#include "document/TalsWindow.h"\n'),
         ("platform/app/Planted.cpp", '#include "model/BitRect.h"\n'),
+        ("platform/app/BApplication.cpp", '#include "platform/display/DisplayServer.h"\n'),
+        ("platform/app/Planted.h", '#include "platform/interface/BWindow.h"\n'),
+        ("platform/storage/BMimeType.cpp", '#include "platform/display/KeyCodes.h"\n'),
+        ("platform/storage/BAppFileInfo.cpp", '#include "platform/interface/BBitmap.h"\n'),
+        ("platform/display/DisplayServer.cpp", '#include "platform/interface/GraphicsDefs.h"\n'),
+        ("platform/display/sdl/Planted.cpp", '#include "platform/interface/FontEngine.h"\n'),
+        ("platform/display/WindowLink.h", '#include "platform/interface/Painter.h"\n'),
+        ("platform/interface/Planted.cpp", '#include "platform/tracker/BRefFilter.h"\n'),
+        ("platform/display/DisplayServer.cpp", '#include "platform/display/sdl/SdlBackend.h"\n'),
+        ("platform/interface/Planted.cpp", '#include "platform/display/sdl/X11Window.h"\n'),
     ]
     downward = [
         ("platform/support/BLocker.cpp", '#include "platform/kernel/OS.h"\n'),
         ("platform/display/Backend.h", '#include "platform/support/PixelBuffer.h"\n'),
         ("platform/storage/BMimeType.cpp", '#include "platform/app/BMessage.h"\n'),
+        ("platform/storage/BAppFileInfoIcons.cpp", '#include "platform/interface/BBitmap.h"\n'),
+        ("platform/app/BApplication.cpp", '#include "platform/storage/BAppFileInfo.h"\n'),
+        ("platform/display/WindowLink.h", '#include "platform/app/BMessenger.h"\n'),
+        ("platform/display/sdl/Planted.cpp", '#include "platform/support/BRegion.h"\n'),
+        ("platform/display/sdl/Planted.cpp", '#include "platform/display/DisplayServer.h"\n'),
+        ("platform/interface/BWindow.cpp", '#include "platform/display/DisplayServer.h"\n'),
+        ("platform/interface/Planted.cpp", '#include "platform/app/InterfaceServices.h"\n'),
         ("platform/tracker/Planted.cpp", '#include "platform/interface/BView.h"\n'),
         ("model/BitRectDrawing.cpp", '#include "platform/interface/BView.h"\n'),
         ("model/Planted.cpp", '#include "platform/storage/BFile.h"\n'),

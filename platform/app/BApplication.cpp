@@ -16,10 +16,8 @@
 #include "platform/app/AppDefs.h"
 #include "platform/app/AppLinkRequest.h"
 #include "platform/app/BMessage.h"
+#include "platform/app/InterfaceServices.h"
 #include "platform/app/SingleInstance.h"
-#include "platform/display/DisplayServer.h"
-#include "platform/interface/BWindow.h"
-#include "platform/interface/FontEngine.h"
 #include "platform/kernel/LayerThread.h"
 #include "platform/storage/BAppFileInfo.h"
 #include "platform/storage/BFile.h"
@@ -32,9 +30,22 @@ BMessenger be_app_messenger;
 namespace {
 
 // The window list: its own lock, held only around each read or change, never while waiting
-// for a window.
+// for a window. Each window is listed with its looper, through which the application locks,
+// asks and quits it: the window's class belongs to the interface kit above this one.
+struct ListedWindow
+{
+    BWindow* window;
+    BLooper* looper;
+};
+
 std::mutex gWindowsLock;
-std::vector<BWindow*> gWindows;
+std::vector<ListedWindow> gWindows;
+
+std::vector<ListedWindow>::iterator FindListed(BWindow* window)
+{
+    return std::find_if(gWindows.begin(), gWindows.end(),
+                        [window](const ListedWindow& each) { return each.window == window; });
+}
 
 std::mutex gArgumentsLock;
 bool gArgumentsSet = false;
@@ -154,13 +165,15 @@ void BApplication::Init(const char* signature)
         ClaimInstance(LaunchArguments());
     if (fHandedOver)
         return;
-    fOwnsDisplay = DisplayServer::Running() == nullptr;
-    DisplayServer::Start();
+    InterfaceServices* services = interface_services();
+    if (services == nullptr)
+        return;
+    fOwnsDisplay = services->StartDisplay();
     SetCursor(B_HAND_CURSOR);
     // The display opens in the server's thread meanwhile; the fonts' configuration is read and
     // the interface's faces found here, so that the two go on at once rather than one after
     // the other when the first window measures its first text.
-    FontEngine::Default().Prepare();
+    services->PrepareFonts();
 }
 
 void BApplication::ClaimInstance(const std::vector<std::string>& arguments)
@@ -206,14 +219,14 @@ BApplication::~BApplication()
         be_app_messenger = BMessenger();
     }
     if (fOwnsDisplay)
-        DisplayServer::Shutdown();
+        interface_services()->ShutdownDisplay();
 }
 
 void BApplication::QuitWindows()
 {
     for (BWindow* window : Windows()) {
-        if (LockListedWindow(window))
-            window->Quit();
+        if (BLooper* looper = LockListedWindow(window))
+            looper->Quit();
     }
 }
 
@@ -285,13 +298,14 @@ void BApplication::Quit()
 bool BApplication::QuitRequested()
 {
     for (BWindow* window : Windows()) {
-        if (!LockListedWindow(window))
+        BLooper* looper = LockListedWindow(window);
+        if (looper == nullptr)
             continue;
-        if (!window->QuitRequested()) {
-            window->Unlock();
+        if (!looper->QuitRequested()) {
+            looper->Unlock();
             return false;
         }
-        window->Quit();
+        looper->Quit();
     }
     return true;
 }
@@ -339,8 +353,9 @@ void BApplication::SetCursor(const void* cursor)
 {
     // Queued for the display, so the application goes on while the display opens. A launch
     // that handed over has no display and never will.
-    if (cursor != nullptr && !fHandedOver)
-        DisplayServer::Starting().SetCursor(static_cast<const uint8*>(cursor));
+    InterfaceServices* services = interface_services();
+    if (cursor != nullptr && !fHandedOver && services != nullptr)
+        services->SetCursor(static_cast<const uint8*>(cursor));
 }
 
 int32 BApplication::CountWindows() const
@@ -354,7 +369,7 @@ BWindow* BApplication::WindowAt(int32 index) const
     std::lock_guard<std::mutex> guard(gWindowsLock);
     if (index < 0 || size_t(index) >= gWindows.size())
         return nullptr;
-    return gWindows[size_t(index)];
+    return gWindows[size_t(index)].window;
 }
 
 status_t BApplication::GetAppInfo(app_info* info) const
@@ -370,19 +385,22 @@ status_t BApplication::GetAppInfo(app_info* info) const
     return get_ref_for_path(path.c_str(), &info->ref);
 }
 
-void BApplication::AddWindow(BWindow* window)
+void BApplication::AddWindow(BWindow* window, BLooper* looper)
 {
     std::lock_guard<std::mutex> guard(gWindowsLock);
-    gWindows.push_back(window);
+    gWindows.push_back({window, looper});
 }
 
 void BApplication::RemoveWindow(BWindow* window)
 {
     std::lock_guard<std::mutex> guard(gWindowsLock);
-    gWindows.erase(std::remove(gWindows.begin(), gWindows.end(), window), gWindows.end());
+    gWindows.erase(
+        std::remove_if(gWindows.begin(), gWindows.end(),
+                       [window](const ListedWindow& each) { return each.window == window; }),
+        gWindows.end());
 }
 
-bool BApplication::LockListedWindow(BWindow* window)
+BLooper* BApplication::LockListedWindow(BWindow* window)
 {
     // A window leaves the list, holding its own lock, before it quits. So a window found in the
     // list and locked without waiting, both under the list lock, is alive and stays so; a busy
@@ -390,10 +408,11 @@ bool BApplication::LockListedWindow(BWindow* window)
     for (;;) {
         {
             std::lock_guard<std::mutex> guard(gWindowsLock);
-            if (std::find(gWindows.begin(), gWindows.end(), window) == gWindows.end())
-                return false;
-            if (window->LockWithTimeout(0) == B_OK)
-                return true;
+            const auto listed = FindListed(window);
+            if (listed == gWindows.end())
+                return nullptr;
+            if (listed->looper->LockWithTimeout(0) == B_OK)
+                return listed->looper;
         }
         snooze(1000);
     }
@@ -402,8 +421,8 @@ bool BApplication::LockListedWindow(BWindow* window)
 void BApplication::VisitWindows(const std::function<bool(BWindow*)>& visit)
 {
     std::lock_guard<std::mutex> guard(gWindowsLock);
-    for (BWindow* window : gWindows) {
-        if (!visit(window))
+    for (const ListedWindow& each : gWindows) {
+        if (!visit(each.window))
             return;
     }
 }
@@ -411,5 +430,8 @@ void BApplication::VisitWindows(const std::function<bool(BWindow*)>& visit)
 std::vector<BWindow*> BApplication::Windows()
 {
     std::lock_guard<std::mutex> guard(gWindowsLock);
-    return gWindows;
+    std::vector<BWindow*> windows;
+    for (const ListedWindow& each : gWindows)
+        windows.push_back(each.window);
+    return windows;
 }

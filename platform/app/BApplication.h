@@ -18,7 +18,8 @@ class BApplication : public BLooper
 {
 public:
     // Starts the display server (in its own thread, so the program goes on setting itself up
-    // meanwhile) and sets the default pointer.
+    // meanwhile) and sets the default pointer, through the interface kit's InterfaceServices; a
+    // program that links no interface kit has no display.
     //
     // An application whose executable's resources name its signature and declare
     // B_SINGLE_LAUNCH or B_EXCLUSIVE_LAUNCH runs once per user. The first launch becomes the
@@ -75,15 +76,16 @@ private:
     friend class BWindow;
     friend class AppRunner;
 
-    static void AddWindow(BWindow* window);
+    // A window is listed with its looper (itself), which the application locks, asks and quits.
+    static void AddWindow(BWindow* window, BLooper* looper);
     static void RemoveWindow(BWindow* window);
     static std::vector<BWindow*> Windows();
     // Calls visit for each listed window under the list lock, until it returns false: no window
     // leaves the list, so none is deleted, meanwhile. visit must not wait for a window's lock.
     static void VisitWindows(const std::function<bool(BWindow*)>& visit);
-    // Locks the window if it is still in the list and has not begun to quit; false when it has
-    // gone. The list lock is never held while waiting for the window.
-    static bool LockListedWindow(BWindow* window);
+    // Locks the window if it is still in the list and has not begun to quit, and gives its
+    // looper; null when it has gone. The list lock is never held while waiting for the window.
+    static BLooper* LockListedWindow(BWindow* window);
     void QuitWindows();
     void Init(const char* signature);
     // Takes the one-instance socket, or hands the launch to the instance that holds it.

@@ -16,8 +16,7 @@
 #include "platform/display/ComposeCache.h"
 #include "platform/display/InputMethodDeferral.h"
 #include "platform/display/headless/HeadlessBackend.h"
-#include "platform/display/sdl/SdlBackend.h"
-#include "platform/interface/GraphicsDefs.h"
+#include "platform/kernel/LayerThread.h"
 #include "platform/storage/entry_paths.h"
 #include "platform/storage/entry_ref.h"
 #include "platform/support/AppIdentity.h"
@@ -34,6 +33,7 @@ const int32 kClickDistance = 4;
 std::mutex gInstanceLock;
 DisplayServer* gInstance = nullptr;
 DisplayServer::BackendFactory gFactory;
+DisplayServer::NativeBackendMaker gNativeBackend = nullptr;
 
 std::unique_ptr<Backend> DefaultBackend()
 {
@@ -45,7 +45,9 @@ std::unique_ptr<Backend> DefaultBackend()
     // variables that Xlib reads as the display and its input method open.
     keep_compose_table();
     defer_input_method();
-    return make_sdl_backend();
+    if (gNativeBackend == nullptr)
+        layer_fatal("the program was built without a backend for the desktop's display");
+    return gNativeBackend();
 }
 
 } // namespace
@@ -54,6 +56,12 @@ void DisplayServer::SetBackendFactory(BackendFactory factory)
 {
     std::lock_guard<std::mutex> guard(gInstanceLock);
     gFactory = std::move(factory);
+}
+
+void DisplayServer::SetNativeBackend(NativeBackendMaker maker)
+{
+    std::lock_guard<std::mutex> guard(gInstanceLock);
+    gNativeBackend = maker;
 }
 
 void DisplayServer::Start()
@@ -494,7 +502,7 @@ void DisplayServer::Dispatch(const DisplayEvent& event)
         }
         BMessage message(B_SCREEN_CHANGED);
         message.AddRect("frame", BRect(0, 0, float(event.width - 1), float(event.height - 1)));
-        message.AddInt32("mode", int32(color_space_for_depth(depth)));
+        message.AddInt32("depth", depth);
         for (auto& entry : fWindows)
             entry.second.link->Target().SendMessage(&message);
         return;

@@ -29,10 +29,15 @@ class DisplayServer
 {
 public:
     typedef std::function<std::unique_ptr<Backend>()> BackendFactory;
+    typedef std::unique_ptr<Backend> (*NativeBackendMaker)();
 
-    // The backend the next server starts with. Without one the server uses SDL, or the in-memory
-    // screen when the program's setting <PREFIX>_DISPLAY is "headless".
+    // The backend the next server starts with. Without one the server uses the desktop's (SDL),
+    // or the in-memory screen when the program's setting <PREFIX>_DISPLAY is "headless".
     static void SetBackendFactory(BackendFactory factory);
+    // The desktop's backend, installed as the program starts by the library that holds it
+    // (sdl/, which a program that shows windows on the desktop links): a program without it,
+    // such as a tool that only draws into bitmaps, needs no SDL or X11.
+    static void SetNativeBackend(NativeBackendMaker maker);
     // Starts the server's thread, if it is not running, and returns at once.
     static void Start();
     // The running server, started and waited for if needed. When the display cannot be opened

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "platform/app/BMessenger.h"
-#include "platform/interface/BRegion.h"
-#include "platform/interface/Painter.h"
 #include "platform/support/BPoint.h"
+#include "platform/support/BRegion.h"
+#include "platform/support/ClippingRect.h"
+#include "platform/support/PixelBuffer.h"
 
 class WindowLink
 {

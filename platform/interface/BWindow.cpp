@@ -168,7 +168,7 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
     AddHandler(fTopView);
     if ((flags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) != 0)
         SetSizeLimits(fMinWidth, fMaxWidth, fMinHeight, fMaxHeight);
-    BApplication::AddWindow(this);
+    BApplication::AddWindow(this, this);
 }
 
 BWindow::~BWindow()
@@ -504,11 +504,12 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         HandleResized(message);
         return;
     case B_SCREEN_CHANGED: {
+        // The server tells the screen's bits per pixel; the colour space is the drawing kit's.
         BRect frame;
-        int32 mode = B_RGB32;
+        int32 depth = 32;
         message->FindRect("frame", &frame);
-        message->FindInt32("mode", &mode);
-        ScreenChanged(frame, color_space(mode));
+        message->FindInt32("depth", &depth);
+        ScreenChanged(frame, color_space_for_depth(depth));
         return;
     }
     case B_QUIT_REQUESTED:

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/app/BLooper.h"
-#include "platform/interface/BRegion.h"
 #include "platform/interface/GraphicsDefs.h"
 #include "platform/interface/WindowDefs.h"
 #include "platform/support/BPoint.h"
 #include "platform/support/BRect.h"
+#include "platform/support/BRegion.h"
 
 class BButton;
 class BMenuBar;

@@ -3,8 +3,8 @@
 
 #include <atomic>
 
-#include "platform/interface/BRegion.h"
 #include "platform/interface/Painter.h"
+#include "platform/support/BRegion.h"
 
 class DrawingTarget
 {

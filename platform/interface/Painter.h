@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/interface/BRegion.h"
 #include "platform/interface/GraphicsDefs.h"
+#include "platform/support/BRegion.h"
 #include "platform/support/PixelBuffer.h"
 #include "platform/support/SupportDefs.h"
 #include "platform/support/rgb_color.h"

@@ -81,7 +81,8 @@ public:
     status_t SetVersionInfo(const version_info* info, version_kind kind);
 
     // The application's icon, or the icon it carries for a document type, into a B_CMAP8 bitmap
-    // of exactly the size asked (16 x 16 or 32 x 32); B_BAD_VALUE for another bitmap.
+    // of exactly the size asked (16 x 16 or 32 x 32); B_BAD_VALUE for another bitmap. Built
+    // with the interface kit (BAppFileInfoIcons.cpp), whose bitmaps they fill.
     status_t GetIcon(BBitmap* icon, icon_size size) const;
     status_t GetIconForType(const char* type, BBitmap* icon, icon_size size) const;
 

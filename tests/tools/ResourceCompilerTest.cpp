@@ -2,11 +2,14 @@
 // pictures, and the one-line reasons, with the line, of a description it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 #include "../document/TempFolder.h"
+#include "NeededLibraries.h"
 #include "platform/interface/BScreen.h"
 #include "platform/storage/AppResources.h"
 #include "platform/storage/BAppFileInfo.h"
@@ -208,6 +211,21 @@ TEST(ResourceCompiler, ARefusedDescriptionSaysWhereAndWhy)
     TempFolder folder;
     EXPECT_EQ(2, Compile(folder, "").status);
     EXPECT_EQ(2, Compile(folder, "d.rsrc").status);
+}
+
+// The compiler draws icons into bitmaps and never opens a display: it runs where the build
+// runs, which may have no desktop, and loads no SDL or X11 library.
+TEST(ResourceCompiler, LinksNoDisplayLibrary)
+{
+    const std::vector<std::string> needed = NeededLibraries(TALLIS_RC_TOOL);
+    ASSERT_NE(std::find(needed.begin(), needed.end(), "libc.so.6"), needed.end())
+        << "the compiler's dynamic section was not read";
+    for (const std::string& library : needed) {
+        std::string lower = library;
+        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+        for (const char* name : {"sdl", "x11", "xext", "xfixes", "xcb", "wayland", "libgl"})
+            EXPECT_EQ(lower.find(name), std::string::npos) << library;
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Areas of whole pixels: building them up and cutting them down.
 #include <gtest/gtest.h>
 
-#include "platform/interface/BRegion.h"
+#include "platform/support/BRegion.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Areas as lists of disjoint rectangles: excluding splits a rectangle into at most four.
-#include "platform/interface/BRegion.h"
+#include "platform/support/BRegion.h"
 
 #include <algorithm>
 #include <cmath>
