@@ -6,6 +6,10 @@
 #include "colors/ColorConstants.h"
 #include "editor/BitmapEditView.h"
 #include "editor/CursorEditWin.h"
+#include "editor/CursorPreview.h"
+#include "editor/ToolButton.h"
+#include "editor/ToolPicture.h"
+#include "editor/ToolTipView.h"
 #include "kit/LibEditEntry.h"
 #include "kit/LibEditFrame.h"
 #include "model/CursorBlocks.h"
@@ -24,6 +28,8 @@ const uint32 kControlFlags = B_WILL_DRAW | B_NAVIGABLE;
 // The editors show 16 x 16 cells of 8 pixels, with room for the last grid line.
 const signed char kCellSize = 8;
 const long kCells = 16;
+// The column of the tools and the preview, right of the mask editor and the options.
+const float kToolsLeft = 305;
 
 BButton* MakeButton(BRect frame, const char* name, const char* label, uint32 command)
 {
@@ -51,7 +57,8 @@ BStringView* MakeCaption(BRect frame, const char* name, const char* text)
 } // namespace
 
 CursorEditView::CursorEditView(BRect frame)
-    : BView(frame, "cursoredit", B_FOLLOW_NONE, B_WILL_DRAW),
+    : BView(frame, "cursoredit", B_FOLLOW_NONE, B_WILL_DRAW), fTool(DrawingTool::kPencil),
+      fMirrorLeftRight(false), fMirrorTopBottom(false),
       fSwatchColor(lib_nearest_system_color(dark_blue_color))
 {
     SetViewColor(lib_nearest_system_color(grey_color));
@@ -98,8 +105,28 @@ CursorEditView::CursorEditView(BRect frame)
     fOptions->AddChild(fHotSpot);
 
     fToggle->SetValue(1);
+    // Below ">", what it leads to as often: a mask that outlines the image.
+    fMakeMask = new ToolButton(BRect(138, 120, 158, 135), "make_mask", kMakeMaskPicture,
+                               "Make Mask (Ctrl+M)", new BMessage(CursorEditWin::kMakeMask));
+    AddChild(fMakeMask);
+
+    fToolsText = MakeCaption(BRect(kToolsLeft, 35, kToolsLeft + ToolBar::kWidth - 1, 50),
+                             "tools_text", "Tools:");
+    AddChild(fToolsText);
+    fToolBar = new ToolBar(BPoint(kToolsLeft, 55));
+    AddChild(fToolBar);
+    fPreviewText = MakeCaption(BRect(kToolsLeft, 90, kToolsLeft + CursorPreview::kWidth - 1, 105),
+                               "preview_text", "Preview:");
+    AddChild(fPreviewText);
+    fPreview = new CursorPreview(BPoint(kToolsLeft, 183 - CursorPreview::kHeight + 1));
+    AddChild(fPreview);
+    // Last, so that it lies over everything else.
+    fToolTip = new ToolTipView();
+    AddChild(fToolTip);
+
     fImage->SetCurrentCursor(PencilCursor);
     fMask->SetCurrentCursor(PencilCursor);
+    UpdatePreview();
 }
 
 CursorEditView::~CursorEditView() = default;
@@ -171,6 +198,7 @@ void CursorEditView::EditHotSpot()
     UpdateViewCursors();
     fImage->EditHotSpot(on);
     fCopy->SetEnabled(!on);
+    fMakeMask->SetEnabled(!on);
     fMaskClear->SetEnabled(!on);
 }
 
@@ -216,4 +244,47 @@ void CursorEditView::ClearMask()
 {
     fMask->Clear();
     fMask->Invalidate();
+}
+
+void CursorEditView::ChooseTool(const DrawingTool& tool)
+{
+    fTool = tool;
+    fToolBar->ShowChoice(fTool, fMirrorLeftRight, fMirrorTopBottom);
+}
+
+void CursorEditView::MirrorLeftRight(const bool& on)
+{
+    fMirrorLeftRight = on;
+    fToolBar->ShowChoice(fTool, fMirrorLeftRight, fMirrorTopBottom);
+}
+
+void CursorEditView::MirrorTopBottom(const bool& on)
+{
+    fMirrorTopBottom = on;
+    fToolBar->ShowChoice(fTool, fMirrorLeftRight, fMirrorTopBottom);
+}
+
+void CursorEditView::TransformCursor(const std::function<void(CursorBlock&)>& transform)
+{
+    CursorBlock block = CursorBlock::FromPlanes(fImage->Plane(), fMask->Plane());
+    transform(block);
+    BitRegion image(fImage->Plane());
+    BitRegion mask(fMask->Plane());
+    block.ToPlanes(image, mask);
+    *fImage = image;
+    *fMask = mask;
+    fImage->Invalidate();
+    fMask->Invalidate();
+    UpdatePreview();
+    if (fTest->Value() != 0) {
+        ComposeTestBlock();
+        if (be_app != nullptr)
+            be_app->SetCursor(fTestBlock.Data());
+        UpdateViewCursors();
+    }
+}
+
+void CursorEditView::UpdatePreview()
+{
+    fPreview->SetCursor(CursorBlock::FromPlanes(fImage->Plane(), fMask->Plane()));
 }

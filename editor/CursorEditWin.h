@@ -24,6 +24,21 @@ public:
         kCopyImage = 303,
         kClearImage = 304,
         kClearMask = 305,
+        // The tool bar ("tool": a DrawingTool), its mirror options and Make Mask.
+        kChooseTool = 320,
+        kMirrorLeftRight = 321,
+        kMirrorTopBottom = 322,
+        kMakeMask = 323,
+        // The transforms of the whole cursor, on Ctrl keys wherever the focus is.
+        kShiftLeft = 330,
+        kShiftRight = 331,
+        kShiftUp = 332,
+        kShiftDown = 333,
+        kFlipLeftRight = 334,
+        kFlipTopBottom = 335,
+        kRotateClockwise = 336,
+        kRotateCounterClockwise = 337,
+        kInvert = 338,
         // Posted to the application as the user closes the window.
         kEditClosed = msg::kEditClosed,
     };
@@ -32,6 +47,10 @@ public:
     CursorEditWin();
     ~CursorEditWin() override;
 
+    // The tool keys (P, L, R, Shift+R, E, Shift+E, F, M, Shift+M) choose a tool or switch a
+    // mirror option unless the name entry has the focus; after every message the preview shows
+    // the cursor as it is.
+    void DispatchMessage(BMessage* message, BHandler* handler) override;
     void MessageReceived(BMessage* message) override;
     // Ends a live test, asks the application to take the cursor back (once, until it has
     // answered), and stays open: the application closes the window once it has the cursor.
@@ -66,6 +85,11 @@ public:
     CursorEditView* EditView() const { return fView; }
 
 private:
+    // A tool key pressed outside the name entry, done; false for any other key.
+    bool HandleToolKey(BMessage* message);
+    // The transform of a command, applied to the cursor; false for another command.
+    bool Transform(uint32 command);
+
     CursorEditView* fView;
     long fOwningDoc;
     long fListItem;
