@@ -9,8 +9,8 @@ CursorNameEntry::CursorNameEntry(const BPoint& where, const float& width, const 
 
 void CursorNameEntry::MakeFocus(bool focused)
 {
-    const bool had = IsFocus();
     LibEditEntry::MakeFocus(focused);
-    if (!focused && had && fFocusLost)
+    // The window may have moved its focus on already when it tells the entry.
+    if (!focused && fFocusLost)
         fFocusLost();
 }

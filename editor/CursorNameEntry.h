@@ -11,7 +11,8 @@ class CursorNameEntry : public LibEditEntry
 public:
     CursorNameEntry(const BPoint& where, const float& width, const char* name, unsigned long mode);
 
-    // Losing the focus calls the hook after the entry has let it go.
+    // Losing the focus calls the hook after the entry has let it go (the hook may hear of it
+    // more than once).
     void MakeFocus(bool focused = true) override;
     void SetFocusLostHook(std::function<void()> hook) { fFocusLost = hook; }
 
