@@ -23,15 +23,18 @@
 
 namespace {
 
+// The poll interval of the editor's former tracking loop, in microseconds.
+const bigtime_t kPollInterval = 20000;
+
 // The edit window's editor: 16 x 16 cells of 8 pixels, and the last grid line.
 const signed char kCellSize = 8;
 const int32 kCells = 16;
 const int32 kMoves = kCells * kCells - 1; // the press paints the first cell
 const BRect kEditorFrame(0, 0, 128, 128);
 
-// The tracking loop's poll (BitmapEditView::kPollInterval) and the display server's present
+// The tracking loop's poll (kPollInterval) and the display server's present
 // interval, in milliseconds: a cell should show within one of each.
-const double kPollMs = double(BitmapEditView::kPollInterval) / 1000.0;
+const double kPollMs = double(kPollInterval) / 1000.0;
 const double kPresentMs = 1000.0 / 60.0;
 
 // Every poll of the tracking loop, as the view reports it from the window's thread: when it
@@ -46,7 +49,7 @@ const size_t kMaxPolls = 8192;
 std::array<Poll, kMaxPolls> sPolls;
 std::atomic<size_t> sPollCount{0};
 
-void RecordPoll(BitmapEditView*, BPoint where, uint32)
+void RecordPoll(BitmapEditView*, BPoint where)
 {
     const size_t index = sPollCount.load(std::memory_order_relaxed);
     if (index < kMaxPolls) {
@@ -134,7 +137,7 @@ void EditorPaintLatency(benchmark::State& state)
     }
 
     sPollCount = 0;
-    BitmapEditView::sPollObserver = RecordPoll;
+    BitmapEditView::sStrokeObserver = RecordPoll;
     runner.MouseMove(window, path[0]);
     const bigtime_t pressed = system_time();
     runner.MouseDown(window, path[0]);
@@ -143,13 +146,13 @@ void EditorPaintLatency(benchmark::State& state)
     const bool polled = AppRunner::WaitFor([] { return sPollCount.load() >= 1; }, 5000000);
     if (pressShown < 0 || !polled) {
         runner.MouseUp(window, path[0]);
-        BitmapEditView::sPollObserver = nullptr;
+        BitmapEditView::sStrokeObserver = nullptr;
         state.SkipWithError("the press never painted its cell");
         return;
     }
 
     std::mt19937 random(20);
-    std::uniform_int_distribution<int> rest(0, int(BitmapEditView::kPollInterval) - 1);
+    std::uniform_int_distribution<int> rest(0, int(kPollInterval) - 1);
     std::vector<bigtime_t> injected;
     std::vector<double> latencies;
     size_t next = 1;
@@ -177,7 +180,7 @@ void EditorPaintLatency(benchmark::State& state)
     }
     runner.MouseUp(window, path.back());
     runner.WaitIdle();
-    BitmapEditView::sPollObserver = nullptr;
+    BitmapEditView::sStrokeObserver = nullptr;
     if (failed || latencies.empty())
         return;
     // A witness that each cell was painted once: after the drag every cell shows black.
@@ -324,7 +327,7 @@ BENCHMARK(EditorDrawFillRect)->Unit(benchmark::kMicrosecond);
 void EditorPollInterval(benchmark::State& state)
 {
     for (auto _ : state)
-        snooze(BitmapEditView::kPollInterval);
+        snooze(kPollInterval);
 }
 BENCHMARK(EditorPollInterval)->UseRealTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include "colors/ColorConstants.h"
 #include "editor/BitmapEditView.h"
 #include "editor/CursorEditWin.h"
+#include "editor/CursorNameEntry.h"
 #include "editor/CursorPreview.h"
 #include "editor/ToolButton.h"
 #include "editor/ToolPicture.h"
@@ -63,7 +64,7 @@ CursorEditView::CursorEditView(BRect frame)
 {
     SetViewColor(lib_nearest_system_color(grey_color));
 
-    fName = new LibEditEntry(BPoint(55, 5), 230, "name", kFollow);
+    fName = new CursorNameEntry(BPoint(55, 5), 230, "name", kFollow);
     fName->SetMaxChars(30, 'W');
     fNameFrame = new LibEditFrame(fName, "name_frame", "Name", 50, B_FANCY_BORDER);
     AddChild(fNameFrame);
@@ -276,15 +277,25 @@ void CursorEditView::TransformCursor(const std::function<void(CursorBlock&)>& tr
     fImage->Invalidate();
     fMask->Invalidate();
     UpdatePreview();
-    if (fTest->Value() != 0) {
-        ComposeTestBlock();
-        if (be_app != nullptr)
-            be_app->SetCursor(fTestBlock.Data());
-        UpdateViewCursors();
-    }
+    CursorChanged();
 }
 
 void CursorEditView::UpdatePreview()
 {
     fPreview->SetCursor(CursorBlock::FromPlanes(fImage->Plane(), fMask->Plane()));
+}
+
+void CursorEditView::CursorChanged()
+{
+    if (fTest->Value() == 0)
+        return;
+    ComposeTestBlock();
+    if (be_app != nullptr)
+        be_app->SetCursor(fTestBlock.Data());
+    UpdateViewCursors();
+}
+
+void CursorEditView::SetRenameHook(std::function<void()> hook)
+{
+    fName->SetFocusLostHook(hook);
 }

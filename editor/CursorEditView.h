@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "editor/CursorNameEntry.h"
 #include "editor/ToolBar.h"
 #include "model/CursorBlock.h"
 #include "platform/interface/BView.h"
@@ -58,6 +59,11 @@ public:
     void TransformCursor(const std::function<void(CursorBlock&)>& transform);
     // The preview takes the cursor as the editors hold it now.
     void UpdatePreview();
+    // The planes were replaced as a whole (Undo, Redo): with "Test" on, the pointer and the
+    // painting editors' view cursor show the cursor as it is now.
+    void CursorChanged();
+    // Called when the name entry loses the focus.
+    void SetRenameHook(std::function<void()> hook);
 
     BitmapEditView* ImageEditor() const { return fImage; }
     BitmapEditView* MaskEditor() const { return fMask; }
@@ -72,7 +78,7 @@ private:
     // it picks the hot spot, else the cursor under test while "Test" is on, else the pencil.
     void UpdateViewCursors();
 
-    LibEditEntry* fName;
+    CursorNameEntry* fName;
     LibEditFrame* fNameFrame;
     BStringView* fImageText;
     BitmapEditView* fImage;

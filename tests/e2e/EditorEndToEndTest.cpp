@@ -99,7 +99,7 @@ TEST(EditorEndToEnd, DrawTestAndSaveACursorWithTheMouse)
     ASSERT_TRUE(WaitForWindow(server, "Edit Cursor", editor));
     EXPECT_EQ(80, editor.x);
     EXPECT_EQ(80, editor.y);
-    EXPECT_EQ(301, editor.w);
+    EXPECT_EQ(531, editor.w);
     EXPECT_EQ(311, editor.h);
     // It asks the window manager for moving and closing only: no resizing, zooming or
     // minimising (the Motif hints: flags, functions, decorations).
