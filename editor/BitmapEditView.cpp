@@ -19,7 +19,8 @@ BitmapEditView::BitmapEditView(BRect frame, const char* name, const signed char&
       fDrawingColor(black_color), fAlternateColor(white_color),
       fGridColor(lib_nearest_system_color(light_grey_color)),
       fCenterGridColor(lib_nearest_system_color(grey_color)), fUndoIfSameColor(true),
-      fEditHotSpot(false), fTool(std::make_unique<PencilTool>()), fStroking(false), fLastCell{0, 0}
+      fEditHotSpot(false), fMirrorLeftRight(false), fMirrorTopBottom(false),
+      fTool(std::make_unique<PencilTool>()), fStroking(false), fLastCell{0, 0}
 {
     fPlane->SetRegion(width, height, 0);
 }
@@ -219,4 +220,31 @@ void BitmapEditView::SetCells(const BitRegion& cells)
         for (int32 column = 0; column < fPlane->Width(); column++)
             PaintCell(GridCell{row, column}, cells.GetColor(row, column));
     }
+}
+
+void BitmapEditView::PaintMirrored(const GridCell& cell, const GColor& color)
+{
+    PaintCell(cell, color);
+    const GridCell across{cell.row, fPlane->Width() - 1 - cell.column};
+    const GridCell below{fPlane->Height() - 1 - cell.row, cell.column};
+    if (fMirrorLeftRight)
+        PaintCell(across, color);
+    if (fMirrorTopBottom)
+        PaintCell(below, color);
+    if (fMirrorLeftRight && fMirrorTopBottom)
+        PaintCell(GridCell{below.row, across.column}, color);
+}
+
+GColor BitmapEditView::StrokeColorAt(const GridCell& cell) const
+{
+    if (fUndoIfSameColor && HasCell(cell) &&
+        fPlane->GetColor(cell.row, cell.column) == fDrawingColor)
+        return fAlternateColor;
+    return fDrawingColor;
+}
+
+void BitmapEditView::MirrorDrawing(const bool& leftRight, const bool& topBottom)
+{
+    fMirrorLeftRight = leftRight;
+    fMirrorTopBottom = topBottom;
 }

@@ -71,6 +71,16 @@ public:
     // Gives a cell of the plane the colour and draws it at once; a cell outside the plane, or
     // one that has the colour already, is left alone.
     void PaintCell(const GridCell& cell, const GColor& color);
+    // Paints the cell and, with the mirror options on, its images about the plane's vertical
+    // centre line, its horizontal one, or both.
+    void PaintMirrored(const GridCell& cell, const GColor& color);
+    // The colour of a stroke that starts on the cell: the alternate colour when the toggle
+    // flag is set and the cell has the drawing colour, else the drawing colour.
+    GColor StrokeColorAt(const GridCell& cell) const;
+    // The mirror options that the pencil and the shapes follow.
+    void MirrorDrawing(const bool& leftRight, const bool& topBottom);
+    bool MirrorsLeftRight() const { return fMirrorLeftRight; }
+    bool MirrorsTopBottom() const { return fMirrorTopBottom; }
     // Gives the plane the cells of another of its shape and draws those that changed at once:
     // a tool that shows a shape while it is dragged puts back PlaneAtPress before each.
     void SetCells(const BitRegion& cells);
@@ -97,6 +107,8 @@ private:
     rgb_color fCenterGridColor;
     bool fUndoIfSameColor;
     bool fEditHotSpot;
+    bool fMirrorLeftRight;
+    bool fMirrorTopBottom;
     std::optional<CursorBlock> fViewCursor;
     std::unique_ptr<EditTool> fTool;
     std::function<void(const char*)> fChangeHook;

@@ -8,6 +8,8 @@
 #include "editor/CursorEditWin.h"
 #include "editor/CursorNameEntry.h"
 #include "editor/CursorPreview.h"
+#include "editor/FillTool.h"
+#include "editor/ShapeTool.h"
 #include "editor/ToolButton.h"
 #include "editor/ToolPicture.h"
 #include "editor/ToolTipView.h"
@@ -53,6 +55,28 @@ BStringView* MakeCaption(BRect frame, const char* name, const char* text)
     BStringView* caption = new BStringView(frame, name, text, kFollow, B_WILL_DRAW);
     caption->SetFontSize(12);
     return caption;
+}
+
+// A new tool of the kind, for one editor: a tool keeps what its stroke needs.
+std::unique_ptr<EditTool> MakeTool(const DrawingTool& tool)
+{
+    switch (tool) {
+    case DrawingTool::kPencil:
+        return nullptr;
+    case DrawingTool::kLine:
+        return std::make_unique<ShapeTool>(ShapeTool::kLine);
+    case DrawingTool::kRectangle:
+        return std::make_unique<ShapeTool>(ShapeTool::kRectangle);
+    case DrawingTool::kFilledRectangle:
+        return std::make_unique<ShapeTool>(ShapeTool::kFilledRectangle);
+    case DrawingTool::kEllipse:
+        return std::make_unique<ShapeTool>(ShapeTool::kEllipse);
+    case DrawingTool::kFilledEllipse:
+        return std::make_unique<ShapeTool>(ShapeTool::kFilledEllipse);
+    case DrawingTool::kFill:
+        return std::make_unique<FillTool>();
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -250,18 +274,28 @@ void CursorEditView::ClearMask()
 void CursorEditView::ChooseTool(const DrawingTool& tool)
 {
     fTool = tool;
+    // The pencil is what an editor draws with when it is given no tool.
+    fImage->SetTool(MakeTool(fTool));
+    fMask->SetTool(MakeTool(fTool));
     fToolBar->ShowChoice(fTool, fMirrorLeftRight, fMirrorTopBottom);
 }
 
 void CursorEditView::MirrorLeftRight(const bool& on)
 {
     fMirrorLeftRight = on;
-    fToolBar->ShowChoice(fTool, fMirrorLeftRight, fMirrorTopBottom);
+    ShowMirrors();
 }
 
 void CursorEditView::MirrorTopBottom(const bool& on)
 {
     fMirrorTopBottom = on;
+    ShowMirrors();
+}
+
+void CursorEditView::ShowMirrors()
+{
+    for (BitmapEditView* editor : {fImage, fMask})
+        editor->MirrorDrawing(fMirrorLeftRight, fMirrorTopBottom);
     fToolBar->ShowChoice(fTool, fMirrorLeftRight, fMirrorTopBottom);
 }
 

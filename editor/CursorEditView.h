@@ -77,6 +77,8 @@ private:
     // The editors' view cursors as both boxes ask: the cross-hair for the image editor while
     // it picks the hot spot, else the cursor under test while "Test" is on, else the pencil.
     void UpdateViewCursors();
+    // Both editors and the tool bar follow the mirror options.
+    void ShowMirrors();
 
     CursorNameEntry* fName;
     LibEditFrame* fNameFrame;

@@ -204,6 +204,7 @@ void CursorEditWin::Image(const BitRegion& image)
 {
     Lock();
     *fView->ImageEditor() = image;
+    fView->UpdatePreview();
     Unlock();
 }
 
@@ -211,6 +212,7 @@ void CursorEditWin::Mask(const BitRegion& mask)
 {
     Lock();
     *fView->MaskEditor() = mask;
+    fView->UpdatePreview();
     Unlock();
 }
 

@@ -13,7 +13,7 @@ const int32 kChecker = 3;
 const float kCheckSize = 4;
 // The cursor's top left pixel in a tile: room on the left and at the top for the ticks.
 const BPoint kLargeOrigin(11, 7);
-const BPoint kSmallOrigin((CursorPreview::kTileWidth - 16) / 2, 5);
+const BPoint kSmallOrigin(17, 5);
 // A tick is as wide as a cell at twice the size, three pixels long, one pixel off the picture.
 const float kTickLength = 3;
 

@@ -9,10 +9,10 @@ void PencilTool::Press(BitmapEditView& view, const GridCell& cell)
     if (view.IsToggling() && view.HasCell(cell) &&
         view.Plane().GetColor(cell.row, cell.column) == view.DrawingColor())
         fColor = view.AlternateColor();
-    view.PaintCell(cell, fColor);
+    view.PaintMirrored(cell, fColor);
 }
 
 void PencilTool::Drag(BitmapEditView& view, const GridCell& from, const GridCell& to)
 {
-    ForEachCellOnLine(from, to, [&](const GridCell& cell) { view.PaintCell(cell, fColor); });
+    ForEachCellOnLine(from, to, [&](const GridCell& cell) { view.PaintMirrored(cell, fColor); });
 }

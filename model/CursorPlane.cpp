@@ -1,6 +1,8 @@
 // Cursor planes of one bit a cell: the bit area form and the whole-plane operations.
 #include "model/CursorPlane.h"
 
+#include "model/CellLine.h"
+
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -256,6 +258,15 @@ CursorPlane CursorPlane::Mirrored(const bool& leftRight, const bool& topBottom) 
         result |= image;
     }
     return result;
+}
+
+CursorPlane CursorPlane::Line(const int32& row0, const int32& column0, const int32& row1,
+                              const int32& column1)
+{
+    CursorPlane plane;
+    ForEachCellOnLine(GridCell{row0, column0}, GridCell{row1, column1},
+                      [&](const GridCell& cell) { plane.Bit(cell.row, cell.column, true); });
+    return plane;
 }
 
 CursorPlane CursorPlane::Rectangle(const int32& row0, const int32& column0, const int32& row1,

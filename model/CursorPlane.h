@@ -66,8 +66,11 @@ public:
     // has its image through the centre.
     CursorPlane Mirrored(const bool& leftRight, const bool& topBottom) const;
 
-    // The shapes that the drawing tools make, within the box of two corner cells given in any
-    // order; the parts of the box outside the plane are left out.
+    // The shapes that the drawing tools make, between two cells or within the box of two
+    // corner cells given in any order; the parts outside the plane are left out.
+    // The cells of the straight line from one cell to the other (ForEachCellOnLine).
+    static CursorPlane Line(const int32& row0, const int32& column0, const int32& row1,
+                            const int32& column1);
     // The cells of the box's outline, or of the whole box.
     static CursorPlane Rectangle(const int32& row0, const int32& column0, const int32& row1,
                                  const int32& column1, const bool& filled);

@@ -267,6 +267,13 @@ TEST(CursorPlane, ShapesFillTheirBox)
         CursorPlane shape;
         CursorPlane expected;
     } cases[] = {
+        {"line across", CursorPlane::Line(1, 1, 1, 4), Drawn({"", ".####"})},
+        {"line down", CursorPlane::Line(3, 0, 0, 0), Drawn({"#", "#", "#", "#"})},
+        {"diagonal line", CursorPlane::Line(0, 0, 3, 3), Drawn({"#", ".#", "..#", "...#"})},
+        {"steep line, one cell a row", CursorPlane::Line(0, 0, 3, 1),
+         Drawn({"#", "#", ".#", ".#"})},
+        {"line of one cell", CursorPlane::Line(2, 2, 2, 2), Drawn({"", "", "..#"})},
+        {"line beyond the plane", CursorPlane::Line(0, 13, 0, 20), Drawn({".............###"})},
         {"rectangle", CursorPlane::Rectangle(1, 1, 3, 4, false),
          Drawn({"", ".####", ".#..#", ".####"})},
         {"rectangle from the other corner", CursorPlane::Rectangle(3, 4, 1, 1, false),
