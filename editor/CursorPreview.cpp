@@ -30,7 +30,7 @@ CursorPreview::CursorPreview(BPoint leftTop)
       fBackgrounds{lib_nearest_system_color(white_color), lib_nearest_system_color(black_color),
                    lib_nearest_system_color(128, 128, 128, 255)},
       fCheckLight(lib_nearest_system_color(white_color)),
-      fCheckDark(lib_nearest_system_color(light_grey_color)),
+      fCheckDark(lib_nearest_system_color(200, 200, 200, 255)),
       fMarker(lib_nearest_system_color(red_color)), fFrame(control_look::kEdge)
 {
     SetViewColor(lib_nearest_system_color(grey_color));

@@ -461,7 +461,7 @@ TEST_F(EditToolsTest, ThePreviewShowsTheCursorOnFourBackgrounds)
     const uint32 black = 0xff000000u;
     const uint32 white = 0xffffffffu;
     const uint32 grey = editor_test::Argb(rgb_color{128, 128, 128, 255});
-    const uint32 check = editor_test::Argb(light_grey_color);
+    const uint32 check = editor_test::Argb(rgb_color{200, 200, 200, 255});
     const uint32 red = editor_test::Argb(red_color);
     for (int background = 0; background < 4; background++) {
         for (int scale : {1, 2}) {
