@@ -429,6 +429,24 @@ TEST_F(EditToolsTest, TransformsWorkFromTheNameEntryAsOneStepEach)
     EXPECT_EQ("", UndoLabel());
 }
 
+TEST_F(EditToolsTest, ATransformReachesThePointerUnderTestAtOnce)
+{
+    CursorBlock start = PencilCursor;
+    SetCursor(start);
+    runner.Click(runner.FindView(window, "test"), BPoint(4, 4));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(editor_test::Block(start.Data()), runner.Pointer());
+    // Over the image editor, where the pointer keeps the cursor as it was when Test went on
+    // for strokes; a transform shows there at once.
+    runner.MouseMove(window, CellPoint({8, 8}));
+    ASSERT_TRUE(runner.WaitIdle());
+    runner.PressKey(window, kKeyPrintable + 'r', B_COMMAND_KEY);
+    ASSERT_TRUE(runner.WaitIdle());
+    start.RotateClockwise();
+    EXPECT_EQ(start, Cursor());
+    EXPECT_EQ(editor_test::Block(start.Data()), runner.Pointer());
+}
+
 TEST_F(EditToolsTest, MakeMaskOutlinesTheImageFromItsButton)
 {
     CursorBlock start;
