@@ -325,8 +325,10 @@ status_t TalsWindow::LoadDoc()
     fList->AddSizedList(&cursors, fList->CountItems(), CursorListItem::kRowHeight);
     file.Unset();
     // The steps of the cursors shown before are no steps of this document.
-    if (read == B_OK)
+    if (read == B_OK) {
         fHistory.Clear();
+        UpdateHistoryItems();
+    }
 
     Dirty(false);
     if (fList->CountItems() > 1)
@@ -903,6 +905,11 @@ void TalsWindow::FollowHistory()
         MenuBar()->Enable(msg::kAnimate);
     else
         MenuBar()->Disable(msg::kAnimate);
+    UpdateHistoryItems();
+}
+
+void TalsWindow::UpdateHistoryItems()
+{
     const struct
     {
         uint32 command;

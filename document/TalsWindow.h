@@ -168,6 +168,8 @@ private:
     // The changed state, "Generate", "Animate..." and the Undo and Redo items as the history
     // and the list now stand.
     void FollowHistory();
+    // The Undo and Redo items: enabled when there is a step, named after it.
+    void UpdateHistoryItems();
 
     BScrollView* fScrollView;
     CursorListView* fList;
