@@ -177,6 +177,8 @@ bool CursorEditWin::Transform(uint32 command)
         // the mask alone; a transform of the whole cursor moves the hot spot with the rest.
         if (command == kMakeMask && fView->MaskEditor()->IsHidden())
             return true;
+        // A stroke under way is a step of its own, before the transform.
+        FinishStrokes();
         fView->TransformCursor(transform.apply);
         RecordChange(transform.label);
         return true;

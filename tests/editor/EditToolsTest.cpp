@@ -447,6 +447,31 @@ TEST_F(EditToolsTest, ATransformReachesThePointerUnderTestAtOnce)
     EXPECT_EQ(editor_test::Block(start.Data()), runner.Pointer());
 }
 
+TEST_F(EditToolsTest, ATransformDuringADragEndsTheStrokeFirst)
+{
+    Key('l');
+    runner.MouseDown(window, CellPoint({0, 0}));
+    runner.MouseMove(window, CellPoint({0, 3}));
+    ASSERT_TRUE(runner.WaitIdle());
+    runner.PressKey(window, kKeyPrintable + 'r', B_COMMAND_KEY);
+    ASSERT_TRUE(runner.WaitIdle());
+    // The line as far as it was dragged, turned: column 15, rows 0 to 3.
+    CursorBlock expected;
+    expected.Image(Drawn({"####"}));
+    expected.RotateClockwise();
+    EXPECT_EQ(Picture(expected.Image()), Picture(Cursor().Image()));
+    EXPECT_EQ("Rotate Clockwise", UndoLabel());
+    // The release and later moves belong to no stroke any more.
+    runner.MouseMove(window, CellPoint({5, 5}));
+    runner.MouseUp(window, CellPoint({5, 5}));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(Picture(expected.Image()), Picture(Cursor().Image()));
+    runner.Shortcut(window, 'z');
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(Picture(Drawn({"####"})), Picture(Cursor().Image()));
+    EXPECT_EQ("Line", UndoLabel());
+}
+
 TEST_F(EditToolsTest, MakeMaskOutlinesTheImageFromItsButton)
 {
     CursorBlock start;
