@@ -54,6 +54,8 @@ void BitmapEditView::MouseDown(BPoint where)
 {
     if (Window() != nullptr)
         Window()->Activate(true);
+    // Drawing takes the keyboard from the name entry, so that the tool keys work next.
+    MakeFocus(true);
     // A second button during a stroke belongs to it (the window gave the pointer up with it).
     if (fStroking) {
         SetMouseEventMask(B_POINTER_EVENTS);

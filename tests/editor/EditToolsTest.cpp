@@ -332,6 +332,12 @@ TEST_F(EditToolsTest, KeysAndButtonsChooseTheToolExceptInTheNameEntry)
     EXPECT_STREQ("lfm", window->Name());
     EXPECT_EQ("ellipse", chosen());
     EXPECT_FALSE(Pressed("mirror_left_right"));
+    // Drawing in a plane takes the keyboard from the entry: the keys choose tools again.
+    runner.Click(window, CellPoint({8, 8}, true));
+    ASSERT_TRUE(runner.WaitIdle());
+    Key('l');
+    EXPECT_EQ("line", chosen());
+    EXPECT_STREQ("lfm", window->Name());
 }
 
 TEST_F(EditToolsTest, AButtonsTipNamesItsToolAndKey)
