@@ -800,6 +800,11 @@ void TalsWindow::ReplaceItem(const long& index, const char* name, const BitRegio
     made.Mask(mask);
     ListChange change{ListChange::Kind::Replace, int32(index), 0, nullptr, {}};
     made.FillRecord(change.other.data());
+    // An edit window closed without a change changes nothing.
+    std::array<unsigned char, CursorListItem::kRecordSize> now;
+    item->FillRecord(now.data());
+    if (now == change.other)
+        return;
     Apply(change, true);
     step.push_back(std::move(change));
 }

@@ -297,6 +297,21 @@ TEST_F(DocumentHistoryTest, UndoingAnEditPutsTheOldBlockBackAndADeleteTheSameCur
     window->Unlock();
 }
 
+TEST_F(DocumentHistoryTest, AnEditClosedWithoutAChangeIsNoStep)
+{
+    TalsWindow* window = Launch();
+    ASSERT_NE(nullptr, window);
+    ClickRow(window, 1);
+    Key(window, 'e');
+    CursorEditWin* editor = WaitForEditor();
+    ASSERT_NE(nullptr, editor);
+    runner.CloseBox(editor);
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return runner.FindWindow("Edit Cursor") == nullptr; }));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ("-Undo", Item(window, TalsWindow::kUndo));
+    EXPECT_FALSE(app_test::IsDirty(window));
+}
+
 TEST_F(DocumentHistoryTest, ANewChangeDropsTheRedoStepsAndTheSavedPlaceFollowsSaves)
 {
     TalsWindow* window = Launch();
