@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "colors/ColorConstants.h"
 #include "platform/interface/BView.h"
 #include "platform/support/rgb_color.h"
 
@@ -299,7 +300,8 @@ void ToolPicture::Draw(BView* view, BPoint leftTop, bool enabled) const
                 end++;
             rgb_color color;
             if (ColorOf(row[x], color)) {
-                view->SetHighColor(enabled ? color : Faded(color));
+                // As every fixed colour of a view, the one the screen shows.
+                view->SetHighColor(lib_nearest_system_color(enabled ? color : Faded(color)));
                 view->FillRect(BRect(leftTop.x + float(x), leftTop.y + float(y),
                                      leftTop.x + float(end - 1), leftTop.y + float(y)));
             }

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "colors/ColorConstants.h"
-#include "platform/interface/ControlLook.h"
 
 namespace {
 
