@@ -76,7 +76,7 @@ bench: build
 	@mkdir -p $(BUILD)/bench
 	@$(BUILD)/bench/startup/tallis-startup 15 --figures $(BUILD)/bench/startup-figures.txt \
 		> $(BUILD)/bench/startup.txt
-	@$(BUILD)/bench/startup/tallis-paint --runs 3 --figures $(BUILD)/bench/paint-figures.txt \
+	@$(BUILD)/bench/startup/tallis-paint --figures $(BUILD)/bench/paint-figures.txt \
 		> $(BUILD)/bench/paint.txt
 	@$(BUILD)/bench/tallis-bench --startup=$(BUILD)/bench/startup-figures.txt \
 		--paint=$(BUILD)/bench/paint-figures.txt \

@@ -1,6 +1,7 @@
 // The cursor document window: its views and menus, its commands, and the enabling of its items.
 #include "document/TalsWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -772,7 +773,9 @@ void TalsWindow::CheckAnimation(const bool& resume)
 
 void TalsWindow::InsertItem(const long& index, CursorListItem* item, ListStep& step)
 {
-    ListChange change{ListChange::Kind::Insert, int32(index), 0, nullptr, {}};
+    // A place past the end is the end.
+    const int32 at = int32(std::clamp<long>(index, 0, fList->CountItems()));
+    ListChange change{ListChange::Kind::Insert, at, 0, nullptr, {}};
     change.held.reset(item);
     Apply(change, true);
     step.push_back(std::move(change));

@@ -284,6 +284,24 @@ TEST_F(EditHistoryTest, WithTestOnThePointerShowsTheCursorAfterEachUndoAndRedo)
     })) << "the pointer shows the cursor redone";
 }
 
+TEST_F(EditHistoryTest, UndoDuringAStrokeEndsItAndTakesItBack)
+{
+    const Shown start = Now();
+    runner.MouseDown(window, ImageCell(9, 0));
+    runner.MouseMove(window, ImageCell(9, 6));
+    ASSERT_TRUE(runner.WaitIdle());
+    Undo();
+    EXPECT_EQ(start, Now());
+    // The button is still down: the stroke has ended, so the pointer paints nothing more.
+    runner.MouseMove(window, ImageCell(12, 6));
+    runner.MouseUp(window, ImageCell(12, 6));
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(start, Now());
+    Redo();
+    EXPECT_FALSE(Now() == start) << "the stroke up to the undo comes back";
+    EXPECT_FALSE(CanRedo());
+}
+
 TEST_F(EditHistoryTest, KeepAsUnchangedStartsAnEmptyHistory)
 {
     runner.Click(window, ImageCell(4, 4));
