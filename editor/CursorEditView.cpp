@@ -6,6 +6,13 @@
 #include "colors/ColorConstants.h"
 #include "editor/BitmapEditView.h"
 #include "editor/CursorEditWin.h"
+#include "editor/CursorNameEntry.h"
+#include "editor/CursorPreview.h"
+#include "editor/FillTool.h"
+#include "editor/ShapeTool.h"
+#include "editor/ToolButton.h"
+#include "editor/ToolPicture.h"
+#include "editor/ToolTipView.h"
 #include "kit/LibEditEntry.h"
 #include "kit/LibEditFrame.h"
 #include "model/CursorBlocks.h"
@@ -24,6 +31,8 @@ const uint32 kControlFlags = B_WILL_DRAW | B_NAVIGABLE;
 // The editors show 16 x 16 cells of 8 pixels, with room for the last grid line.
 const signed char kCellSize = 8;
 const long kCells = 16;
+// The column of the tools and the preview, right of the mask editor and the options.
+const float kToolsLeft = 305;
 
 BButton* MakeButton(BRect frame, const char* name, const char* label, uint32 command)
 {
@@ -48,15 +57,38 @@ BStringView* MakeCaption(BRect frame, const char* name, const char* text)
     return caption;
 }
 
+// A new tool of the kind, for one editor: a tool keeps what its stroke needs.
+std::unique_ptr<EditTool> MakeTool(const DrawingTool& tool)
+{
+    switch (tool) {
+    case DrawingTool::kPencil:
+        return nullptr;
+    case DrawingTool::kLine:
+        return std::make_unique<ShapeTool>(ShapeTool::kLine);
+    case DrawingTool::kRectangle:
+        return std::make_unique<ShapeTool>(ShapeTool::kRectangle);
+    case DrawingTool::kFilledRectangle:
+        return std::make_unique<ShapeTool>(ShapeTool::kFilledRectangle);
+    case DrawingTool::kEllipse:
+        return std::make_unique<ShapeTool>(ShapeTool::kEllipse);
+    case DrawingTool::kFilledEllipse:
+        return std::make_unique<ShapeTool>(ShapeTool::kFilledEllipse);
+    case DrawingTool::kFill:
+        return std::make_unique<FillTool>();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 CursorEditView::CursorEditView(BRect frame)
-    : BView(frame, "cursoredit", B_FOLLOW_NONE, B_WILL_DRAW),
+    : BView(frame, "cursoredit", B_FOLLOW_NONE, B_WILL_DRAW), fTool(DrawingTool::kPencil),
+      fMirrorLeftRight(false), fMirrorTopBottom(false),
       fSwatchColor(lib_nearest_system_color(dark_blue_color))
 {
     SetViewColor(lib_nearest_system_color(grey_color));
 
-    fName = new LibEditEntry(BPoint(55, 5), 230, "name", kFollow);
+    fName = new CursorNameEntry(BPoint(55, 5), 230, "name", kFollow);
     fName->SetMaxChars(30, 'W');
     fNameFrame = new LibEditFrame(fName, "name_frame", "Name", 50, B_FANCY_BORDER);
     AddChild(fNameFrame);
@@ -98,8 +130,28 @@ CursorEditView::CursorEditView(BRect frame)
     fOptions->AddChild(fHotSpot);
 
     fToggle->SetValue(1);
+    // Below ">", what it leads to as often: a mask that outlines the image.
+    fMakeMask = new ToolButton(BRect(138, 120, 158, 135), "make_mask", kMakeMaskPicture,
+                               "Make Mask (Ctrl+M)", new BMessage(CursorEditWin::kMakeMask));
+    AddChild(fMakeMask);
+
+    fToolsText = MakeCaption(BRect(kToolsLeft, 35, kToolsLeft + ToolBar::kWidth - 1, 50),
+                             "tools_text", "Tools:");
+    AddChild(fToolsText);
+    fToolBar = new ToolBar(BPoint(kToolsLeft, 55));
+    AddChild(fToolBar);
+    fPreviewText = MakeCaption(BRect(kToolsLeft, 90, kToolsLeft + CursorPreview::kWidth - 1, 105),
+                               "preview_text", "Preview:");
+    AddChild(fPreviewText);
+    fPreview = new CursorPreview(BPoint(kToolsLeft, 183 - CursorPreview::kHeight + 1));
+    AddChild(fPreview);
+    // Last, so that it lies over everything else.
+    fToolTip = new ToolTipView();
+    AddChild(fToolTip);
+
     fImage->SetCurrentCursor(PencilCursor);
     fMask->SetCurrentCursor(PencilCursor);
+    UpdatePreview();
 }
 
 CursorEditView::~CursorEditView() = default;
@@ -171,6 +223,7 @@ void CursorEditView::EditHotSpot()
     UpdateViewCursors();
     fImage->EditHotSpot(on);
     fCopy->SetEnabled(!on);
+    fMakeMask->SetEnabled(!on);
     fMaskClear->SetEnabled(!on);
 }
 
@@ -216,4 +269,67 @@ void CursorEditView::ClearMask()
 {
     fMask->Clear();
     fMask->Invalidate();
+}
+
+void CursorEditView::ChooseTool(const DrawingTool& tool)
+{
+    fTool = tool;
+    // The pencil is what an editor draws with when it is given no tool.
+    fImage->SetTool(MakeTool(fTool));
+    fMask->SetTool(MakeTool(fTool));
+    fToolBar->ShowChoice(fTool, fMirrorLeftRight, fMirrorTopBottom);
+}
+
+void CursorEditView::MirrorLeftRight(const bool& on)
+{
+    fMirrorLeftRight = on;
+    ShowMirrors();
+}
+
+void CursorEditView::MirrorTopBottom(const bool& on)
+{
+    fMirrorTopBottom = on;
+    ShowMirrors();
+}
+
+void CursorEditView::ShowMirrors()
+{
+    for (BitmapEditView* editor : {fImage, fMask})
+        editor->MirrorDrawing(fMirrorLeftRight, fMirrorTopBottom);
+    fToolBar->ShowChoice(fTool, fMirrorLeftRight, fMirrorTopBottom);
+}
+
+void CursorEditView::TransformCursor(const std::function<void(CursorBlock&)>& transform)
+{
+    CursorBlock block = CursorBlock::FromPlanes(fImage->Plane(), fMask->Plane());
+    transform(block);
+    BitRegion image(fImage->Plane());
+    BitRegion mask(fMask->Plane());
+    block.ToPlanes(image, mask);
+    *fImage = image;
+    *fMask = mask;
+    fImage->Invalidate();
+    fMask->Invalidate();
+    UpdatePreview();
+    CursorChanged();
+}
+
+void CursorEditView::UpdatePreview()
+{
+    fPreview->SetCursor(CursorBlock::FromPlanes(fImage->Plane(), fMask->Plane()));
+}
+
+void CursorEditView::CursorChanged()
+{
+    if (fTest->Value() == 0)
+        return;
+    ComposeTestBlock();
+    if (be_app != nullptr)
+        be_app->SetCursor(fTestBlock.Data());
+    UpdateViewCursors();
+}
+
+void CursorEditView::SetRenameHook(std::function<void()> hook)
+{
+    fName->SetFocusLostHook(hook);
 }

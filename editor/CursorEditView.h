@@ -1,8 +1,12 @@
 // The content of the cursor edit window: the name entry, the image and mask editors with their
-// buttons, and the options that test the cursor as the pointer, toggle painted cells and pick
-// the hot spot.
+// buttons, the options that test the cursor as the pointer, toggle painted cells and pick the
+// hot spot, and to the right the drawing tools and the cursor's preview.
 #pragma once
 
+#include <functional>
+
+#include "editor/CursorNameEntry.h"
+#include "editor/ToolBar.h"
 #include "model/CursorBlock.h"
 #include "platform/interface/BView.h"
 
@@ -11,6 +15,9 @@ class BButton;
 class BCheckBox;
 class BitmapEditView;
 class BStringView;
+class CursorPreview;
+class ToolButton;
+class ToolTipView;
 class LibEditEntry;
 class LibEditFrame;
 
@@ -39,10 +46,29 @@ public:
     void CopyImageToMask();
     void ClearImage();
     void ClearMask();
+    // The tool that both editors draw with, and the mirror options that repeat what the pencil,
+    // the line and the shapes draw about the centre lines; the tool bar shows them.
+    void ChooseTool(const DrawingTool& tool);
+    DrawingTool Tool() const { return fTool; }
+    void MirrorLeftRight(const bool& on);
+    bool MirrorLeftRight() const { return fMirrorLeftRight; }
+    void MirrorTopBottom(const bool& on);
+    bool MirrorTopBottom() const { return fMirrorTopBottom; }
+    // Changes the whole cursor (both planes and the hot spot) and shows it at once in both
+    // editors, the preview and, with "Test" on, the pointer.
+    void TransformCursor(const std::function<void(CursorBlock&)>& transform);
+    // The preview takes the cursor as the editors hold it now.
+    void UpdatePreview();
+    // The planes were replaced as a whole (Undo, Redo): with "Test" on, the pointer and the
+    // painting editors' view cursor show the cursor as it is now.
+    void CursorChanged();
+    // Called when the name entry loses the focus.
+    void SetRenameHook(std::function<void()> hook);
 
     BitmapEditView* ImageEditor() const { return fImage; }
     BitmapEditView* MaskEditor() const { return fMask; }
     LibEditEntry* NameEntry() const { return fName; }
+    CursorPreview* Preview() const { return fPreview; }
     BCheckBox* TestBox() const { return fTest; }
 
 private:
@@ -51,8 +77,10 @@ private:
     // The editors' view cursors as both boxes ask: the cross-hair for the image editor while
     // it picks the hot spot, else the cursor under test while "Test" is on, else the pencil.
     void UpdateViewCursors();
+    // Both editors and the tool bar follow the mirror options.
+    void ShowMirrors();
 
-    LibEditEntry* fName;
+    CursorNameEntry* fName;
     LibEditFrame* fNameFrame;
     BStringView* fImageText;
     BitmapEditView* fImage;
@@ -65,6 +93,15 @@ private:
     BCheckBox* fTest;
     BCheckBox* fToggle;
     BCheckBox* fHotSpot;
+    ToolButton* fMakeMask;
+    BStringView* fToolsText;
+    ToolBar* fToolBar;
+    BStringView* fPreviewText;
+    CursorPreview* fPreview;
+    ToolTipView* fToolTip;
+    DrawingTool fTool;
+    bool fMirrorLeftRight;
+    bool fMirrorTopBottom;
     rgb_color fSwatchColor;
     CursorBlock fTestBlock;
 };

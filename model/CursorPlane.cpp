@@ -1,6 +1,9 @@
 // Cursor planes of one bit a cell: the bit area form and the whole-plane operations.
 #include "model/CursorPlane.h"
 
+#include "model/CellLine.h"
+
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -239,4 +242,84 @@ CursorPlane CursorPlane::Grown() const
         grown.fRows[row] = uint16(near);
     }
     return grown;
+}
+
+CursorPlane CursorPlane::Mirrored(const bool& leftRight, const bool& topBottom) const
+{
+    CursorPlane result = *this;
+    if (leftRight) {
+        CursorPlane image = result;
+        image.MirrorLeftRight();
+        result |= image;
+    }
+    if (topBottom) {
+        CursorPlane image = result;
+        image.MirrorTopBottom();
+        result |= image;
+    }
+    return result;
+}
+
+CursorPlane CursorPlane::Line(const int32& row0, const int32& column0, const int32& row1,
+                              const int32& column1)
+{
+    CursorPlane plane;
+    ForEachCellOnLine(GridCell{row0, column0}, GridCell{row1, column1},
+                      [&](const GridCell& cell) { plane.Bit(cell.row, cell.column, true); });
+    return plane;
+}
+
+CursorPlane CursorPlane::Rectangle(const int32& row0, const int32& column0, const int32& row1,
+                                   const int32& column1, const bool& filled)
+{
+    const int32 top = std::min(row0, row1);
+    const int32 bottom = std::max(row0, row1);
+    const int32 left = std::min(column0, column1);
+    const int32 right = std::max(column0, column1);
+    CursorPlane plane;
+    for (int32 row = top; row <= bottom; row++) {
+        for (int32 column = left; column <= right; column++) {
+            const bool onEdge = row == top || row == bottom || column == left || column == right;
+            if (filled || onEdge)
+                plane.Bit(row, column, true);
+        }
+    }
+    return plane;
+}
+
+CursorPlane CursorPlane::Ellipse(const int32& row0, const int32& column0, const int32& row1,
+                                 const int32& column1, const bool& filled)
+{
+    const int32 top = std::min(row0, row1);
+    const int32 bottom = std::max(row0, row1);
+    const int32 left = std::min(column0, column1);
+    const int32 right = std::max(column0, column1);
+    // In quarters of a cell, so that everything stays whole: the centre of the box, the half
+    // axes through the centres of the outer cells widened by a quarter, and each cell's centre.
+    const int64 centreX = 2 * (int64(left) + right);
+    const int64 centreY = 2 * (int64(top) + bottom);
+    const int64 radiusX = 2 * (int64(right) - left) + 1;
+    const int64 radiusY = 2 * (int64(bottom) - top) + 1;
+    // Cells are judged inside or outside the plane alike: where the box goes on beyond the
+    // plane, the plane's edge is no edge of the outline.
+    auto inside = [&](int32 row, int32 column) {
+        if (row < top || row > bottom || column < left || column > right)
+            return false;
+        const int64 dx = 4 * int64(column) - centreX;
+        const int64 dy = 4 * int64(row) - centreY;
+        return dx * dx * radiusY * radiusY + dy * dy * radiusX * radiusX <=
+               radiusX * radiusX * radiusY * radiusY;
+    };
+    CursorPlane plane;
+    for (int32 row = 0; row < kSize; row++) {
+        for (int32 column = 0; column < kSize; column++) {
+            if (!inside(row, column))
+                continue;
+            const bool onEdge = !inside(row - 1, column) || !inside(row + 1, column) ||
+                                !inside(row, column - 1) || !inside(row, column + 1);
+            if (filled || onEdge)
+                plane.Bit(row, column, true);
+        }
+    }
+    return plane;
 }

@@ -61,6 +61,25 @@ public:
     void FloodFill(const int32& row, const int32& column, const bool& set);
     // The plane with the four neighbours of every set cell set as well; nothing wraps.
     CursorPlane Grown() const;
+    // The plane with its mirror images added: about the vertical centre line (column c and
+    // column 15 - c), the horizontal one (row r and row 15 - r), or both, where a cell also
+    // has its image through the centre.
+    CursorPlane Mirrored(const bool& leftRight, const bool& topBottom) const;
+
+    // The shapes that the drawing tools make, between two cells or within the box of two
+    // corner cells given in any order; the parts outside the plane are left out.
+    // The cells of the straight line from one cell to the other (ForEachCellOnLine).
+    static CursorPlane Line(const int32& row0, const int32& column0, const int32& row1,
+                            const int32& column1);
+    // The cells of the box's outline, or of the whole box.
+    static CursorPlane Rectangle(const int32& row0, const int32& column0, const int32& row1,
+                                 const int32& column1, const bool& filled);
+    // The ellipse that fits the box, as its outline or filled: a cell belongs to it when its
+    // centre lies inside the ellipse through the centres of the box's outer cells, widened by a
+    // quarter of a cell so that the cells at the ends of both axes have company. A box one cell
+    // high or wide gives a straight line; one of three by three the plus sign.
+    static CursorPlane Ellipse(const int32& row0, const int32& column0, const int32& row1,
+                               const int32& column1, const bool& filled);
 
 private:
     uint16 fRows[kSize];

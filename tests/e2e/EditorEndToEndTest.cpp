@@ -4,8 +4,8 @@
 // drawn cursor on the X pointer, read back through XFixes. Closing the edit window adds
 // "Cursor1" to the document, whose list shows its picture; Ctrl+S saves it through the save
 // panel as one record of the drawn bits, and Ctrl+Q ends the program cleanly. With
-// TALLIS_SCREENSHOT_DIR set, the edit window with its drawing under test is photographed
-// (editor.png).
+// TALLIS_SCREENSHOT_DIR set, the edit window with its drawing under test and its mask made
+// by Ctrl+M is photographed (edit-window.png), and Ctrl+Z takes the mask back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -99,7 +99,7 @@ TEST(EditorEndToEnd, DrawTestAndSaveACursorWithTheMouse)
     ASSERT_TRUE(WaitForWindow(server, "Edit Cursor", editor));
     EXPECT_EQ(80, editor.x);
     EXPECT_EQ(80, editor.y);
-    EXPECT_EQ(301, editor.w);
+    EXPECT_EQ(531, editor.w);
     EXPECT_EQ(311, editor.h);
     // It asks the window manager for moving and closing only: no resizing, zooming or
     // minimising (the Motif hints: flags, functions, decorations).
@@ -175,7 +175,17 @@ TEST(EditorEndToEnd, DrawTestAndSaveACursorWithTheMouse)
         },
         kDeadline));
     EXPECT_EQ(ExpectedPointerPicture(), shown);
+    // Ctrl+M outlines the arrow in the mask, so that the preview shows it on black as well;
+    // the photograph is taken so, and Ctrl+Z takes the outline back.
+    ASSERT_EQ(0, PressIn(server, editor, "ctrl+m"));
+    ASSERT_TRUE(
+        WaitFor([&] { return PixelIs(server, editor, CellX(kMaskLeft, 0), CellY(3), 0x000000); },
+                kDeadline));
     EXPECT_TRUE(server.Photograph(editor.x, editor.y, editor.w, editor.h, "edit-window.png"));
+    ASSERT_EQ(0, PressIn(server, editor, "ctrl+z"));
+    ASSERT_TRUE(
+        WaitFor([&] { return PixelIs(server, editor, CellX(kMaskLeft, 0), CellY(3), 0xffffff); },
+                kDeadline));
 
     // Closing the edit window, as its close box does, adds the cursor to the document under
     // its proposed name; the list's first row shows its picture.

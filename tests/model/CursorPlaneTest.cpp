@@ -258,4 +258,82 @@ TEST(CursorPlane, FloodFillNeverCrossesADiagonalStep)
     EXPECT_EQ(plane.CountSet(), 120 + 16);
 }
 
+// The shapes of the drawing tools, each within the box of two corner cells.
+TEST(CursorPlane, ShapesFillTheirBox)
+{
+    struct Case
+    {
+        const char* name;
+        CursorPlane shape;
+        CursorPlane expected;
+    } cases[] = {
+        {"line across", CursorPlane::Line(1, 1, 1, 4), Drawn({"", ".####"})},
+        {"line down", CursorPlane::Line(3, 0, 0, 0), Drawn({"#", "#", "#", "#"})},
+        {"diagonal line", CursorPlane::Line(0, 0, 3, 3), Drawn({"#", ".#", "..#", "...#"})},
+        {"steep line, one cell a row", CursorPlane::Line(0, 0, 3, 1),
+         Drawn({"#", "#", ".#", ".#"})},
+        {"line of one cell", CursorPlane::Line(2, 2, 2, 2), Drawn({"", "", "..#"})},
+        {"line beyond the plane", CursorPlane::Line(0, 13, 0, 20), Drawn({".............###"})},
+        {"rectangle", CursorPlane::Rectangle(1, 1, 3, 4, false),
+         Drawn({"", ".####", ".#..#", ".####"})},
+        {"rectangle from the other corner", CursorPlane::Rectangle(3, 4, 1, 1, false),
+         Drawn({"", ".####", ".#..#", ".####"})},
+        {"filled rectangle", CursorPlane::Rectangle(3, 1, 1, 4, true),
+         Drawn({"", ".####", ".####", ".####"})},
+        {"rectangle of one cell", CursorPlane::Rectangle(2, 2, 2, 2, false),
+         Drawn({"", "", "..#"})},
+        {"rectangle one cell high", CursorPlane::Rectangle(0, 5, 0, 1, false), Drawn({".#####"})},
+        {"rectangle beyond the plane", CursorPlane::Rectangle(-3, 14, 1, 20, false),
+         Drawn({"..............#.", "..............##"})},
+        {"circle of five", CursorPlane::Ellipse(0, 0, 4, 4, false),
+         Drawn({".###.", "#...#", "#...#", "#...#", ".###."})},
+        {"filled circle of five", CursorPlane::Ellipse(4, 4, 0, 0, true),
+         Drawn({".###.", "#####", "#####", "#####", ".###."})},
+        {"circle of four", CursorPlane::Ellipse(0, 0, 3, 3, false),
+         Drawn({".##.", "#..#", "#..#", ".##."})},
+        {"circle of three is a plus", CursorPlane::Ellipse(0, 0, 2, 2, true),
+         Drawn({".#.", "###", ".#."})},
+        {"circle of two is the box", CursorPlane::Ellipse(0, 0, 1, 1, false), Drawn({"##", "##"})},
+        {"ellipse", CursorPlane::Ellipse(0, 0, 2, 6, false),
+         Drawn({"..###..", "##...##", "..###.."})},
+        {"filled ellipse", CursorPlane::Ellipse(0, 6, 2, 0, true),
+         Drawn({"..###..", "#######", "..###.."})},
+        {"ellipse one cell high is a line", CursorPlane::Ellipse(1, 0, 1, 4, false),
+         Drawn({"", "#####"})},
+        // The part of a circle of five centred on the top-left cell: where the box goes on
+        // beyond the plane, the plane's edge draws no outline.
+        {"ellipse beyond the plane", CursorPlane::Ellipse(-2, -2, 2, 2, false),
+         Drawn({"..#", "..#", "##."})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CellsOf(c.shape), CellsOf(c.expected)) << c.name;
+    // The whole plane.
+    EXPECT_EQ(CursorPlane::Rectangle(0, 0, 15, 15, true).CountSet(), 256);
+    EXPECT_EQ(CursorPlane::Rectangle(15, 15, 0, 0, false).CountSet(), 60);
+    const CursorPlane circle = CursorPlane::Ellipse(0, 0, 15, 15, false);
+    EXPECT_EQ(circle, circle.Mirrored(true, true)) << "a circle is its own mirror image";
+    EXPECT_EQ(circle.Region(7, 7), CursorPlane::Ellipse(0, 0, 15, 15, true) & ~circle)
+        << "the outline closes";
+}
+
+TEST(CursorPlane, MirroredAddsTheImagesAboutTheCentreLines)
+{
+    struct Case
+    {
+        const char* name;
+        bool leftRight, topBottom;
+        Cells before;
+        Cells after;
+    } cases[] = {
+        {"neither", false, false, {{2, 3}}, {{2, 3}}},
+        {"left and right", true, false, {{2, 3}}, {{2, 3}, {2, 12}}},
+        {"top and bottom", false, true, {{2, 3}}, {{2, 3}, {13, 3}}},
+        {"both", true, true, {{2, 3}}, {{2, 3}, {2, 12}, {13, 3}, {13, 12}}},
+        {"a cell beside the centre line", true, false, {{0, 7}}, {{0, 7}, {0, 8}}},
+        {"a cell and its image", true, false, {{4, 1}, {4, 14}}, {{4, 1}, {4, 14}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CellsOf(PlaneOf(c.before).Mirrored(c.leftRight, c.topBottom)), c.after) << c.name;
+}
+
 } // namespace
