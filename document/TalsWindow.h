@@ -152,9 +152,9 @@ private:
     void SelectionChanged();
     // The header of the document as saved.
     void WriteHeader();
-    // "Generate" is offered while the document holds a cursor.
     // Compare Hot Spots... is offered while the document holds a cursor.
     void UpdateCompareItem();
+    // "Generate" is offered while the document holds a cursor.
     void UpdateGenerateItem();
     // The close question of a document whose cursor is edited; changed: the edit counts.
     void CloseWithEdit(bool changed);
