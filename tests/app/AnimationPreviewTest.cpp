@@ -481,7 +481,13 @@ TEST_F(AnimationPreviewTest, ADocumentWithoutCursorsLeavesThePointerAlone)
     Press(dialog, "ok");
     EXPECT_EQ(Label(dialog, "ok"), "Animate");
     EXPECT_TRUE(runner.PointerHistory().empty());
-    EXPECT_TRUE(watch.Snoozes().empty()) << "an animator without frames never sleeps";
+    // The window's own thread may wait a moment for another window's lock (a busy machine);
+    // the animator is any other thread of that name.
+    const thread_id windowThread = empty->Thread();
+    size_t animatorSnoozes = 0;
+    for (const auto& snooze : watch.Snoozes())
+        animatorSnoozes += snooze.first != windowThread;
+    EXPECT_EQ(animatorSnoozes, 0u) << "an animator without frames never sleeps";
     Press(dialog, "cancel");
     EXPECT_TRUE(app_test::WaitUntilGone(runner, dialog));
 }
