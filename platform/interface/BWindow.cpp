@@ -69,6 +69,12 @@ public:
 
     const BRegion* DrawingLimit() const override { return fWindow->fDrawingArea; }
 
+    int32 Scale() const override
+    {
+        const WindowLink* link = fWindow->fLink.get();
+        return link != nullptr ? link->Scale() : 1;
+    }
+
 private:
     BWindow* fWindow;
 };

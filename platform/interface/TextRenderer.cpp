@@ -33,25 +33,34 @@ float render_text(Painter& painter, const BFont& font, const char* text, int32 l
     FontEngine& engine = FontEngine::Default();
     const int32 face = FontAccess::Face(font);
     const float size = FontAccess::Size(font);
-    const int64 originX = whole_pixel(x);
-    const int64 baseline = whole_pixel(y);
+    const int32 scale = painter.Scale();
+    const int64 originX = whole_pixel(x) * scale;
+    const int64 baseline = whole_pixel(y) * scale;
     const FontEngine::Glyph* glyphs[kBatch];
+    // At a scale above 1 the shapes come from the scaled size and the places from the font's
+    // own advances, so the text keeps the width that layout measured.
+    const FontEngine::Glyph* shapes[kBatch];
     int64 advance = 0;
     int32 offset = 0;
+    int32 shapeOffset = 0;
     for (;;) {
         const int32 count = engine.GetGlyphs(face, size, text, length, &offset, glyphs, kBatch);
         if (count == 0)
             break;
+        if (scale != 1 && engine.GetGlyphs(face, size * float(scale), text, length, &shapeOffset,
+                                           shapes, kBatch) != count) {
+            break;
+        }
         for (int32 i = 0; i < count; i++) {
-            const FontEngine::Glyph& glyph = *glyphs[i];
-            const int64 left = originX + advance + glyph.left;
+            const FontEngine::Glyph& glyph = scale == 1 ? *glyphs[i] : *shapes[i];
+            const int64 left = originX + advance * scale + glyph.left;
             const int64 top = baseline - glyph.top;
             if (glyph.coverage != nullptr && left > -kFarAway && left < kFarAway &&
                 top > -kFarAway && top < kFarAway) {
-                painter.BlendMask(int32(left), int32(top), glyph.coverage, glyph.width,
-                                  glyph.height, glyph.width, color);
+                painter.BlendPixels(int32(left), int32(top), glyph.coverage, glyph.width,
+                                    glyph.height, glyph.width, color);
             }
-            advance += glyph.advance;
+            advance += glyphs[i]->advance;
         }
     }
     return float(advance);
