@@ -444,10 +444,12 @@ void DisplayServer::SetCursor(const uint8* block)
 void DisplayServer::SetCursorScale(int32 scale)
 {
     Queue([this, scale] {
+        const int32 before = fCursorScale != 0 ? fCursorScale : fScale;
         fCursorScale = std::clamp(scale, int32(0), kMaxInterfaceScale);
+        const int32 after = fCursorScale != 0 ? fCursorScale : fScale;
         // Until the program sets a pointer the screen keeps its own.
         const CursorData last = Cursor();
-        if (last != CursorData{})
+        if (after != before && last != CursorData{})
             ShowCursor(last);
     });
 }

@@ -1,6 +1,7 @@
 // Text drawing: the cached glyphs of the engine blended one by one along the baseline.
 #include "platform/interface/TextRenderer.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "platform/interface/FontEngine.h"
@@ -14,6 +15,8 @@ const int32 kBatch = 64;
 // Far enough out that nothing is visible, near enough that pixel arithmetic cannot overflow.
 const int64 kFarAway = int64(1) << 30;
 
+std::atomic<TextDrawnObserver> gObserver{nullptr};
+
 int64 whole_pixel(float value)
 {
     if (!(value > -float(kFarAway)))
@@ -24,6 +27,11 @@ int64 whole_pixel(float value)
 }
 
 } // namespace
+
+void set_text_drawn_observer(TextDrawnObserver observer)
+{
+    gObserver.store(observer);
+}
 
 float render_text(Painter& painter, const BFont& font, const char* text, int32 length, float x,
                   float y, const rgb_color& color)
@@ -43,6 +51,8 @@ float render_text(Painter& painter, const BFont& font, const char* text, int32 l
     int64 advance = 0;
     int32 offset = 0;
     int32 shapeOffset = 0;
+    const TextDrawnObserver observer = gObserver.load();
+    clipping_rect covered = {0, 0, -1, -1};
     for (;;) {
         const int32 count = engine.GetGlyphs(face, size, text, length, &offset, glyphs, kBatch);
         if (count == 0)
@@ -59,9 +69,16 @@ float render_text(Painter& painter, const BFont& font, const char* text, int32 l
                 top > -kFarAway && top < kFarAway) {
                 painter.BlendPixels(int32(left), int32(top), glyph.coverage, glyph.width,
                                     glyph.height, glyph.width, color);
+                if (observer != nullptr) {
+                    covered = union_of(covered, clipping_rect{int32(left), int32(top),
+                                                              int32(left + glyph.width - 1),
+                                                              int32(top + glyph.height - 1)});
+                }
             }
             advance += glyphs[i]->advance;
         }
     }
+    if (observer != nullptr && is_valid(covered))
+        observer(text, length, covered, scale);
     return float(advance);
 }

@@ -12,3 +12,10 @@
 // scale 1 lies where it was measured.
 float render_text(Painter& painter, const BFont& font, const char* text, int32 length, float x,
                   float y, const rgb_color& color);
+
+// For tests that compare what is drawn at two scales, text aside: called, in the drawing
+// thread, with the text and the rectangle of the buffer's pixels around its glyphs (before the
+// clip) at the painter's scale, for each text drawn; never while null (at first).
+typedef void (*TextDrawnObserver)(const char* text, int32 length, const clipping_rect& pixels,
+                                  int32 scale);
+void set_text_drawn_observer(TextDrawnObserver observer);
