@@ -743,6 +743,19 @@ bool XServer::RootProperty(const std::string& name, std::vector<long>& values)
     return fConnection && WindowProperty(fConnection->root, name, values);
 }
 
+bool XServer::SetResources(const std::string& resources)
+{
+    if (!fConnection)
+        return false;
+    Display* display = fConnection->display;
+    XChangeProperty(display, fConnection->root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()),
+                    int(resources.size()));
+    // Once the server has it, every program that connects afterwards reads it.
+    XSync(display, False);
+    return true;
+}
+
 bool XServer::WaitForWindow(const std::string& title, double deadlineSeconds, unsigned long& xid,
                             int& x, int& y, int& w, int& h)
 {
