@@ -160,13 +160,16 @@ void DisplayServer::Loop()
 {
     std::string error;
     const status_t status = fBackend->Open(error);
+    // Before any caller is let in (the lock below publishes it), and outside the lock, since
+    // the resources may take a moment to read.
+    if (status == B_OK)
+        ChooseScale();
     {
         std::lock_guard<std::mutex> guard(fLock);
         fReady = true;
         fOpened = status == B_OK;
         fOpenError = error.empty() ? "no reason given" : error;
         if (fOpened) {
-            ChooseScale();
             fBackend->GetScreenSize(fScreenWidth, fScreenHeight);
             fScreenWidth = std::max(fScreenWidth / fScale, int32(1));
             fScreenHeight = std::max(fScreenHeight / fScale, int32(1));

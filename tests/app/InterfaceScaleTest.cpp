@@ -17,10 +17,14 @@
 #include "editor/CursorEditWin.h"
 #include "model/CursorBlocks.h"
 #include "platform/app/AppDefs.h"
+#include "platform/display/KeyCodes.h"
 #include "platform/interface/BButton.h"
+#include "platform/interface/BMenuBar.h"
+#include "platform/interface/BMenuItem.h"
 #include "platform/interface/BScreen.h"
 #include "platform/interface/TextRenderer.h"
 #include "platform/testing/AppRunner.h"
+#include "platform/tracker/FilePanelWindow.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/editor/EditorTestSupport.h"
 
@@ -304,6 +308,84 @@ TEST_P(InterfaceScaleTest, TestShowsTheCursorAtTheSizeChosenBesideIt)
         SCOPED_TRACE("the hand");
         expectPointer(s, editor_test::Block(B_HAND_CURSOR));
     }
+}
+
+// Every shown window takes s times the pixels of its frame, at s times its place.
+void ExpectScaled(AppRunner& runner, BWindow* window, const char* what)
+{
+    SCOPED_TRACE(what);
+    ASSERT_NE(nullptr, window);
+    const int32 s = runner.Scale();
+    ASSERT_TRUE(AppRunner::LockIfListed(window));
+    const BRect frame = window->Frame();
+    window->Unlock();
+    const HeadlessBackend::WindowState state = runner.NativeState(window);
+    EXPECT_TRUE(state.shown);
+    EXPECT_EQ(int32(frame.Width() + 1) * s, state.setup.width);
+    EXPECT_EQ(int32(frame.Height() + 1) * s, state.setup.height);
+    EXPECT_EQ(int32(frame.left) * s, state.setup.x);
+    EXPECT_EQ(int32(frame.top) * s, state.setup.y);
+}
+
+TEST_P(InterfaceScaleTest, MenusTheFilePanelAndTheAboutBoxAreScaledAndTakeScaledClicks)
+{
+    ScaledProgram program(GetParam());
+    ASSERT_NE(nullptr, program.document);
+    AppRunner& runner = program.runner;
+    // The middle of a menu item (a bar's in its window, an open menu's in its popup), as the
+    // last pixel of that unit on the screen.
+    auto middle = [&](const char* label) {
+        program.document->Lock();
+        const BRect frame = program.document->KeyMenuBar()->FindItem(label)->Frame();
+        program.document->Unlock();
+        return program.LastPixelOf(BPoint(float(int32((frame.left + frame.right) / 2)),
+                                          float(int32((frame.top + frame.bottom) / 2))));
+    };
+    auto popup = [&](const char* title) {
+        BWindow* found = nullptr;
+        AppRunner::WaitFor([&] {
+            found = runner.FindWindow(title);
+            return found != nullptr && runner.NativeState(found).shown;
+        });
+        return found;
+    };
+
+    const BPoint file = middle("File");
+    runner.ClickPixel(program.document, int32(file.x), int32(file.y));
+    ASSERT_TRUE(runner.WaitIdle());
+    BWindow* menu = popup("File");
+    ExpectScaled(runner, menu, "the File menu");
+    const BPoint open = middle("Open...");
+    runner.ClickPixel(menu, int32(open.x), int32(open.y));
+    ASSERT_TRUE(
+        AppRunner::WaitFor([&] { return app_test::CountPanels(runner, B_OPEN_PANEL, true) == 1; }));
+    ASSERT_TRUE(runner.WaitIdle());
+    BWindow* panel = nullptr;
+    for (BWindow* window : AppRunner::ListedWindows()) {
+        if (dynamic_cast<FilePanelWindow*>(window) != nullptr && runner.NativeState(window).shown)
+            panel = window;
+    }
+    ExpectScaled(runner, panel, "the open panel");
+    runner.PressKey(panel, kKeyEscape);
+    ASSERT_TRUE(
+        AppRunner::WaitFor([&] { return app_test::CountPanels(runner, B_OPEN_PANEL, true) == 0; }));
+
+    // The about box, from the first item of the application's menu.
+    program.document->Lock();
+    BMenuItem* icon = program.document->KeyMenuBar()->ItemAt(0);
+    const std::string iconTitle = icon->Label();
+    const std::string aboutLabel = icon->Submenu()->ItemAt(0)->Label();
+    program.document->Unlock();
+    const BPoint iconPoint = middle(iconTitle.c_str());
+    runner.ClickPixel(program.document, int32(iconPoint.x), int32(iconPoint.y));
+    ASSERT_TRUE(runner.WaitIdle());
+    menu = popup(iconTitle.c_str());
+    ExpectScaled(runner, menu, "the application's menu");
+    const BPoint about = middle(aboutLabel.c_str());
+    runner.ClickPixel(menu, int32(about.x), int32(about.y));
+    BWindow* box = popup(aboutLabel.substr(0, aboutLabel.size() - 3).c_str());
+    ASSERT_TRUE(runner.WaitIdle());
+    ExpectScaled(runner, box, "the about box");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, InterfaceScaleTest, ::testing::Values(1, 2, 3),
