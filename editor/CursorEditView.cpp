@@ -28,7 +28,13 @@ const signed char kCellSize = 8;
 const long kCells = 16;
 // "Size": the next size to try the cursor at.
 const uint32 kNextTestSize = 'CSiz';
+// 1x to 3x, and up to the interface scale on a screen that draws larger still.
 const int32 kLargestTestSize = 3;
+
+int32 largest_test_size()
+{
+    return std::max(kLargestTestSize, be_app != nullptr ? be_app->InterfaceScale() : 1);
+}
 
 std::string SizeLabel(int32 size)
 {
@@ -100,8 +106,7 @@ CursorEditView::CursorEditView(BRect frame)
     AddChild(fOptions);
     fTest = MakeCheckBox(BRect(10, 15, 160, 30), "test", "Test", CursorEditWin::kTest);
     fOptions->AddChild(fTest);
-    fTestSize = std::clamp(be_app != nullptr ? be_app->InterfaceScale() : 1, int32(1),
-                           kLargestTestSize);
+    fTestSize = be_app != nullptr ? be_app->InterfaceScale() : 1;
     fSize = MakeButton(BRect(180, 13, 276, 30), "test_size", SizeLabel(fTestSize).c_str(),
                        kNextTestSize);
     fOptions->AddChild(fSize);
@@ -154,14 +159,14 @@ void CursorEditView::AttachedToWindow()
 void CursorEditView::MessageReceived(BMessage* message)
 {
     if (message->what == kNextTestSize)
-        SetTestSize(fTestSize % kLargestTestSize + 1);
+        SetTestSize(fTestSize % largest_test_size() + 1);
     else
         BView::MessageReceived(message);
 }
 
 void CursorEditView::SetTestSize(int32 size)
 {
-    fTestSize = std::clamp(size, int32(1), kLargestTestSize);
+    fTestSize = std::clamp(size, int32(1), largest_test_size());
     fSize->SetLabel(SizeLabel(fTestSize).c_str());
     if (fTest->Value() != 0 && be_app != nullptr)
         be_app->SetCursorScale(fTestSize);

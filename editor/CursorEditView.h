@@ -33,8 +33,8 @@ public:
     // pointer the hand, at the interface scale.
     void TestCursor();
     // The size the cursor is tried at: each of its pixels a block of so many screen pixels
-    // across and down (1 to 3; at first the interface scale, as the desktop's own pointers).
-    // "Size" steps through them.
+    // across and down (1 to 3, or to the interface scale where that is larger; at first the
+    // interface scale, as the desktop's own pointers). "Size" steps through them.
     int32 TestSize() const { return fTestSize; }
     void SetTestSize(int32 size);
     // Follows the "Edit Hot Spot" box: on, the mask editor and its buttons step aside and the

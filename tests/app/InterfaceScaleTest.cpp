@@ -290,7 +290,7 @@ TEST_P(InterfaceScaleTest, TestShowsTheCursorAtTheSizeChosenBesideIt)
     // "Size" steps to the next size and the pointer follows at once.
     program.runner.Click(program.runner.FindView(editor, "test_size"), BPoint(10, 8));
     ASSERT_TRUE(program.runner.WaitIdle());
-    const int32 next = s % 3 + 1;
+    const int32 next = s % std::max(3, s) + 1;
     editor->Lock();
     EXPECT_EQ(next, editor->EditView()->TestSize());
     EXPECT_EQ("Size: " + std::to_string(next) + "x", std::string(size->Label()));
@@ -388,7 +388,7 @@ TEST_P(InterfaceScaleTest, MenusTheFilePanelAndTheAboutBoxAreScaledAndTakeScaled
     ExpectScaled(runner, box, "the about box");
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, InterfaceScaleTest, ::testing::Values(1, 2, 3),
+INSTANTIATE_TEST_SUITE_P(Scales, InterfaceScaleTest, ::testing::Values(1, 2, 3, 4),
                          [](const ::testing::TestParamInfo<int32>& info) {
                              return "Scale" + std::to_string(info.param);
                          });
