@@ -317,9 +317,9 @@ Painter& BView::PainterFor(const PixelBuffer& buffer)
 {
     const uint32 generation = fTarget->Generation();
     if (fPainter == nullptr || generation != fPainterGeneration ||
-        fPainter->Scale() != fTarget->Scale() ||
-        buffer.pixels != fPainterBuffer.pixels || buffer.width != fPainterBuffer.width ||
-        buffer.height != fPainterBuffer.height || buffer.stride != fPainterBuffer.stride) {
+        fPainter->Scale() != fTarget->Scale() || buffer.pixels != fPainterBuffer.pixels ||
+        buffer.width != fPainterBuffer.width || buffer.height != fPainterBuffer.height ||
+        buffer.stride != fPainterBuffer.stride) {
         std::vector<clipping_rect> rects;
         VisibleArea(rects);
         fPainter.reset(new Painter(buffer, fTarget->Scale()));

@@ -1052,9 +1052,8 @@ void SdlBackend::SetCursor(const uint8* block, const PointerImage& pointer)
     // The pointer's colours are image 1 + mask 1 black, image 0 + mask 1 white, mask 0
     // transparent, as SDL reads data and mask; its image holds no bit outside the mask, which
     // SDL would show inverted (or black).
-    SDL_Cursor* cursor =
-        SDL_CreateCursor(pointer.image.data(), pointer.mask.data(), pointer.width,
-                         pointer.height, pointer.hotX, pointer.hotY);
+    SDL_Cursor* cursor = SDL_CreateCursor(pointer.image.data(), pointer.mask.data(), pointer.width,
+                                          pointer.height, pointer.hotX, pointer.hotY);
     if (cursor == nullptr)
         return;
     SDL_SetCursor(cursor);
