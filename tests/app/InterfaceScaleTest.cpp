@@ -8,9 +8,11 @@
 #include <array>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/TallisApp.h"
+#include "document/CursorListItem.h"
 #include "document/CursorListView.h"
 #include "document/TalsWindow.h"
 #include "editor/CursorEditView.h"
@@ -92,16 +94,28 @@ public:
             app_test::ThrowAwayDocuments(runner);
     }
 
+    // The edit window once it shows the row's cursor (its planes come after the window).
     CursorEditWin* OpenEditor(int32 row)
     {
+        std::array<uint8, 68> block{};
+        document->Lock();
+        static_cast<CursorListItem*>(document->List()->ItemAt(row))->GetCursor(block.data());
+        document->Unlock();
         runner.DoubleClick(document, RowPoint(row));
         BWindow* window = nullptr;
-        AppRunner::WaitFor([&] {
+        const bool shown = AppRunner::WaitFor([&] {
             window = runner.FindWindow("Edit Cursor");
-            return window != nullptr && runner.NativeState(window).shown;
+            if (window == nullptr || !runner.NativeState(window).shown ||
+                !AppRunner::LockIfListed(window)) {
+                return false;
+            }
+            CursorEditWin* editor = static_cast<CursorEditWin*>(window);
+            const bool loaded = editor_test::BlockOf(editor->Image(), editor->Mask()) == block;
+            window->Unlock();
+            return loaded;
         });
         runner.WaitIdle();
-        return static_cast<CursorEditWin*>(window);
+        return shown ? static_cast<CursorEditWin*>(window) : nullptr;
     }
 
     // A point inside a row of the list, in the window's units.
@@ -415,6 +429,8 @@ TEST_P(InterfaceScaleScreenTest, TheScreenIsTheScreenAtOneWithEveryPixelMagnifie
         list = Photograph(program.runner, program.document);
         edit = Photograph(program.runner, editor);
         texts = Texts();
+        program.runner.Dump(
+            editor, (std::to_string(getpid()) + "-" + std::to_string(scale) + ".png").c_str());
         if (scale == 2) {
             program.runner.Dump(program.document, "scale-2x-document.png");
             program.runner.Dump(editor, "scale-2x-edit.png");
