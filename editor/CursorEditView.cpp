@@ -1,7 +1,9 @@
 // The content of the cursor edit window.
 #include "editor/CursorEditView.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "colors/ColorConstants.h"
 #include "editor/BitmapEditView.h"
@@ -33,6 +35,20 @@ const signed char kCellSize = 8;
 const long kCells = 16;
 // The column of the tools and the preview, right of the mask editor and the options.
 const float kToolsLeft = 305;
+// "Size": the next size to try the cursor at.
+const uint32 kNextTestSize = 'CSiz';
+// 1x to 3x, and up to the interface scale on a screen that draws larger still.
+const int32 kLargestTestSize = 3;
+
+int32 largest_test_size()
+{
+    return std::max(kLargestTestSize, be_app != nullptr ? be_app->InterfaceScale() : 1);
+}
+
+std::string SizeLabel(int32 size)
+{
+    return "Size: " + std::to_string(size) + "x";
+}
 
 BButton* MakeButton(BRect frame, const char* name, const char* label, uint32 command)
 {
@@ -122,6 +138,10 @@ CursorEditView::CursorEditView(BRect frame)
     AddChild(fOptions);
     fTest = MakeCheckBox(BRect(10, 15, 160, 30), "test", "Test", CursorEditWin::kTest);
     fOptions->AddChild(fTest);
+    fTestSize = be_app != nullptr ? be_app->InterfaceScale() : 1;
+    fSize = MakeButton(BRect(180, 13, 276, 30), "test_size", SizeLabel(fTestSize).c_str(),
+                       kNextTestSize);
+    fOptions->AddChild(fSize);
     fToggle = MakeCheckBox(BRect(10, 35, 160, 50), "toggle", "Toggle Selection",
                            CursorEditWin::kToggleSelection);
     fOptions->AddChild(fToggle);
@@ -182,6 +202,28 @@ void CursorEditView::MouseMoved(BPoint, uint32 transit, const BMessage*)
     be_app->SetCursor(fTestBlock.Data());
 }
 
+void CursorEditView::AttachedToWindow()
+{
+    BView::AttachedToWindow();
+    fSize->SetTarget(this);
+}
+
+void CursorEditView::MessageReceived(BMessage* message)
+{
+    if (message->what == kNextTestSize)
+        SetTestSize(fTestSize % largest_test_size() + 1);
+    else
+        BView::MessageReceived(message);
+}
+
+void CursorEditView::SetTestSize(int32 size)
+{
+    fTestSize = std::clamp(size, int32(1), largest_test_size());
+    fSize->SetLabel(SizeLabel(fTestSize).c_str());
+    if (fTest->Value() != 0 && be_app != nullptr)
+        be_app->SetCursorScale(fTestSize);
+}
+
 void CursorEditView::ComposeTestBlock()
 {
     fTestBlock = CursorBlock::FromPlanes(fImage->Plane(), fMask->Plane());
@@ -191,9 +233,12 @@ void CursorEditView::TestCursor()
 {
     if (fTest->Value() != 0) {
         ComposeTestBlock();
-        if (be_app != nullptr)
+        if (be_app != nullptr) {
+            be_app->SetCursorScale(fTestSize);
             be_app->SetCursor(fTestBlock.Data());
+        }
     } else if (be_app != nullptr) {
+        be_app->SetCursorScale(0);
         be_app->SetCursor(B_HAND_CURSOR);
     }
     // After the pointer, so that an editor under it shows its own view cursor at once.

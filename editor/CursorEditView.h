@@ -31,10 +31,19 @@ public:
     void Draw(BRect update) override;
     // With "Test" on, entering the view puts the cursor as drawn now on the pointer.
     void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
+    // The "Size" button's clicks come to the view itself.
+    void AttachedToWindow() override;
+    void MessageReceived(BMessage* message) override;
 
     // Follows the "Test" box: on, the cursor as drawn becomes the pointer and the painting
-    // editors' view cursor; off, they get the pencil back and the pointer the hand.
+    // editors' view cursor, shown at the test size; off, they get the pencil back and the
+    // pointer the hand, at the interface scale.
     void TestCursor();
+    // The size the cursor is tried at: each of its pixels a block of so many screen pixels
+    // across and down (1 to 3, or to the interface scale where that is larger; at first the
+    // interface scale, as the desktop's own pointers). "Size" steps through them.
+    int32 TestSize() const { return fTestSize; }
+    void SetTestSize(int32 size);
     // Follows the "Edit Hot Spot" box: on, the mask editor and its buttons step aside and the
     // image editor picks the hot spot, with the cross-hair as its view cursor.
     void EditHotSpot();
@@ -70,6 +79,7 @@ public:
     LibEditEntry* NameEntry() const { return fName; }
     CursorPreview* Preview() const { return fPreview; }
     BCheckBox* TestBox() const { return fTest; }
+    BButton* SizeButton() const { return fSize; }
 
 private:
     // The block of the planes as they are now, into the test block.
@@ -91,6 +101,8 @@ private:
     BButton* fMaskClear;
     BBox* fOptions;
     BCheckBox* fTest;
+    BButton* fSize;
+    int32 fTestSize;
     BCheckBox* fToggle;
     BCheckBox* fHotSpot;
     ToolButton* fMakeMask;

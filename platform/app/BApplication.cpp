@@ -358,6 +358,17 @@ void BApplication::SetCursor(const void* cursor)
         services->SetCursor(static_cast<const uint8*>(cursor));
 }
 
+void BApplication::SetCursorScale(int32 scale)
+{
+    if (!fHandedOver)
+        DisplayServer::Starting().SetCursorScale(scale);
+}
+
+int32 BApplication::InterfaceScale() const
+{
+    return fHandedOver ? 1 : DisplayServer::Get().Scale();
+}
+
 int32 BApplication::CountWindows() const
 {
     std::lock_guard<std::mutex> guard(gWindowsLock);

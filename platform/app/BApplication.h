@@ -52,6 +52,11 @@ public:
 
     // The 68-byte cursor block that the pointer shows over every window of the program.
     void SetCursor(const void* cursor);
+    // The pointer is shown at this many screen pixels for each of its pixels across and down,
+    // from now on, whatever the interface scale; 0 gives the interface scale back.
+    void SetCursorScale(int32 scale);
+    // How many times as large the program draws on the screen (1 to 4, chosen at start).
+    int32 InterfaceScale() const;
 
     int32 CountWindows() const;
     BWindow* WindowAt(int32 index) const;

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/PointerImage.h"
 #include "platform/support/ClippingRect.h"
 #include "platform/support/PixelBuffer.h"
 #include "platform/support/SupportDefs.h"
 
 // What a native window is made as. Positions and sizes are of the window's content (what its
-// pixels cover), in screen pixels, without any decoration that a window manager adds.
+// pixels cover), in screen pixels, without any decoration that a window manager adds. Every
+// position and size that the backend takes or gives is in the screen's pixels; the server
+// turns them into the program's units at the interface scale.
 struct NativeWindowSetup
 {
     int32 x = 0;
@@ -131,8 +134,12 @@ public:
 
     // Shows the 68-byte cursor block (size 16, depth 1, hot spot row and column, 32 bytes of
     // image rows, 32 bytes of mask rows, most significant bit leftmost) as the pointer over every
-    // window of the program.
-    virtual void SetCursor(const uint8* block) = 0;
+    // window of the program, as the server magnified it for the screen (pointer).
+    virtual void SetCursor(const uint8* block, const PointerImage& pointer) = 0;
+
+    // The dots per inch that the display's resources give (X11's Xft.dpi): 0 when they give
+    // none, negative when the value is not a positive number.
+    virtual double GetResourceDpi() { return 0; }
 
     // The desktop's clipboard, as UTF-8 text: what the program copies there, and what is there
     // now (empty when nothing is, or the owner of the clipboard does not answer).

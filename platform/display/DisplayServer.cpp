@@ -21,6 +21,7 @@
 #include "platform/storage/entry_ref.h"
 #include "platform/support/AppIdentity.h"
 #include "platform/support/Debug.h"
+#include "platform/support/InterfaceScale.h"
 
 namespace {
 
@@ -37,6 +38,20 @@ std::mutex gInstanceLock;
 DisplayServer* gInstance = nullptr;
 DisplayServer::BackendFactory gFactory;
 DisplayServer::NativeBackendMaker gNativeBackend = nullptr;
+int32 gNextScale = 0;
+
+// Positions are whole units from the screen's pixels rounded down (so a pointer a pixel left
+// of a window is a unit left of it); sizes are rounded up, so that a window's units cover all
+// of its pixels.
+int32 floor_div(int32 value, int32 scale)
+{
+    return value >= 0 ? value / scale : -((-value + scale - 1) / scale);
+}
+
+int32 ceil_div(int32 value, int32 scale)
+{
+    return value >= 0 ? (value + scale - 1) / scale : -(-value / scale);
+}
 
 std::unique_ptr<Backend> DefaultBackend()
 {
@@ -65,6 +80,12 @@ void DisplayServer::SetNativeBackend(NativeBackendMaker maker)
 {
     std::lock_guard<std::mutex> guard(gInstanceLock);
     gNativeBackend = maker;
+}
+
+void DisplayServer::SetNextScale(int32 scale)
+{
+    std::lock_guard<std::mutex> guard(gInstanceLock);
+    gNextScale = std::clamp(scale, int32(0), kMaxInterfaceScale);
 }
 
 void DisplayServer::Start()
@@ -150,6 +171,10 @@ void DisplayServer::Loop()
 {
     std::string error;
     const status_t status = fBackend->Open(error);
+    // Before any caller is let in (the lock below publishes it), and outside the lock, since
+    // the resources may take a moment to read.
+    if (status == B_OK)
+        ChooseScale();
     {
         std::lock_guard<std::mutex> guard(fLock);
         fReady = true;
@@ -157,6 +182,8 @@ void DisplayServer::Loop()
         fOpenError = error.empty() ? "no reason given" : error;
         if (fOpened) {
             fBackend->GetScreenSize(fScreenWidth, fScreenHeight);
+            fScreenWidth = std::max(fScreenWidth / fScale, int32(1));
+            fScreenHeight = std::max(fScreenHeight / fScale, int32(1));
             fScreenDepth = fBackend->GetScreenDepth();
         }
     }
@@ -183,7 +210,7 @@ void DisplayServer::Loop()
         }
         RunCommands();
         for (const DisplayEvent& event : events)
-            Dispatch(event);
+            Dispatch(ToUnits(event));
         {
             std::lock_guard<std::mutex> guard(fLock);
             for (int32 id : fPresentRequests)
@@ -196,6 +223,63 @@ void DisplayServer::Loop()
         fBackend->DestroyWindow(entry.first);
     fWindows.clear();
     fBackend->Close();
+}
+
+void DisplayServer::ChooseScale()
+{
+    int32 chosen;
+    {
+        std::lock_guard<std::mutex> guard(gInstanceLock);
+        chosen = gNextScale;
+    }
+    if (chosen == 0) {
+        InterfaceScaleSources sources;
+        sources.programScale = app_setting("SCALE");
+        sources.desktopScale = getenv("GDK_SCALE");
+        // The resources are read only when no setting decides, as reading them costs a
+        // connection of their own to the display.
+        if (!settings_decide_scale(sources))
+            sources.resourceDpi = fBackend->GetResourceDpi();
+        std::string warnings;
+        chosen = choose_interface_scale(sources, &warnings);
+        for (size_t start = 0; start < warnings.size();) {
+            const size_t end = warnings.find('\n', start);
+            fprintf(stderr, "%s: %s.\n", program_invocation_short_name,
+                    warnings.substr(start, end - start).c_str());
+            start = end + 1;
+        }
+    }
+    fScale = chosen;
+}
+
+int32 DisplayServer::Scale() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fScale;
+}
+
+NativeWindowSetup DisplayServer::ToScreen(const NativeWindowSetup& setup) const
+{
+    NativeWindowSetup screen = setup;
+    screen.x *= fScale;
+    screen.y *= fScale;
+    screen.width *= fScale;
+    screen.height *= fScale;
+    return screen;
+}
+
+DisplayEvent DisplayServer::ToUnits(const DisplayEvent& event) const
+{
+    if (fScale == 1)
+        return event;
+    DisplayEvent units = event;
+    units.x = floor_div(event.x, fScale);
+    units.y = floor_div(event.y, fScale);
+    // The screen holds only whole units; a window covers all of its pixels.
+    const bool screen = event.type == DisplayEventType::ScreenChanged;
+    units.width = screen ? event.width / fScale : ceil_div(event.width, fScale);
+    units.height = screen ? event.height / fScale : ceil_div(event.height, fScale);
+    return units;
 }
 
 bigtime_t DisplayServer::WaitTimeout(bigtime_t now) const
@@ -233,9 +317,9 @@ std::shared_ptr<WindowLink> DisplayServer::CreateWindow(const BMessenger& target
         std::lock_guard<std::mutex> guard(fLock);
         id = fNextId++;
     }
-    auto link = std::make_shared<WindowLink>(id, target, setup.width, setup.height);
+    auto link = std::make_shared<WindowLink>(id, target, setup.width, setup.height, Scale());
     Queue([this, link, setup] {
-        if (!fBackend->CreateWindow(link->Id(), setup))
+        if (!fBackend->CreateWindow(link->Id(), ToScreen(setup)))
             return;
         Window& window = fWindows[link->Id()];
         window.link = link;
@@ -301,7 +385,7 @@ void DisplayServer::MoveWindow(int32 id, int32 x, int32 y)
             return;
         found->second.setup.x = x;
         found->second.setup.y = y;
-        fBackend->MoveWindow(id, x, y);
+        fBackend->MoveWindow(id, x * fScale, y * fScale);
     });
 }
 
@@ -313,7 +397,7 @@ void DisplayServer::ResizeWindow(int32 id, int32 width, int32 height)
             return;
         found->second.setup.width = width;
         found->second.setup.height = height;
-        fBackend->ResizeWindow(id, width, height);
+        fBackend->ResizeWindow(id, width * fScale, height * fScale);
         // A resized native window may have dropped what it showed: show all of it again.
         ShowAllAgain(found->second);
     });
@@ -335,7 +419,8 @@ void DisplayServer::SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int
 {
     Queue([this, id, minWidth, minHeight, maxWidth, maxHeight] {
         if (fWindows.count(id) != 0)
-            fBackend->SetSizeLimits(id, minWidth, minHeight, maxWidth, maxHeight);
+            fBackend->SetSizeLimits(id, minWidth * fScale, minHeight * fScale, maxWidth * fScale,
+                                    maxHeight * fScale);
     });
 }
 
@@ -367,7 +452,26 @@ void DisplayServer::SetCursor(const uint8* block)
         std::lock_guard<std::mutex> guard(fLock);
         fCursor = copy;
     }
-    Queue([this, copy] { fBackend->SetCursor(copy.data()); });
+    Queue([this, copy] { ShowCursor(copy); });
+}
+
+void DisplayServer::SetCursorScale(int32 scale)
+{
+    Queue([this, scale] {
+        const int32 before = fCursorScale != 0 ? fCursorScale : fScale;
+        fCursorScale = std::clamp(scale, int32(0), kMaxInterfaceScale);
+        const int32 after = fCursorScale != 0 ? fCursorScale : fScale;
+        // Until the program sets a pointer the screen keeps its own.
+        const CursorData last = Cursor();
+        if (after != before && last != CursorData{})
+            ShowCursor(last);
+    });
+}
+
+void DisplayServer::ShowCursor(const CursorData& block)
+{
+    const int32 scale = fCursorScale != 0 ? fCursorScale : fScale;
+    fBackend->SetCursor(block.data(), scale_pointer(block.data(), scale));
 }
 
 void DisplayServer::StartTextInput()

@@ -38,6 +38,9 @@ public:
     // (sdl/, which a program that shows windows on the desktop links): a program without it,
     // such as a tool that only draws into bitmaps, needs no SDL or X11.
     static void SetNativeBackend(NativeBackendMaker maker);
+    // The interface scale of the next server (tests run at several); 0, as at first, has it
+    // chosen from the settings as it opens its display (choose_interface_scale).
+    static void SetNextScale(int32 scale);
     // Starts the server's thread, if it is not running, and returns at once.
     static void Start();
     // The running server, started and waited for if needed. When the display cannot be opened
@@ -74,6 +77,14 @@ public:
     // The 68-byte cursor block shown as the pointer over all windows, and the last one set.
     void SetCursor(const uint8* block);
     CursorData Cursor() const;
+    // How many of the screen's pixels each of the pointer's pixels takes across and down, from
+    // now on (the last pointer shown again at that size); 0 gives the interface scale back.
+    void SetCursorScale(int32 scale);
+
+    // The interface scale: every window is shown this many times as large, each of its units a
+    // block of scale x scale pixels of the screen. Everything the server takes and gives is in
+    // units; only the backend sees the screen's pixels.
+    int32 Scale() const;
 
     // The desktop's clipboard, as UTF-8 text. Setting waits for nothing; reading asks the display
     // and waits for its answer, which never needs a looper's lock, so a locked window may ask.
@@ -120,6 +131,12 @@ private:
     void DispatchKey(Window& window, const DisplayEvent& event);
     void DispatchDrop(Window& window, const DisplayEvent& event);
     bool BlockedByModal(int32 id) const;
+    // Chooses the scale as the display opens.
+    void ChooseScale();
+    // A native window's setup in the screen's pixels, and an event in units.
+    NativeWindowSetup ToScreen(const NativeWindowSetup& setup) const;
+    DisplayEvent ToUnits(const DisplayEvent& event) const;
+    void ShowCursor(const CursorData& block);
     void PresentDue(bigtime_t now);
     // The pixels that the windows waiting for a present have changed.
     int64 PendingPixels();
@@ -152,6 +169,10 @@ private:
     int32 fScreenWidth = 1024;
     int32 fScreenHeight = 768;
     int32 fScreenDepth = 24;
+    // Set once as the display opens, before any caller is let in.
+    int32 fScale = 1;
+    // Only on the server's thread: the pointer's own scale, 0 for the interface scale.
+    int32 fCursorScale = 0;
     uint32 fModifiers = 0;
     CursorData fCursor{};
     std::string fCopiedText;

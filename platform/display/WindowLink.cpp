@@ -6,10 +6,13 @@
 
 #include "platform/kernel/LayerThread.h"
 
-WindowLink::WindowLink(int32 id, const BMessenger& target, int32 width, int32 height)
-    : fId(id), fTarget(target),
-      fPixels(size_t(std::max(width, 1)) * size_t(std::max(height, 1)), 0xffffffff),
-      fWidth(std::max(width, 1)), fHeight(std::max(height, 1)), fMouse(-1, -1), fButtons(0)
+WindowLink::WindowLink(int32 id, const BMessenger& target, int32 width, int32 height, int32 scale)
+    : fId(id), fTarget(target), fScale(std::max(scale, int32(1))),
+      fPixels(size_t(std::max(width, 1)) * size_t(std::max(height, 1)) * size_t(fScale) *
+                  size_t(fScale),
+              0xffffffff),
+      fWidth(std::max(width, 1) * fScale), fHeight(std::max(height, 1) * fScale), fMouse(-1, -1),
+      fButtons(0)
 {
 }
 
@@ -32,8 +35,8 @@ PixelBuffer WindowLink::Pixels()
 
 bool WindowLink::Resize(int32 width, int32 height, uint32 fill)
 {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    width = std::max(width, 1) * fScale;
+    height = std::max(height, 1) * fScale;
     LockPixels();
     if (width != fWidth || height != fHeight) {
         std::vector<uint32> pixels(size_t(width) * size_t(height), fill);

@@ -15,22 +15,26 @@
 class WindowLink
 {
 public:
-    WindowLink(int32 id, const BMessenger& target, int32 width, int32 height);
+    // width and height are the window's content in drawing units; the framebuffer holds scale x
+    // scale pixels for each (the interface scale).
+    WindowLink(int32 id, const BMessenger& target, int32 width, int32 height, int32 scale = 1);
 
     int32 Id() const { return fId; }
+    int32 Scale() const { return fScale; }
     const BMessenger& Target() const { return fTarget; }
 
     // The framebuffer. Drawing holds the pixel lock for one drawing call; the server holds it
     // while it copies to the screen. Neither does anything else under it.
     void LockPixels();
     void UnlockPixels();
-    // With the pixel lock held.
+    // With the pixel lock held: the framebuffer, in its own pixels.
     PixelBuffer Pixels();
-    // Gives the framebuffer a new size (keeping the pixels that still fit, filling the rest
-    // with the colour) and marks it all as waiting to be shown. Takes the pixel lock. Returns
-    // true when the area was empty, so the caller asks the server for one present.
+    // Gives the framebuffer a new size in drawing units (keeping the pixels that still fit, filling
+    // the rest with the colour) and marks it all as waiting to be shown. Takes the pixel lock.
+    // Returns true when the area was empty, so the caller asks the server for one present.
     bool Resize(int32 width, int32 height, uint32 fill);
-    // With the pixel lock held: adds a changed rectangle to the area waiting to be shown.
+    // With the pixel lock held: adds a changed rectangle (in the framebuffer's pixels) to the
+    // area waiting to be shown.
     // Returns true when the area was empty, so the caller asks the server for one present.
     bool AddDirty(const clipping_rect& rect);
     // With the pixel lock held: takes the area waiting to be shown.
@@ -48,9 +52,11 @@ public:
 private:
     const int32 fId;
     const BMessenger fTarget;
+    const int32 fScale;
 
     std::mutex fPixelLock;
     std::vector<uint32> fPixels;
+    // In the framebuffer's pixels.
     int32 fWidth;
     int32 fHeight;
     BRegion fDirty;

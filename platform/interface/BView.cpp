@@ -317,11 +317,12 @@ Painter& BView::PainterFor(const PixelBuffer& buffer)
 {
     const uint32 generation = fTarget->Generation();
     if (fPainter == nullptr || generation != fPainterGeneration ||
-        buffer.pixels != fPainterBuffer.pixels || buffer.width != fPainterBuffer.width ||
-        buffer.height != fPainterBuffer.height || buffer.stride != fPainterBuffer.stride) {
+        fPainter->Scale() != fTarget->Scale() || buffer.pixels != fPainterBuffer.pixels ||
+        buffer.width != fPainterBuffer.width || buffer.height != fPainterBuffer.height ||
+        buffer.stride != fPainterBuffer.stride) {
         std::vector<clipping_rect> rects;
         VisibleArea(rects);
-        fPainter.reset(new Painter(buffer));
+        fPainter.reset(new Painter(buffer, fTarget->Scale()));
         fPainter->SetClip(rects);
         fPainterGeneration = generation;
         fPainterBuffer = buffer;

@@ -69,6 +69,12 @@ public:
 
     const BRegion* DrawingLimit() const override { return fWindow->fDrawingArea; }
 
+    int32 Scale() const override
+    {
+        const WindowLink* link = fWindow->fLink.get();
+        return link != nullptr ? link->Scale() : 1;
+    }
+
 private:
     BWindow* fWindow;
 };
@@ -127,6 +133,7 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
     fFlags = flags;
     fWorkspaces = workspaces;
     fShowLevel = 1;
+    fEverShown = false;
     fActive = false;
     fMinWidth = 0;
     fMaxWidth = kNoLimit;
@@ -239,14 +246,16 @@ void BWindow::Show()
     fShowLevel--;
     if (fShowLevel > 0)
         return;
-    const bool first = Thread() < 0;
+    const bool first = !fEverShown;
+    fEverShown = true;
     if (first) {
-        // The first frame is drawn before the window appears, so it never shows empty.
+        // The first frame is drawn before the window appears, so it never shows empty, nor,
+        // for a window run before it is shown, what it drew before its views were filled in.
         fTopView->Invalidate();
         DrawUpdate();
     }
     DisplayServer::Get().ShowWindow(fLink->Id(), true);
-    if (first)
+    if (Thread() < 0)
         Run();
 }
 

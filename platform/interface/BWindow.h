@@ -183,6 +183,8 @@ private:
     uint32 fFlags;
     uint32 fWorkspaces;
     int32 fShowLevel;
+    // Whether the window has been shown once.
+    bool fEverShown;
     bool fActive;
     float fMinWidth;
     float fMaxWidth;

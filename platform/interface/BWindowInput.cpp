@@ -275,9 +275,16 @@ void BWindow::InvertOutline(BRect rect)
         return;
     fLink->LockPixels();
     PixelBuffer buffer = fLink->Pixels();
+    // Each unit of the outline is a block of the framebuffer's pixels at the interface scale.
+    const int32 scale = fLink->Scale();
     auto invert = [&](int32 x, int32 y) {
-        if (x >= 0 && y >= 0 && x < buffer.width && y < buffer.height)
-            buffer.pixels[size_t(y) * size_t(buffer.stride) + size_t(x)] ^= 0x00ffffff;
+        for (int32 row = y * scale; row < (y + 1) * scale; row++) {
+            for (int32 column = x * scale; column < (x + 1) * scale; column++) {
+                if (column >= 0 && row >= 0 && column < buffer.width && row < buffer.height)
+                    buffer.pixels[size_t(row) * size_t(buffer.stride) + size_t(column)] ^=
+                        0x00ffffff;
+            }
+        }
     };
     for (int32 x = edges.left; x <= edges.right; x++) {
         invert(x, edges.top);
@@ -289,7 +296,9 @@ void BWindow::InvertOutline(BRect rect)
         if (edges.right != edges.left)
             invert(edges.right, y);
     }
-    const bool ask = fLink->AddDirty(edges);
+    const bool ask = fLink->AddDirty(clipping_rect{edges.left * scale, edges.top * scale,
+                                                   edges.right * scale + scale - 1,
+                                                   edges.bottom * scale + scale - 1});
     fLink->UnlockPixels();
     if (ask)
         DisplayServer::Get().RequestPresent(fLink->Id());

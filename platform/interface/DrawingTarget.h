@@ -20,6 +20,9 @@ public:
     // An area that drawing is further limited to (a window's update area while it redraws), in
     // the target's pixels; null when there is none.
     virtual const BRegion* DrawingLimit() const { return nullptr; }
+    // How many of the buffer's pixels each unit of drawing takes across and down: a window's
+    // framebuffer holds its content at the interface scale, a bitmap its own pixels.
+    virtual int32 Scale() const { return 1; }
 
     // Changes with every change of the view tree, of a frame or of the drawing limit, so views
     // know when to work out their visible area again.

@@ -51,7 +51,8 @@ inline uint32 Blend(uint32 under, uint32 over, uint32 coverage)
 
 } // namespace
 
-Painter::Painter(const PixelBuffer& buffer) : fBuffer(buffer), fTouched(kNothing)
+Painter::Painter(const PixelBuffer& buffer, int32 scale)
+    : fBuffer(buffer), fScale(std::max(scale, int32(1))), fTouched(kNothing)
 {
     fClip.push_back(clipping_rect{0, 0, buffer.width - 1, buffer.height - 1});
 }
@@ -61,10 +62,23 @@ void Painter::SetClip(const std::vector<clipping_rect>& rects)
     const clipping_rect whole = {0, 0, fBuffer.width - 1, fBuffer.height - 1};
     fClip.clear();
     for (const clipping_rect& rect : rects) {
-        const clipping_rect cut = intersection_of(rect, whole);
+        const clipping_rect cut = intersection_of(ToPixels(rect), whole);
         if (is_valid(cut))
             fClip.push_back(cut);
     }
+}
+
+clipping_rect Painter::ToPixels(const clipping_rect& rect) const
+{
+    if (fScale == 1)
+        return rect;
+    // Far enough out that nothing is visible, near enough that the products cannot overflow.
+    const int64 far = int64(1) << 30;
+    auto edge = [&](int32 unit, int64 within) {
+        return int32(std::clamp(int64(unit) * fScale + within, -far, far));
+    };
+    return clipping_rect{edge(rect.left, 0), edge(rect.top, 0), edge(rect.right, fScale - 1),
+                         edge(rect.bottom, fScale - 1)};
 }
 
 void Painter::Touch(const clipping_rect& rect)
@@ -81,8 +95,9 @@ clipping_rect Painter::TakeTouched()
 
 void Painter::FillRect(const clipping_rect& rect, uint32 pixel)
 {
+    const clipping_rect pixels = ToPixels(rect);
     for (const clipping_rect& clip : fClip) {
-        const clipping_rect cut = intersection_of(rect, clip);
+        const clipping_rect cut = intersection_of(pixels, clip);
         if (!is_valid(cut))
             continue;
         const int32 count = cut.right - cut.left + 1;
@@ -96,15 +111,17 @@ void Painter::FillRect(const clipping_rect& rect, uint32 pixel)
 void Painter::FillPattern(const clipping_rect& rect, const uint8 pattern[8], uint32 high,
                           uint32 low)
 {
+    // The pattern's bits are drawing units, so at a larger scale each is a larger block.
+    const clipping_rect pixels = ToPixels(rect);
     for (const clipping_rect& clip : fClip) {
-        const clipping_rect cut = intersection_of(rect, clip);
+        const clipping_rect cut = intersection_of(pixels, clip);
         if (!is_valid(cut))
             continue;
         uint32* row = fBuffer.pixels + size_t(cut.top) * size_t(fBuffer.stride);
         for (int32 y = cut.top; y <= cut.bottom; y++, row += fBuffer.stride) {
-            const uint8 bits = pattern[y & 7];
+            const uint8 bits = pattern[(y / fScale) & 7];
             for (int32 x = cut.left; x <= cut.right; x++)
-                row[x] = (bits & (0x80 >> (x & 7))) != 0 ? high : low;
+                row[x] = (bits & (0x80 >> ((x / fScale) & 7))) != 0 ? high : low;
         }
         Touch(cut);
     }
@@ -112,6 +129,10 @@ void Painter::FillPattern(const clipping_rect& rect, const uint8 pattern[8], uin
 
 void Painter::Plot(int32 x, int32 y, uint32 pixel)
 {
+    if (fScale != 1) {
+        FillRect(clipping_rect{x, y, x, y}, pixel);
+        return;
+    }
     for (const clipping_rect& clip : fClip) {
         if (x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom) {
             fBuffer.pixels[size_t(y) * size_t(fBuffer.stride) + x] = pixel;
@@ -145,6 +166,9 @@ void Painter::StrokeLine(int32 x0, int32 y0, int32 x1, int32 y1, uint32 pixel)
     clipping_rect frame = fClip.front();
     for (const clipping_rect& clip : fClip)
         frame = union_of(frame, clip);
+    // The clip's frame in drawing units (the clip lies inside the buffer, at 0 or after).
+    frame = clipping_rect{frame.left / fScale, frame.top / fScale, frame.right / fScale,
+                          frame.bottom / fScale};
     const int64 low = std::max(std::min(major0, major1), int64(steep ? frame.top : frame.left));
     const int64 high =
         std::min(std::max(major0, major1), int64(steep ? frame.bottom : frame.right));
@@ -167,6 +191,35 @@ void Painter::StrokeLine(int32 x0, int32 y0, int32 x1, int32 y1, uint32 pixel)
 
 void Painter::BlendMask(int32 x, int32 y, const uint8* coverage, int32 width, int32 height,
                         int32 pitch, const rgb_color& color)
+{
+    if (fScale == 1) {
+        BlendPixels(x, y, coverage, width, height, pitch, color);
+        return;
+    }
+    if (coverage == nullptr || width <= 0 || height <= 0)
+        return;
+    // Each coverage byte covers a block of the buffer's pixels.
+    const uint32 over = pixel_for(color);
+    const clipping_rect area = ToPixels(clipping_rect{x, y, x + width - 1, y + height - 1});
+    for (const clipping_rect& clip : fClip) {
+        const clipping_rect cut = intersection_of(area, clip);
+        if (!is_valid(cut))
+            continue;
+        for (int32 row = cut.top; row <= cut.bottom; row++) {
+            const uint8* source = coverage + size_t(row / fScale - y) * size_t(pitch);
+            uint32* target = fBuffer.pixels + size_t(row) * size_t(fBuffer.stride);
+            for (int32 column = cut.left; column <= cut.right; column++) {
+                const uint8 covered = source[column / fScale - x];
+                if (covered != 0)
+                    target[column] = Blend(target[column], over, covered);
+            }
+        }
+        Touch(cut);
+    }
+}
+
+void Painter::BlendPixels(int32 x, int32 y, const uint8* coverage, int32 width, int32 height,
+                          int32 pitch, const rgb_color& color)
 {
     if (coverage == nullptr || width <= 0 || height <= 0)
         return;
@@ -207,10 +260,14 @@ void Painter::DrawBitmap(const BBitmap& bitmap, const clipping_rect& source,
     if (!reader.IsValid())
         return;
 
+    // Every destination unit takes one source pixel and fills its block of the buffer with it,
+    // so a bitmap at a larger scale is its picture at scale 1 with each pixel magnified.
+    const clipping_rect units = destination;
+    const clipping_rect pixels = ToPixels(destination);
     const int64 sourceWidth = source.right - source.left + 1;
     const int64 sourceHeight = source.bottom - source.top + 1;
-    const int64 targetWidth = destination.right - destination.left + 1;
-    const int64 targetHeight = destination.bottom - destination.top + 1;
+    const int64 targetWidth = int64(units.right) - units.left + 1;
+    const int64 targetHeight = int64(units.bottom) - units.top + 1;
     const uint8* bits = static_cast<const uint8*>(bitmap.Bits());
     const int32 bytesPerRow = bitmap.BytesPerRow();
 
@@ -218,22 +275,22 @@ void Painter::DrawBitmap(const BBitmap& bitmap, const clipping_rect& source,
     // bitmap are left out, as if transparent.
     // Only the columns inside the buffer are worked out, however wide the destination.
     const clipping_rect visible =
-        intersection_of(destination, clipping_rect{0, 0, fBuffer.width - 1, fBuffer.height - 1});
+        intersection_of(pixels, clipping_rect{0, 0, fBuffer.width - 1, fBuffer.height - 1});
     if (!is_valid(visible))
         return;
     std::vector<int32> columns(size_t(visible.right - visible.left + 1));
     for (int32 x = visible.left; x <= visible.right; x++) {
-        const int64 i = x - destination.left;
+        const int64 i = x / fScale - int64(units.left);
         columns[size_t(x - visible.left)] =
             int32(source.left + (2 * i + 1) * sourceWidth / (2 * targetWidth));
     }
 
     for (const clipping_rect& clip : fClip) {
-        const clipping_rect cut = intersection_of(destination, clip);
+        const clipping_rect cut = intersection_of(pixels, clip);
         if (!is_valid(cut))
             continue;
         for (int32 y = cut.top; y <= cut.bottom; y++) {
-            const int64 i = y - destination.top;
+            const int64 i = y / fScale - int64(units.top);
             const int32 sourceY =
                 int32(source.top + (2 * i + 1) * sourceHeight / (2 * targetHeight));
             if (sourceY < 0 || sourceY > whole.bottom)

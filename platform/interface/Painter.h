@@ -18,14 +18,19 @@ inline uint32 pixel_for(const rgb_color& color)
            uint32(color.blue);
 }
 
-// All coordinates given to a painter are in the buffer's own pixels. It never writes outside the
-// buffer or outside its clip, and remembers the smallest rectangle that holds what it wrote, so
-// whoever presents the buffer knows what changed.
+// All coordinates given to a painter are in drawing units: at scale s each unit is a block of
+// s x s pixels of the buffer (a window's framebuffer on a screen of that interface scale), so
+// fills, lines, patterns and bitmaps come out s times as large, pixel for pixel, and scale 1
+// is the buffer's own pixels. Only BlendPixels and the touched rectangle are in the buffer's
+// pixels. It never writes outside the buffer or outside its clip, and remembers the smallest
+// rectangle that holds what it wrote, so whoever presents the buffer knows what changed.
 class Painter
 {
 public:
-    // The clip starts as the whole buffer.
-    explicit Painter(const PixelBuffer& buffer);
+    // The clip starts as the whole buffer. scale is at least 1.
+    explicit Painter(const PixelBuffer& buffer, int32 scale = 1);
+
+    int32 Scale() const { return fScale; }
 
     // Drawing is limited to these rectangles (disjoint), each also cut to the buffer.
     void SetClip(const std::vector<clipping_rect>& rects);
@@ -40,21 +45,29 @@ public:
     // replaces it). The mask's top left pixel goes to (x, y).
     void BlendMask(int32 x, int32 y, const uint8* coverage, int32 width, int32 height, int32 pitch,
                    const rgb_color& color);
+    // The same in the buffer's own pixels, one coverage byte a pixel at any scale: text, whose
+    // glyphs are rendered at the scaled size rather than magnified.
+    void BlendPixels(int32 x, int32 y, const uint8* coverage, int32 width, int32 height,
+                     int32 pitch, const rgb_color& color);
     // Draws the part source of a bitmap scaled into destination, nearest pixel. Under B_OP_OVER
     // the transparent pixels of the source (B_TRANSPARENT_MAGIC_CMAP8 in B_CMAP8, alpha in
     // B_RGBA32) leave the buffer as it is; under B_OP_COPY every pixel is copied.
     void DrawBitmap(const BBitmap& bitmap, const clipping_rect& source,
                     const clipping_rect& destination, drawing_mode mode);
 
-    // The smallest rectangle holding every pixel written since the last call (invalid when
-    // none), and a fresh start.
+    // The smallest rectangle of the buffer's pixels holding every pixel written since the last
+    // call (invalid when none), and a fresh start.
     clipping_rect TakeTouched();
 
 private:
     void Touch(const clipping_rect& rect);
     void Plot(int32 x, int32 y, uint32 pixel);
+    // The buffer's pixels of a rectangle of drawing units.
+    clipping_rect ToPixels(const clipping_rect& rect) const;
 
     PixelBuffer fBuffer;
+    int32 fScale;
+    // In the buffer's pixels.
     std::vector<clipping_rect> fClip;
     clipping_rect fTouched;
 };

@@ -30,12 +30,15 @@ int32 Round(float value)
 
 } // namespace
 
-AppRunner::AppRunner(int32 screenWidth, int32 screenHeight)
-    : fScreen(nullptr), fApp(nullptr), fEnded(false), fButtons(0), fPressedWindow(0), fLastWhen(0),
-      fLastPress(0), fSecondPress(false)
+AppRunner::AppRunner(int32 screenWidth, int32 screenHeight, int32 scale)
+    : fScreen(nullptr), fScale(std::max(scale, int32(1))), fApp(nullptr), fEnded(false),
+      fButtons(0), fPressedWindow(0), fLastWhen(0), fLastPress(0), fSecondPress(false)
 {
     DisplayServer::Shutdown();
-    HeadlessBackend* screen = new HeadlessBackend(screenWidth, screenHeight);
+    // The scale is always given, so that the tests never follow the settings of the desktop
+    // they run on.
+    DisplayServer::SetNextScale(fScale);
+    HeadlessBackend* screen = new HeadlessBackend(screenWidth * fScale, screenHeight * fScale);
     fScreen = screen;
     DisplayServer::SetBackendFactory([screen] { return std::unique_ptr<Backend>(screen); });
     DisplayServer::Get();
@@ -63,6 +66,7 @@ AppRunner::~AppRunner()
     }
     DisplayServer::Shutdown();
     DisplayServer::SetBackendFactory(nullptr);
+    DisplayServer::SetNextScale(0);
 }
 
 void AppRunner::Start(const std::function<BApplication*()>& make,
@@ -205,8 +209,12 @@ int32 AppRunner::NativeId(BWindow* window) const
     return window->Link()->Id();
 }
 
-void AppRunner::Inject(DisplayEvent event)
+void AppRunner::Inject(DisplayEvent event, bool inPixels)
 {
+    if (!inPixels && event.type != DisplayEventType::ScreenChanged) {
+        event.x *= fScale;
+        event.y *= fScale;
+    }
     // Presses are told apart by their times: the double-click interval is half a second.
     const bigtime_t kApart = 600000;
     const bigtime_t kTogether = 100000;
@@ -370,10 +378,34 @@ void AppRunner::CloseBox(BWindow* window)
 
 void AppRunner::ChangeScreen(int32 width, int32 height)
 {
-    fScreen->ChangeScreen(width, height);
+    fScreen->ChangeScreen(width * fScale, height * fScale);
+}
+
+void AppRunner::ClickPixel(BWindow* window, int32 x, int32 y)
+{
+    DisplayEvent event;
+    event.window = NativeId(window);
+    event.x = x;
+    event.y = y;
+    event.type = DisplayEventType::MouseMoved;
+    Inject(event, true);
+    fButtons = B_PRIMARY_MOUSE_BUTTON;
+    fPressedWindow = event.window;
+    event.type = DisplayEventType::MouseDown;
+    event.buttons = fButtons;
+    Inject(event, true);
+    fButtons = 0;
+    event.type = DisplayEventType::MouseUp;
+    event.buttons = 0;
+    Inject(event, true);
 }
 
 uint32 AppRunner::Pixel(BWindow* window, int32 x, int32 y) const
+{
+    return ScreenPixel(window, x * fScale, y * fScale);
+}
+
+uint32 AppRunner::ScreenPixel(BWindow* window, int32 x, int32 y) const
 {
     uint32 pixel = 0;
     fScreen->PresentedPixel(NativeId(window), x, y, pixel);
@@ -383,6 +415,11 @@ uint32 AppRunner::Pixel(BWindow* window, int32 x, int32 y) const
 CursorData AppRunner::Pointer() const
 {
     return fScreen->Cursor();
+}
+
+PointerImage AppRunner::ShownPointer() const
+{
+    return fScreen->Pointer();
 }
 
 std::vector<CursorData> AppRunner::PointerHistory() const

@@ -28,10 +28,14 @@ class BWindow;
 // Input goes to a window in that window's coordinates, through the display server, exactly as
 // the display's events do. Pointers to windows and views are the test's to keep valid: use them
 // while the test knows they exist, and look them up again after anything that may close them.
+//
+// At an interface scale s the screen has s times the pixels across and down, so that the
+// program's units make a screen of the given size, and input and Pixel stay in the window's
+// units; ClickPixel, ScreenPixel, NativeState, ShownPointer and Dump are in the screen's pixels.
 class AppRunner
 {
 public:
-    explicit AppRunner(int32 screenWidth = 1024, int32 screenHeight = 768);
+    explicit AppRunner(int32 screenWidth = 1024, int32 screenHeight = 768, int32 scale = 1);
     ~AppRunner();
 
     AppRunner(const AppRunner&) = delete;
@@ -108,13 +112,21 @@ public:
     void Shortcut(BWindow* window, char letter, uint32 modifiers = 0);
     // The window's close box.
     void CloseBox(BWindow* window);
-    // The screen changes size.
+    // The screen changes size (in units).
     void ChangeScreen(int32 width, int32 height);
+    // A click of the first button at a pixel of the window on the screen.
+    void ClickPixel(BWindow* window, int32 x, int32 y);
 
-    // What the screen shows of a window (0xAARRGGBB), after the last present.
+    // The interface scale the screen runs at.
+    int32 Scale() const { return fScale; }
+    // What the screen shows of a window (0xAARRGGBB), after the last present: at a unit (its
+    // block's top left pixel), and at a pixel of the screen.
     uint32 Pixel(BWindow* window, int32 x, int32 y) const;
+    uint32 ScreenPixel(BWindow* window, int32 x, int32 y) const;
     // The 68-byte block of the pointer the screen shows.
     CursorData Pointer() const;
+    // The pointer as the screen shows it, magnified.
+    PointerImage ShownPointer() const;
     // Every block the screen was given as the pointer since the last clearing, oldest first (the
     // newest HeadlessBackend::kCursorHistoryLength of them). The display server hands each one
     // on in order, so every frame of an animation is here.
@@ -130,9 +142,11 @@ public:
     void Dump(BWindow* window, const char* name) const;
 
 private:
-    void Inject(DisplayEvent event);
+    // Positions in units are turned into the screen's pixels unless inPixels says they are.
+    void Inject(DisplayEvent event, bool inPixels = false);
 
     HeadlessBackend* fScreen;
+    int32 fScale;
     std::atomic<BApplication*> fApp;
     std::thread fThread;
     std::atomic<bool> fEnded;

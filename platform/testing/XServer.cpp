@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "platform/kernel/OS.h"
+#include "platform/support/AppIdentity.h"
 
 extern char** environ;
 
@@ -478,7 +479,14 @@ bool XServer::Start(std::string* error)
 std::vector<std::string> XServer::Environment() const
 {
     std::vector<std::string> env;
+    // The display's own resources say how large programs draw on it, whatever the desktop the
+    // tests run in asks for; a test gives a scale setting as an extra entry.
+    const std::string scaleSetting = app_identity().environmentPrefix + "_SCALE=";
     for (char** entry = environ; *entry != nullptr; entry++) {
+        if (std::strncmp(*entry, "GDK_SCALE=", 10) == 0 ||
+            std::strncmp(*entry, scaleSetting.c_str(), scaleSetting.size()) == 0) {
+            continue;
+        }
         // A program must not show itself on a Wayland session instead of this display.
         if (std::strncmp(*entry, "DISPLAY=", 8) == 0 ||
             std::strncmp(*entry, "WAYLAND_DISPLAY=", 16) == 0 ||
@@ -741,6 +749,19 @@ bool XServer::RootProperty(const std::string& name, std::vector<long>& values)
 {
     values.clear();
     return fConnection && WindowProperty(fConnection->root, name, values);
+}
+
+bool XServer::SetResources(const std::string& resources)
+{
+    if (!fConnection)
+        return false;
+    Display* display = fConnection->display;
+    XChangeProperty(display, fConnection->root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()),
+                    int(resources.size()));
+    // Once the server has it, every program that connects afterwards reads it.
+    XSync(display, False);
+    return true;
 }
 
 bool XServer::WaitForWindow(const std::string& title, double deadlineSeconds, unsigned long& xid,

@@ -80,6 +80,9 @@ public:
     // The same of the root window (such as the window manager's _NET_CLIENT_LIST_STACKING,
     // bottom first).
     bool RootProperty(const std::string& name, std::vector<long>& values);
+    // Replaces the server's resource database (the root window's RESOURCE_MANAGER, which X11
+    // programs read as they connect) with the text, lines of "name:\tvalue", as xrdb -load does.
+    bool SetResources(const std::string& resources);
     // How many mapped windows have the title.
     int CountWindows(const std::string& title);
     bool WaitForWindow(const std::string& title, double deadlineSeconds, unsigned long& xid, int& x,

@@ -235,14 +235,33 @@ void HeadlessBackend::Present(int32 id, const PixelBuffer& buffer,
     window.state.presents++;
 }
 
-void HeadlessBackend::SetCursor(const uint8* block)
+void HeadlessBackend::SetCursor(const uint8* block, const PointerImage& pointer)
 {
     std::lock_guard<std::mutex> guard(fLock);
     memcpy(fCursor.data(), block, fCursor.size());
+    fPointer = pointer;
     fCursorChanges++;
     if (fCursorHistory.size() == kCursorHistoryLength)
         fCursorHistory.pop_front();
     fCursorHistory.push_back(fCursor);
+}
+
+PointerImage HeadlessBackend::Pointer() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fPointer;
+}
+
+void HeadlessBackend::SetResourceDpi(double dpi)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    fResourceDpi = dpi;
+}
+
+double HeadlessBackend::GetResourceDpi()
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fResourceDpi;
 }
 
 void HeadlessBackend::SetClipboardText(const std::string& text)

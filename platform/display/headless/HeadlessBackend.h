@@ -34,7 +34,7 @@ public:
     void SetOwner(int32 id, int32 owner) override;
     void Present(int32 id, const PixelBuffer& buffer,
                  const std::vector<clipping_rect>& rects) override;
-    void SetCursor(const uint8* block) override;
+    void SetCursor(const uint8* block, const PointerImage& pointer) override;
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() override;
     void WaitEvents(bigtime_t timeout, std::vector<DisplayEvent>& events) override;
@@ -73,7 +73,12 @@ public:
     // A pixel as last presented (0xAARRGGBB), false outside the window.
     bool PresentedPixel(int32 id, int32 x, int32 y, uint32& pixel) const;
     CursorData Cursor() const;
+    // The pointer as the screen shows it (magnified to the interface scale).
+    PointerImage Pointer() const;
     int32 CursorChanges() const;
+    // The dots per inch that GetResourceDpi gives (0 at first: no resources).
+    void SetResourceDpi(double dpi);
+    double GetResourceDpi() override;
     // Every block set as the pointer, oldest first, so that a test sees each frame of an
     // animation however fast the frames follow each other. Only the newest kCursorHistoryLength
     // are kept, so a long animation cannot grow the record without end.
@@ -109,6 +114,8 @@ private:
     std::vector<int32> fOrder;
     int32 fFocused = 0;
     CursorData fCursor{};
+    PointerImage fPointer;
+    double fResourceDpi = 0;
     int32 fCursorChanges = 0;
     std::deque<CursorData> fCursorHistory;
     std::string fClipboard;

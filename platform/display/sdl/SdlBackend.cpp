@@ -20,6 +20,7 @@
 #include "platform/display/InputMethodDeferral.h"
 #include "platform/display/sdl/SdlBackendState.h"
 #include "platform/display/sdl/X11Window.h"
+#include "platform/display/sdl/XResources.h"
 #include "platform/support/InputDefs.h"
 
 namespace {
@@ -639,27 +640,26 @@ void SdlBackend::Present(int32 id, const PixelBuffer& buffer,
         SDL_UpdateWindowSurfaceRects(window, updated.data(), int(updated.size()));
 }
 
-void SdlBackend::SetCursor(const uint8* block)
+void SdlBackend::SetCursor(const uint8* block, const PointerImage& pointer)
 {
-    if (block == nullptr || block[0] != 16 || block[1] != 1)
+    if (block == nullptr || pointer.width <= 0 || pointer.height <= 0)
         return;
-    // The block's colours are image 1 + mask 1 black, image 0 + mask 1 white, mask 0
-    // transparent. SDL reads data and mask the same way except that data 1 + mask 0 inverts
-    // (or shows black), so the image bits outside the mask are cleared.
-    const uint8* image = block + 4;
-    const uint8* mask = block + 36;
-    Uint8 data[32];
-    for (int i = 0; i < 32; i++)
-        data[i] = Uint8(image[i] & mask[i]);
-    const int hotX = std::min(int(block[3]), 15);
-    const int hotY = std::min(int(block[2]), 15);
-    SDL_Cursor* cursor = SDL_CreateCursor(data, mask, 16, 16, hotX, hotY);
+    // The pointer's colours are image 1 + mask 1 black, image 0 + mask 1 white, mask 0
+    // transparent, as SDL reads data and mask; its image holds no bit outside the mask, which
+    // SDL would show inverted (or black).
+    SDL_Cursor* cursor = SDL_CreateCursor(pointer.image.data(), pointer.mask.data(), pointer.width,
+                                          pointer.height, pointer.hotX, pointer.hotY);
     if (cursor == nullptr)
         return;
     SDL_SetCursor(cursor);
     if (fState->cursor != nullptr)
         SDL_FreeCursor(fState->cursor);
     fState->cursor = cursor;
+}
+
+double SdlBackend::GetResourceDpi()
+{
+    return x11::ResourceDpi();
 }
 
 void SdlBackend::StartTextInput()

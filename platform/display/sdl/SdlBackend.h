@@ -37,7 +37,8 @@ public:
 
     void Present(int32 id, const PixelBuffer& buffer,
                  const std::vector<clipping_rect>& rects) override;
-    void SetCursor(const uint8* block) override;
+    void SetCursor(const uint8* block, const PointerImage& pointer) override;
+    double GetResourceDpi() override;
     void StartTextInput() override;
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() override;

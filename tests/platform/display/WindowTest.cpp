@@ -126,6 +126,26 @@ TEST_F(WindowTest, AHiddenWindowKeepsDrawingAndShowsItWhenItAppears)
     EXPECT_EQ(0xffff0000u, runner.Pixel(window, 10, 10));
 }
 
+TEST_F(WindowTest, AWindowRunBeforeItIsShownShowsItsViewsAsTheyAreWhenItAppears)
+{
+    // As the edit window is made: run first, drawn while hidden, its views filled in under
+    // its lock without a word, then shown.
+    RecordingWindow* window = new RecordingWindow(BRect(10, 10, 109, 109), "Run first");
+    BView* view = new BView(BRect(0, 0, 49, 49), "panel", B_FOLLOW_NONE, B_WILL_DRAW);
+    window->AddChild(view);
+    window->Run();
+    ASSERT_TRUE(window->Lock());
+    view->Invalidate();
+    window->Unlock();
+    ASSERT_TRUE(runner.WaitIdle());
+    ASSERT_TRUE(window->Lock());
+    view->SetViewColor(0, 0, 255);
+    window->Show();
+    window->Unlock();
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(0xff0000ffu, runner.Pixel(window, 10, 10));
+}
+
 TEST_F(WindowTest, ActivationMovesBetweenWindows)
 {
     RecordingWindow* first = MakeWindow(BRect(10, 10, 109, 109), "First");

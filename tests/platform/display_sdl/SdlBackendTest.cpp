@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/display/KeyCodes.h"
+#include "platform/display/PointerImage.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "platform/testing/XServer.h"
 
@@ -322,27 +323,33 @@ TEST_F(SdlBackendTest, ShowsTheCursorBlockOnThePointer)
     ASSERT_NO_FATAL_FAILURE(ShowWindow("sdl-cursor", window));
     uint8 block[68];
     make_cursor_block(block);
-    fBackend->SetCursor(block);
-    ASSERT_EQ(0, Xdotool({"mousemove", "--sync", std::to_string(window.x + 100),
-                          std::to_string(window.y + 50)}));
+    // At scale 2 every pixel of the block is a 2 x 2 block of the pointer, the hot spot at the
+    // top left of its cell's.
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        const int side = 16 * scale;
+        fBackend->SetCursor(block, scale_pointer(block, scale));
+        ASSERT_EQ(0, Xdotool({"mousemove", "--sync", std::to_string(window.x + 100 + scale),
+                              std::to_string(window.y + 50)}));
 
-    XServer::CursorImage image;
-    ASSERT_TRUE(PumpUntil([&] {
-        return sServer->GetCursorImage(image) && image.width == 16 && image.height == 16 &&
-               image.xhot == 5 && image.yhot == 3;
-    })) << "the pointer is "
-        << image.width << " x " << image.height << " with its hot spot at " << image.xhot << ", "
-        << image.yhot;
-    std::string seen, expected;
-    for (int row = 0; row < 16; row++) {
-        for (int column = 0; column < 16; column++) {
-            seen += classify(image.argb[size_t(row * 16 + column)]);
-            expected += expected_cursor_pixel(row, column);
+        XServer::CursorImage image;
+        ASSERT_TRUE(PumpUntil([&] {
+            return sServer->GetCursorImage(image) && image.width == side && image.height == side &&
+                   image.xhot == 5 * scale && image.yhot == 3 * scale;
+        })) << "the pointer is "
+            << image.width << " x " << image.height << " with its hot spot at " << image.xhot
+            << ", " << image.yhot;
+        std::string seen, expected;
+        for (int row = 0; row < side; row++) {
+            for (int column = 0; column < side; column++) {
+                seen += classify(image.argb[size_t(row * side + column)]);
+                expected += expected_cursor_pixel(row / scale, column / scale);
+            }
+            seen += '\n';
+            expected += '\n';
         }
-        seen += '\n';
-        expected += '\n';
+        EXPECT_EQ(expected, seen);
     }
-    EXPECT_EQ(expected, seen);
 }
 
 TEST_F(SdlBackendTest, TurnsClicksAndKeysIntoEvents)
