@@ -360,13 +360,15 @@ void BApplication::SetCursor(const void* cursor)
 
 void BApplication::SetCursorScale(int32 scale)
 {
-    if (!fHandedOver)
-        DisplayServer::Starting().SetCursorScale(scale);
+    InterfaceServices* services = interface_services();
+    if (!fHandedOver && services != nullptr)
+        services->SetCursorScale(scale);
 }
 
 int32 BApplication::InterfaceScale() const
 {
-    return fHandedOver ? 1 : DisplayServer::Get().Scale();
+    InterfaceServices* services = interface_services();
+    return fHandedOver || services == nullptr ? 1 : services->InterfaceScale();
 }
 
 int32 BApplication::CountWindows() const

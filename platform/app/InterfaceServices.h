@@ -13,6 +13,10 @@ public:
     virtual void ShutdownDisplay() = 0;
     // Queues the 68-byte cursor block for the display, which may still be opening.
     virtual void SetCursor(const uint8* cursor) = 0;
+    // The size at which the display shows the pointer from now on (each of its pixels a block of
+    // scale x scale), and the interface scale the display draws at.
+    virtual void SetCursorScale(int32 scale) = 0;
+    virtual int32 InterfaceScale() = 0;
     // Reads the fonts' configuration and finds the interface's faces.
     virtual void PrepareFonts() = 0;
 

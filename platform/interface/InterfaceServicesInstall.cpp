@@ -22,6 +22,10 @@ public:
 
     void SetCursor(const uint8* cursor) override { DisplayServer::Starting().SetCursor(cursor); }
 
+    void SetCursorScale(int32 scale) override { DisplayServer::Starting().SetCursorScale(scale); }
+
+    int32 InterfaceScale() override { return DisplayServer::Get().Scale(); }
+
     void PrepareFonts() override { FontEngine::Default().Prepare(); }
 };
 
