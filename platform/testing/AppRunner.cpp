@@ -429,6 +429,10 @@ std::vector<CursorData> AppRunner::PointerHistory() const
 
 void AppRunner::ClearPointerHistory()
 {
+    WaitFor([] {
+        DisplayServer* server = DisplayServer::Running();
+        return server == nullptr || server->IsIdle();
+    });
     fScreen->ClearCursorHistory();
 }
 

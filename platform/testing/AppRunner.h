@@ -131,6 +131,8 @@ public:
     // newest HeadlessBackend::kCursorHistoryLength of them). The display server hands each one
     // on in order, so every frame of an animation is here.
     std::vector<CursorData> PointerHistory() const;
+    // Clears the history once the server has handed on every pointer asked for before the call
+    // (they travel through its queue, so one set just before would otherwise arrive after).
     void ClearPointerHistory();
     HeadlessBackend& Screen() const { return *fScreen; }
     int32 NativeId(BWindow* window) const;
