@@ -52,6 +52,7 @@ LINKS = {
     "model_message": {"model"} | PLATFORM,
     "document_format": PLATFORM_BASE,
     "document": {"document_format", "model", "foundation"} | PLATFORM,
+    "formats": {"model", "document_format"} | PLATFORM_BASE,
     "document_window": {"document", "protocol", "model_message", "framework", "kit", "animation"},
     "kit": {"screen_colors", "foundation"} | PLATFORM,
     "animation": {"protocol", "model", "kit"} | PLATFORM,
@@ -91,7 +92,8 @@ DOCUMENT_FORMAT = {"ArrayNamer", "CIdentifier", "CReservedNameList", "CReservedN
                    "DocumentFormat", "HeaderFile", "HeaderFormat", "TallisIdentity"}
 DOCUMENT_WINDOW = {"CursorListView", "TalsWindow"}
 # The folders whose files all belong to the one library of the same name.
-WHOLE_FOLDERS = {"foundation", "protocol", "kit", "animation", "editor", "about", "framework", "app"}
+WHOLE_FOLDERS = {"foundation", "protocol", "kit", "animation", "editor", "about", "framework", "app",
+                 "formats"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -177,6 +179,8 @@ def self_test():
         ("model/Planted.cpp", '#include "kit/LibWindow.h"\n'),
         ("document/NamedCursor.cpp", '#include "document/TalsWindow.h"\n'),
         ("platform/app/Planted.cpp", '#include "model/BitRect.h"\n'),
+        ("formats/Planted.cpp", '#include "platform/interface/BBitmap.h"\n'),
+        ("formats/Planted.cpp", '#include "document/NamedCursor.h"\n'),
     ]
     downward = [
         ("platform/support/BLocker.cpp", '#include "platform/kernel/OS.h"\n'),
@@ -187,6 +191,7 @@ def self_test():
         ("model/Planted.cpp", '#include "platform/storage/BFile.h"\n'),
         ("editor/Planted.cpp", '#include "model/BitRect.h"\n'),
         ("document/TalsWindow.cpp", '#include "animation/AnimateWin.h"\n'),
+        ("formats/Planted.cpp", '#include "document/DocumentFormat.h"\n'),
     ]
     ok = True
     for case in upward:
