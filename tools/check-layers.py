@@ -61,6 +61,7 @@ LINKS = {
     "framework": {"protocol", "about", "kit", "foundation"} | PLATFORM,
     "app": {"framework", "document_window", "editor"},
     "header_tool": {"document_format"},
+    "convert_tool": {"formats", "document_format"},
     "rc": PLATFORM | {"image"},
 }
 
@@ -89,7 +90,7 @@ MODEL_DRAWING = {"BitRectDrawing.cpp", "BitRegionDrawing.cpp"}
 MODEL_MESSAGE = {"BitRegionMessage.cpp"}
 SCREEN_COLORS = {"NearestSystemColor.cpp"}
 DOCUMENT_FORMAT = {"ArrayNamer", "CIdentifier", "CReservedNameList", "CReservedNames",
-                   "DocumentFormat", "HeaderFile", "HeaderFormat", "TallisIdentity"}
+                   "CursorNaming", "DocumentFormat", "HeaderFile", "HeaderFormat", "TallisIdentity"}
 DOCUMENT_WINDOW = {"CursorListView", "TalsWindow"}
 # The folders whose files all belong to the one library of the same name.
 WHOLE_FOLDERS = {"foundation", "protocol", "kit", "animation", "editor", "about", "framework", "app",
@@ -131,6 +132,8 @@ def library_of(path, header=False):
         return "document_window" if stem in DOCUMENT_WINDOW else "document"
     if path == "tools/tallis-header.cpp":
         return "header_tool"
+    if path == "tools/tallis-convert.cpp" or folder == "tools/convert":
+        return "convert_tool"
     if folder == "tools/rc":
         return "rc"
     return None
