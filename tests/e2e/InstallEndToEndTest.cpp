@@ -118,11 +118,13 @@ std::set<std::string> ExpectedFiles(const std::string& prefix)
     std::vector<std::string> files = {
         "/bin/tallis",
         "/bin/tallis-header",
+        "/bin/tallis-convert",
         "/share/applications/tallis.desktop",
         "/share/mime/packages/tallis.xml",
         "/share/metainfo/" TALLIS_APPSTREAM_ID ".metainfo.xml",
         "/share/man/man1/tallis.1",
         "/share/man/man1/tallis-header.1",
+        "/share/man/man1/tallis-convert.1",
         "/share/doc/" TALLIS_APP_NAME "/" TALLIS_APP_NAME "SUM",
         "/share/doc/" TALLIS_APP_NAME "/LICENSE",
     };
@@ -251,7 +253,7 @@ TEST(InstallEndToEnd, TheInstalledTreeWorksOnTheDesktopAndUninstallLeavesNothing
                                Quoted(top + "/share/metainfo/" TALLIS_APPSTREAM_ID ".metainfo.xml"),
                            &listed))
             << listed;
-        for (const char* page : {"tallis.1", "tallis-header.1"}) {
+        for (const char* page : {"tallis.1", "tallis-header.1", "tallis-convert.1"}) {
             std::string warnings;
             EXPECT_EQ(0, Shell("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l " +
                                    Quoted(top + "/share/man/man1/" + page) + " 2>&1 >/dev/null",
