@@ -30,6 +30,8 @@
 #include "platform/storage/BPath.h"
 #include "platform/storage/SafeSave.h"
 #include "platform/support/BList.h"
+#include "platform/tracker/BFilePanel.h"
+#include "platform/tracker/BRefFilter.h"
 
 #include "TallisConfig.h"
 #include "protocol/CursorMessages.h"
@@ -48,7 +50,8 @@ TalsWindow::TalsWindow(BRect frame, const char* title, const long& id, DocumentH
     : DocWindow(frame, title, id, host, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
                 B_NOT_H_RESIZABLE, B_CURRENT_WORKSPACE),
       fScrollView(nullptr), fList(nullptr), fAnimateWindow(nullptr), fAnimator(nullptr),
-      fNamesChange(~uint64(0)), fCursorEdited(false), fEditAsked(false), fGeneratePanel(0)
+      fNamesChange(~uint64(0)), fCursorEdited(false), fEditAsked(false), fGeneratePanel(0),
+      fImportPanel(nullptr), fExportPanel(nullptr), fExportFormat(0)
 {
     SetFileMenu(0, true);
 
@@ -105,6 +108,7 @@ TalsWindow::~TalsWindow()
 {
     delete fAnimator;
     fAnimator = nullptr;
+    DeletePanels();
 }
 
 void TalsWindow::Quit()
@@ -118,9 +122,34 @@ void TalsWindow::Quit()
 void TalsWindow::MessageReceived(BMessage* message)
 {
     Lock();
+    if (message->WasDropped()) {
+        FilesDropped(message);
+        Unlock();
+        return;
+    }
     switch (message->what) {
     case msg::kGenerate:
         GenerateFiles();
+        break;
+    case msg::kImport:
+        ShowImportPanel();
+        break;
+    case msg::kExport:
+        ShowExportPanel();
+        break;
+    case msg::kImportChosen: {
+        std::vector<std::string> paths;
+        entry_ref ref;
+        for (int32 i = 0; message->FindRef("refs", i, &ref) == B_OK; i++) {
+            BPath path(&ref);
+            if (path.Path() != nullptr)
+                paths.push_back(path.Path());
+        }
+        ImportFiles(paths);
+        break;
+    }
+    case msg::kExportChosen:
+        Export(*message);
         break;
     case msg::kCut: {
         const int32 index = fList->CurrentSelection(0);
@@ -398,6 +427,9 @@ void TalsWindow::CloseWithEdit(bool changed)
 bool TalsWindow::AdditionalFileItems()
 {
     MenuBar()->AddMenuItem("Generate", msg::kGenerate, 'G', 0, nullptr);
+    MenuBar()->AddSeparator();
+    MenuBar()->AddMenuItem("Import...", msg::kImport, 0, 0, nullptr);
+    MenuBar()->AddMenuItem("Export...", msg::kExport, 0, 0, nullptr);
     return true;
 }
 

@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "document/NameIndex.h"
 #include "framework/DocWindow.h"
@@ -12,11 +15,14 @@
 class AnimateCursor;
 class AnimateWin;
 class BitRegion;
+class BFilePanel;
 class BScrollView;
 class BMessage;
+class BRefFilter;
 class CursorListItem;
 class CursorListView;
 class LibString;
+struct FileCursor;
 
 class TalsWindow : public DocWindow
 {
@@ -25,6 +31,8 @@ public:
     enum : uint32
     {
         kGenerate = msg::kGenerate,
+        kImport = msg::kImport,
+        kExport = msg::kExport,
         kCopyBuffer = msg::kCopyBuffer,
         kCut = msg::kCut,
         kCopy = msg::kCopy,
@@ -97,6 +105,19 @@ public:
     // name may be.
     bool CheckForName(LibString& name);
 
+    // Import... and Export...: the open panel of documents and cursor images, whose cursors
+    // join the end of the document; the save panel with its formats.
+    void ShowImportPanel();
+    void ShowExportPanel();
+    // Reads the files' cursors and adds them all, as one change, at the end of the document;
+    // a file that cannot be read is told of, and the others are still added.
+    void ImportFiles(const std::vector<std::string>& paths);
+    // Appends the cursors (named already) at the end of the list as one change of the
+    // document.
+    void AddCursors(const std::vector<FileCursor>& cursors);
+    // Writes what the export panel's reply asks for; a failure is told of.
+    void Export(const BMessage& reply);
+
     // The animation preview.
     void ShowAnimateWindow();
     void DismissAnimateWindow();
@@ -131,6 +152,10 @@ private:
     void NamesChanged(const CursorListItem* removed, const CursorListItem* added, uint64 before);
     // "Animate..." is offered while the document holds more than one cursor.
     void UpdateAnimateItem();
+    // A drop of files: images of cursors are imported, anything else goes on to the
+    // application, which opens documents.
+    void FilesDropped(BMessage* message);
+    void DeletePanels();
 
     BScrollView* fScrollView;
     CursorListView* fList;
@@ -146,4 +171,9 @@ private:
     bool fEditAsked;
     // The save panel that Generate opened, whose save is followed by the header; 0 for none.
     int32 fGeneratePanel;
+    BFilePanel* fImportPanel;
+    std::unique_ptr<BRefFilter> fImportFilter;
+    BFilePanel* fExportPanel;
+    // The format last exported to, which the next export proposes.
+    int32 fExportFormat;
 };

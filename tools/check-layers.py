@@ -53,7 +53,8 @@ LINKS = {
     "document_format": PLATFORM_BASE,
     "document": {"document_format", "model", "foundation"} | PLATFORM,
     "formats": {"model", "document_format"} | PLATFORM_BASE,
-    "document_window": {"document", "protocol", "model_message", "framework", "kit", "animation"},
+    "document_window": {"document", "protocol", "model_message", "framework", "kit", "animation",
+                        "formats"},
     "kit": {"screen_colors", "foundation"} | PLATFORM,
     "animation": {"protocol", "model", "kit"} | PLATFORM,
     "editor": {"protocol", "kit", "model_drawing"} | PLATFORM,
@@ -91,7 +92,8 @@ MODEL_MESSAGE = {"BitRegionMessage.cpp"}
 SCREEN_COLORS = {"NearestSystemColor.cpp"}
 DOCUMENT_FORMAT = {"ArrayNamer", "CIdentifier", "CReservedNameList", "CReservedNames",
                    "CursorNaming", "DocumentFormat", "HeaderFile", "HeaderFormat", "TallisIdentity"}
-DOCUMENT_WINDOW = {"CursorListView", "TalsWindow"}
+DOCUMENT_WINDOW = {"CursorListView", "TalsWindow", "TalsWindowImportExport", "CursorImport",
+                   "ExportPanel"}
 # The folders whose files all belong to the one library of the same name.
 WHOLE_FOLDERS = {"foundation", "protocol", "kit", "animation", "editor", "about", "framework", "app",
                  "formats"}
