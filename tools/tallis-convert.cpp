@@ -136,7 +136,7 @@ int Convert(const ConvertCommandLine& line)
     options.delay = line.delay;
     options.themeName = line.theme;
     if (HoldsOneImage(format) && cursors.size() > 1)
-        return Fail("a " + std::string(cursor_format_name(format)) +
+        return Fail("a " + std::string(cursor_format_label(format)) +
                     " file holds one cursor, and the inputs hold " +
                     std::to_string(cursors.size()) + ": " + Names(cursors) +
                     "; choose one with --cursor");
