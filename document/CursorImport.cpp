@@ -11,6 +11,8 @@
 #include "document/DocumentFormat.h"
 #include "formats/CursorFormat.h"
 #include "formats/CursorReader.h"
+#include "platform/storage/BNode.h"
+#include "platform/storage/BNodeInfo.h"
 #include "platform/storage/entry_paths.h"
 
 namespace {
@@ -27,6 +29,12 @@ bool CursorImport::IsImage(const char* path)
 {
     struct stat st;
     if (path == nullptr || stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    // A file of the document type opens as a document, whatever its bytes, as the application
+    // opens every dropped file by its type.
+    BNode node(path);
+    char type[B_MIME_TYPE_LENGTH] = "";
+    if (BNodeInfo(&node).GetType(type) == B_OK && strcmp(type, TALLIS_DOC_MIME_TYPE) == 0)
         return false;
     std::string error;
     const CursorFormat format = recognize_cursor_file(path, error);

@@ -14,8 +14,8 @@
 class CursorImport
 {
 public:
-    // Whether the file is an image of one of the cursor formats (documents are not: dropped,
-    // they open as documents).
+    // Whether the file is an image of one of the cursor formats, not of the document type
+    // (documents dropped open as documents).
     static bool IsImage(const char* path);
 
     // The cursors of the file at path, appended to cursors, each named after the rule for
