@@ -126,6 +126,7 @@ std::set<std::string> ExpectedFiles(const std::string& prefix)
         "/share/man/man1/tallis-header.1",
         "/share/man/man1/tallis-convert.1",
         "/share/doc/" TALLIS_APP_NAME "/" TALLIS_APP_NAME "SUM",
+        "/share/doc/" TALLIS_APP_NAME "/CursorThemes.html",
         "/share/doc/" TALLIS_APP_NAME "/LICENSE",
     };
     for (const char* picture : {"document-window.png", "edit-window.png", "save-panel-desktop.png",
