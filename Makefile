@@ -76,7 +76,10 @@ bench: build
 	@mkdir -p $(BUILD)/bench
 	@$(BUILD)/bench/startup/tallis-startup 15 --figures $(BUILD)/bench/startup-figures.txt \
 		> $(BUILD)/bench/startup.txt
+	@$(BUILD)/bench/startup/tallis-paint --figures $(BUILD)/bench/paint-figures.txt \
+		> $(BUILD)/bench/paint.txt
 	@$(BUILD)/bench/tallis-bench --startup=$(BUILD)/bench/startup-figures.txt \
+		--paint=$(BUILD)/bench/paint-figures.txt \
 		--markdown=$(BUILD)/bench/performance.md --details=$(BUILD)/bench/benchmarks.txt
 	@echo "(details in $(BUILD)/bench; the table as markdown in $(BUILD)/bench/performance.md)"
 

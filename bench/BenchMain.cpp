@@ -1,8 +1,9 @@
 // Runs every benchmark and prints one table: each figure measured beside its anchor in the same
-// run, as a ratio, with its aim. The start-up figures come from bench/startup (a program of its
-// own, since it starts X servers), read from the file that it wrote.
+// run, as a ratio, with its aim. The start-up and painted-cell figures come from bench/startup
+// (programs of their own, since they start X servers), read from the files that they wrote.
 //
-//   tallis-bench [--startup=FILE] [--markdown=FILE] [--details=FILE] [benchmark flags]
+//   tallis-bench [--startup=FILE] [--paint=FILE] [--markdown=FILE] [--details=FILE]
+//                [benchmark flags]
 //
 // --details sends the library's own per-benchmark report to a file (else it goes to stdout
 // before the table); --markdown writes the table with the machine and the date, as
@@ -268,10 +269,8 @@ std::vector<Row> Rows(const Collector& collected, const std::map<std::string, do
         auto found = startup.find(name);
         return found == startup.end() ? NAN : found->second;
     };
-    // A painted cell may take one poll and one present at 60 Hz: 36.7 ms beside the 20 ms poll.
-    const double pollMs = counter("EditorPaintLatency:poll_ms");
-    const double presentMs = counter("EditorPaintLatency:present_ms");
-    const double paintAim = (pollMs + presentMs) / pollMs;
+    // A painted cell shows within one frame of the move that reached it, at 60 Hz.
+    const double frameMs = 1000.0 / 60.0;
     auto first = [&](const char* name) {
         const double ms = counter(name);
         char text[64];
@@ -293,8 +292,10 @@ std::vector<Row> Rows(const Collector& collected, const std::map<std::string, do
          time("ScrollDocument/102"), "ms", "(of 102)", 1.2, 0, ""},
         {"5. heap per open cursor", counter("HeapPerOpenCursor:bytes_per_open_cursor"), 99, "B",
          "(its record)", 0, 2048, ""},
-        {"6. painted cell, worst of 255", counter("EditorPaintLatency:max_ms"), pollMs, "ms",
-         "(one poll)", paintAim, 0, ""},
+        {"6. painted cell, worst of 255", figure("paint_tallis_max_ms"),
+         figure("paint_bitmap_max_ms"), "ms", "(X11 bitmap, the same)", 0, frameMs, ""},
+        {"6. painted cell, mean of 255", figure("paint_tallis_mean_ms"),
+         figure("paint_bitmap_mean_ms"), "ms", "(X11 bitmap, the same)", 2, 0, ""},
         {"7. paste, name taken 1 to 100", time("PasteTaken/100000"), time("PasteTaken/102"), "ms",
          "(in 102)", 10, 0, first("PasteTaken/100000:first_ms")},
         {"7. duplicate, name taken 1 to 100", time("DuplicateTaken/100000"),
@@ -315,8 +316,10 @@ std::vector<Row> Rows(const Collector& collected, const std::map<std::string, do
          counter("HeaderTool:peak_mb"), "MB", "(at 100,000)", 0, 0, ""},
         {"   heap per read cursor (no window)", counter("HeapPerCursor:bytes_per_cursor"), 99, "B",
          "(its record)", 0, 0, ""},
-        {"   painted cell, mean of 255", time("EditorPaintLatency"), pollMs, "ms", "(one poll)", 0,
-         0, ""},
+        {"   painted cell in memory, worst of 255", counter("EditorPaintLatency:max_ms"), frameMs,
+         "ms", "(one frame)", 0, 0, ""},
+        {"   painted cell in memory, mean of 255", time("EditorPaintLatency"), frameMs, "ms",
+         "(one frame)", 0, 0, ""},
         {"   draw the pixel editor", time("EditorDraw"), time("EditorDrawFillRect"), "ms",
          "(one fill)", 0, 0, ""},
         {"   draw a magnified plane", time("DrawPlane"), time("DrawPlaneRaw"), "ms", "(raw)", 0, 0,
@@ -348,6 +351,7 @@ int main(int argc, char** argv)
 {
     set_app_identity(tallis_identity());
     const std::string startupPath = TakeFlag(argc, argv, "startup");
+    const std::string paintPath = TakeFlag(argc, argv, "paint");
     const std::string markdownPath = TakeFlag(argc, argv, "markdown");
     const std::string detailsPath = TakeFlag(argc, argv, "details");
     benchmark::Initialize(&argc, argv);
@@ -375,9 +379,12 @@ int main(int argc, char** argv)
     if (home != nullptr)
         system(("rm -rf '" + std::string(home) + "'").c_str());
 
-    const std::vector<Row> rows =
-        Rows(collector,
-             startupPath.empty() ? std::map<std::string, double>() : ReadFigures(startupPath));
+    std::map<std::string, double> figures;
+    for (const std::string& path : {startupPath, paintPath}) {
+        if (!path.empty())
+            figures.merge(ReadFigures(path));
+    }
+    const std::vector<Row> rows = Rows(collector, figures);
     const std::string machine = Machine();
     const std::string date = Today();
     printf("\nTallis performance, %s\n%s\n\n%s", date.c_str(), machine.c_str(),

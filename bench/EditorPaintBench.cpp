@@ -1,7 +1,8 @@
-// The pixel editor as a user feels it: how long a cell takes to show black on the screen after
-// the pointer reaches it, over a drag through all 256 cells, beside the poll interval of the
-// tracking loop and the display's present interval; and what drawing the whole editor costs,
-// beside one fill of the same rectangle.
+// The pixel editor as a user feels it, on the in-memory screen: how long a cell takes to show
+// black after the pointer reaches it, over a drag through all 256 cells, beside the display's
+// present interval; and what drawing the whole editor costs, beside one fill of the same
+// rectangle. (bench/startup/PaintLatency.cpp measures the same drag on an X server, beside the
+// X11 bitmap editor.)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,29 +30,29 @@ const int32 kCells = 16;
 const int32 kMoves = kCells * kCells - 1; // the press paints the first cell
 const BRect kEditorFrame(0, 0, 128, 128);
 
-// The tracking loop's poll (BitmapEditView::kPollInterval) and the display server's present
-// interval, in milliseconds: a cell should show within one of each.
-const double kPollMs = double(BitmapEditView::kPollInterval) / 1000.0;
+// The display's present interval at 60 Hz, in milliseconds and microseconds: a cell should show
+// within one.
 const double kPresentMs = 1000.0 / 60.0;
+const int kPresentUs = 16667;
 
-// Every poll of the tracking loop, as the view reports it from the window's thread: when it
-// ended (after it painted) and where it read the pointer.
-struct Poll
+// Every pointer event of the stroke, as the view reports it from the window's thread: when it
+// was handled (after it painted) and where the pointer was.
+struct Event
 {
     bigtime_t when;
     float x;
     float y;
 };
-const size_t kMaxPolls = 8192;
-std::array<Poll, kMaxPolls> sPolls;
-std::atomic<size_t> sPollCount{0};
+const size_t kMaxEvents = 8192;
+std::array<Event, kMaxEvents> sEvents;
+std::atomic<size_t> sEventCount{0};
 
-void RecordPoll(BitmapEditView*, BPoint where, uint32)
+void RecordEvent(BitmapEditView*, BPoint where)
 {
-    const size_t index = sPollCount.load(std::memory_order_relaxed);
-    if (index < kMaxPolls) {
-        sPolls[index] = Poll{system_time(), where.x, where.y};
-        sPollCount.store(index + 1, std::memory_order_release);
+    const size_t index = sEventCount.load(std::memory_order_relaxed);
+    if (index < kMaxEvents) {
+        sEvents[index] = Event{system_time(), where.x, where.y};
+        sEventCount.store(index + 1, std::memory_order_release);
     }
 }
 
@@ -105,8 +106,8 @@ bigtime_t WaitForBlack(const AppRunner& runner, BWindow* window, BPoint where)
 // A drag from cell (0, 0) through every other cell, row by row, each row the other way from
 // the last, so each step enters a neighbouring cell and every cell is entered once. Each
 // iteration is one cell: the time from the move's injection to the cell showing black on the
-// screen. Between cells the drag rests a random part of a poll interval, so the moves fall at
-// every phase of the poll.
+// screen. Between cells the drag rests a random part of a present interval, so the moves fall
+// at every phase of the display's presents.
 void EditorPaintLatency(benchmark::State& state)
 {
     AppRunner runner;
@@ -133,23 +134,23 @@ void EditorPaintLatency(benchmark::State& state)
             path.push_back(Centre(row, row % 2 == 0 ? step : kCells - 1 - step));
     }
 
-    sPollCount = 0;
-    BitmapEditView::sPollObserver = RecordPoll;
+    sEventCount = 0;
+    BitmapEditView::sStrokeObserver = RecordEvent;
     runner.MouseMove(window, path[0]);
     const bigtime_t pressed = system_time();
     runner.MouseDown(window, path[0]);
     const bigtime_t pressShown = WaitForBlack(runner, window, path[0]);
-    // The first poll only records where the pointer is: the drag starts after it.
-    const bool polled = AppRunner::WaitFor([] { return sPollCount.load() >= 1; }, 5000000);
-    if (pressShown < 0 || !polled) {
+    // The press has been handled: the drag starts after it.
+    const bool handled = AppRunner::WaitFor([] { return sEventCount.load() >= 1; }, 5000000);
+    if (pressShown < 0 || !handled) {
         runner.MouseUp(window, path[0]);
-        BitmapEditView::sPollObserver = nullptr;
+        BitmapEditView::sStrokeObserver = nullptr;
         state.SkipWithError("the press never painted its cell");
         return;
     }
 
     std::mt19937 random(20);
-    std::uniform_int_distribution<int> rest(0, int(BitmapEditView::kPollInterval) - 1);
+    std::uniform_int_distribution<int> rest(0, kPresentUs - 1);
     std::vector<bigtime_t> injected;
     std::vector<double> latencies;
     size_t next = 1;
@@ -177,7 +178,7 @@ void EditorPaintLatency(benchmark::State& state)
     }
     runner.MouseUp(window, path.back());
     runner.WaitIdle();
-    BitmapEditView::sPollObserver = nullptr;
+    BitmapEditView::sStrokeObserver = nullptr;
     if (failed || latencies.empty())
         return;
     // A witness that each cell was painted once: after the drag every cell shows black.
@@ -186,10 +187,9 @@ void EditorPaintLatency(benchmark::State& state)
         black += IsBlack(runner.Pixel(window, int32(cell.x), int32(cell.y))) ? 1 : 0;
     state.counters["black_at_end"] = double(black);
 
-    // Where each cell's time went: from the move to the poll that painted it, and from there
-    // to the screen. A poll reads the raw pointer position, so the painting poll of a cell is
-    // the first that read its centre.
-    const size_t polls = std::min(sPollCount.load(std::memory_order_acquire), kMaxPolls);
+    // Where each cell's time went: from the move to the event that painted it, and from there
+    // to the screen. The painting event of a cell is the first at its centre.
+    const size_t events = std::min(sEventCount.load(std::memory_order_acquire), kMaxEvents);
     double waitSum = 0;
     double waitMax = 0;
     double showSum = 0;
@@ -198,11 +198,11 @@ void EditorPaintLatency(benchmark::State& state)
     size_t cursor = 0;
     for (size_t cell = 0; cell < latencies.size(); cell++) {
         const BPoint target = path[cell + 1];
-        while (cursor < polls && (sPolls[cursor].x != target.x || sPolls[cursor].y != target.y))
+        while (cursor < events && (sEvents[cursor].x != target.x || sEvents[cursor].y != target.y))
             cursor++;
-        if (cursor == polls)
+        if (cursor == events)
             break;
-        const double wait = double(sPolls[cursor].when - injected[cell]) / 1000.0;
+        const double wait = double(sEvents[cursor].when - injected[cell]) / 1000.0;
         const double show = latencies[cell] - wait;
         waitSum += wait;
         waitMax = std::max(waitMax, wait);
@@ -211,31 +211,30 @@ void EditorPaintLatency(benchmark::State& state)
         found++;
     }
     double intervalSum = 0;
-    for (size_t i = 1; i < polls; i++)
-        intervalSum += double(sPolls[i].when - sPolls[i - 1].when) / 1000.0;
+    for (size_t i = 1; i < events; i++)
+        intervalSum += double(sEvents[i].when - sEvents[i - 1].when) / 1000.0;
 
     std::vector<double> sorted = latencies;
     std::sort(sorted.begin(), sorted.end());
     double sum = 0;
     for (double each : sorted)
         sum += each;
-    const double budget = kPollMs + kPresentMs;
+    const double budget = kPresentMs;
     state.counters["cells"] = double(sorted.size() + 1);
     state.counters["press_ms"] = double(pressShown - pressed) / 1000.0;
     state.counters["mean_ms"] = sum / double(sorted.size());
     state.counters["p50_ms"] = sorted[sorted.size() / 2];
     state.counters["p95_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
     state.counters["max_ms"] = sorted.back();
-    state.counters["poll_ms"] = kPollMs;
     state.counters["present_ms"] = kPresentMs;
     state.counters["budget_ms"] = budget;
     state.counters["over_budget"] =
         double(std::count_if(sorted.begin(), sorted.end(), [&](double v) { return v > budget; }));
-    if (polls > 1)
-        state.counters["poll_seen_ms"] = intervalSum / double(polls - 1);
+    if (events > 1)
+        state.counters["event_interval_ms"] = intervalSum / double(events - 1);
     if (found > 0) {
-        state.counters["to_poll_ms"] = waitSum / double(found);
-        state.counters["to_poll_max_ms"] = waitMax;
+        state.counters["to_view_ms"] = waitSum / double(found);
+        state.counters["to_view_max_ms"] = waitMax;
         state.counters["to_screen_ms"] = showSum / double(found);
         state.counters["to_screen_max_ms"] = showMax;
     }
@@ -318,14 +317,5 @@ void EditorDrawFillRect(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * 129 * 129 * 4);
 }
 BENCHMARK(EditorDrawFillRect)->Unit(benchmark::kMicrosecond);
-
-// The anchor of a painted cell: one poll interval of the editor's tracking loop, slept as the
-// loop sleeps it.
-void EditorPollInterval(benchmark::State& state)
-{
-    for (auto _ : state)
-        snooze(BitmapEditView::kPollInterval);
-}
-BENCHMARK(EditorPollInterval)->UseRealTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

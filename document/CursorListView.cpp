@@ -37,6 +37,8 @@ void CursorListView::ItemReordered(const int32& from, const int32& to)
     }
     SizeItem(item);
     Select(to);
+    if (fReordered && from != to)
+        fReordered(from, to);
 }
 
 void CursorListView::SizeItem(BListItem* item) const

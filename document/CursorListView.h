@@ -2,6 +2,8 @@
 // deleted with the Delete key.
 #pragma once
 
+#include <functional>
+
 #include "kit/LibListView.h"
 
 class CursorListView : public LibListView
@@ -19,7 +21,9 @@ public:
 
     // The dragged cursor takes the place of the one it was dropped on; those between shift by
     // one towards where it came from.
+    // The hook then hears of the move, in the window's thread.
     void ItemReordered(const int32& from, const int32& to) override;
+    void SetReorderHook(std::function<void(int32 from, int32 to)> hook) { fReordered = hook; }
 
     // Gives an item that enters the list its row height and the list's width.
     void SizeItem(BListItem* item) const;
@@ -28,4 +32,5 @@ public:
 
 private:
     uint32 fDeleteCommand;
+    std::function<void(int32, int32)> fReordered;
 };

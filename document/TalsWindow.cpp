@@ -1,6 +1,7 @@
 // The cursor document window: its views and menus, its commands, and the enabling of its items.
 #include "document/TalsWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BAlert.h"
+#include "platform/interface/BMenuItem.h"
 #include "platform/interface/BScrollBar.h"
 #include "platform/interface/BScrollView.h"
 #include "platform/interface/BStringView.h"
@@ -57,6 +59,9 @@ TalsWindow::TalsWindow(BRect frame, const char* title, const long& id, DocumentH
 
     MainMenuBar* bar = MenuBar();
     bar->AddMenu("Edit", false);
+    bar->AddMenuItem("Undo", msg::kUndo, 'Z', 0, nullptr);
+    bar->AddMenuItem("Redo", msg::kRedo, 'Z', B_SHIFT_KEY, nullptr);
+    bar->AddSeparator();
     bar->AddMenuItem("Cut", msg::kCut, 'X', 0, nullptr);
     bar->AddMenuItem("Copy", msg::kCopy, 'C', 0, nullptr);
     bar->AddMenuItem("Paste", msg::kPaste, 'V', 0, nullptr);
@@ -98,8 +103,16 @@ TalsWindow::TalsWindow(BRect frame, const char* title, const long& id, DocumentH
     fList->SetReorderCommand(msg::kItemReordered);
 
     for (uint32 command : {msg::kCut, msg::kCopy, msg::kPaste, msg::kDuplicate, msg::kEdit,
-                           msg::kDelete, msg::kGenerate, msg::kAnimate})
+                           msg::kDelete, msg::kGenerate, msg::kAnimate, msg::kUndo, msg::kRedo})
         bar->Disable(command);
+    // Ctrl+Y redoes as well, as in the edit window.
+    AddShortcut('Y', 0, new BMessage(msg::kRedo));
+    // A cursor dragged to another place is one step.
+    fList->SetReorderHook([this](int32 from, int32 to) {
+        ListStep step;
+        step.push_back(ListChange{ListChange::Kind::Move, from, to, nullptr, {}});
+        RecordStep("Move", std::move(step));
+    });
 
     SetSizeLimits(width, 2 * width, height, 2 * height);
 }
@@ -154,7 +167,7 @@ void TalsWindow::MessageReceived(BMessage* message)
     case msg::kCut: {
         const int32 index = fList->CurrentSelection(0);
         if (Copy(index))
-            RemoveItem(index, false);
+            RemoveItem(index, false, "Cut");
         break;
     }
     case msg::kCopy:
@@ -177,8 +190,14 @@ void TalsWindow::MessageReceived(BMessage* message)
     case msg::kEdit:
         DisplayEdit(fList->CurrentSelection(0));
         break;
+    // The move is a step of the history already (the list's reorder hook).
     case msg::kItemReordered:
-        Dirty(true);
+        break;
+    case msg::kUndo:
+        Undo();
+        break;
+    case msg::kRedo:
+        Redo();
         break;
     case msg::kCreate:
         DisplayEdit(-1);
@@ -335,6 +354,11 @@ status_t TalsWindow::LoadDoc()
     }
     fList->AddSizedList(&cursors, fList->CountItems(), CursorListItem::kRowHeight);
     file.Unset();
+    // The steps of the cursors shown before are no steps of this document.
+    if (read == B_OK) {
+        fHistory.Clear();
+        UpdateHistoryItems();
+    }
 
     Dirty(false);
     if (fList->CountItems() > 1)
@@ -354,6 +378,12 @@ bool TalsWindow::IsEmpty()
 
 void TalsWindow::Dirty(const bool& dirty)
 {
+    // Declared unchanged (loaded, saved): the place in the history is the saved one. Declared
+    // changed by the framework (a version that could not be read again): no place is.
+    if (dirty)
+        fHistory.ForgetSaved();
+    else
+        fHistory.MarkSaved();
     DocWindow::Dirty(dirty);
     // Every change of the list marks the document changed, and a load ends unchanged: the
     // item follows the list from here.
@@ -465,7 +495,7 @@ void TalsWindow::NamesChanged(const CursorListItem* removed, const CursorListIte
     fNamesChange = fList->ChangeCount();
 }
 
-void TalsWindow::RemoveItem(const long& index, bool ask)
+void TalsWindow::RemoveItem(const long& index, bool ask, const char* label)
 {
     Lock();
     bool remove = true;
@@ -474,14 +504,10 @@ void TalsWindow::RemoveItem(const long& index, bool ask)
                                    "Delete", nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
         remove = alert->Go() == 1;
     }
-    if (remove) {
-        const uint64 before = fList->ChangeCount();
-        if (BListItem* item = fList->RemoveItem(int32(index))) {
-            NamesChanged(static_cast<CursorListItem*>(item), nullptr, before);
-            delete item;
-            Dirty(true);
-        }
-    }
+    ListStep step;
+    if (remove)
+        RemoveItemAt(index, step);
+    RecordStep(label, std::move(step));
     if (fList->CountItems() <= 1)
         MenuBar()->Disable(msg::kAnimate);
     Unlock();
@@ -584,15 +610,16 @@ void TalsWindow::DisplayEdit(const long& index)
         be_app->PostMessage(&request);
 }
 
-void TalsWindow::AddItem(const char* name, const BitRegion& image, const BitRegion& mask)
+void TalsWindow::AddItem(const char* name, const BitRegion& image, const BitRegion& mask,
+                         const char* label)
 {
     Lock();
     CursorListItem* item = new CursorListItem(name);
     item->Image(image);
     item->Mask(mask);
-    AppendItem(item);
-    Dirty(true);
-    UpdateAnimateItem();
+    ListStep step;
+    InsertItem(fList->CountItems(), item, step);
+    RecordStep(label, std::move(step));
     Unlock();
 }
 
@@ -600,17 +627,9 @@ void TalsWindow::ModifyItem(const long& index, const char* name, const BitRegion
                             const BitRegion& mask)
 {
     Lock();
-    if (CursorListItem* item = static_cast<CursorListItem*>(fList->ItemAt(int32(index)))) {
-        // Out of the index under its old name, back in under the new one.
-        const uint64 now = fList->ChangeCount();
-        NamesChanged(item, nullptr, now);
-        item->SetText(name);
-        NamesChanged(nullptr, item, now);
-        item->Image(image);
-        item->Mask(mask);
-        fList->InvalidateItem(int32(index));
-        Dirty(true);
-    }
+    ListStep step;
+    ReplaceItem(index, name, image, mask, step);
+    RecordStep("Edit", std::move(step));
     Unlock();
 }
 
@@ -672,7 +691,7 @@ void TalsWindow::Duplicate(const long& index)
     LibString name(original->Text());
     name += "Copy";
     if (CheckForName(name)) {
-        AddItem(name.String(), original->Image(), original->Mask());
+        AddItem(name.String(), original->Image(), original->Mask(), "Duplicate");
     } else {
         LibError("Unable to duplicate '%s'.  The name is too long", name.String());
     }
@@ -699,7 +718,7 @@ void TalsWindow::PasteCursor(const BMessage& buffer)
         image.FillHeaderFromCursor(buffer);
         image.FillFromCursor(msg::kFieldImage, buffer);
         mask.FillFromCursor(msg::kFieldMask, buffer);
-        AddItem(name.String(), image, mask);
+        AddItem(name.String(), image, mask, "Paste");
     }
     // The application's thread tells of a refused name without holding up this window.
     Unlock();
@@ -782,4 +801,173 @@ void TalsWindow::CheckAnimation(const bool& resume)
         fAnimator->Resume(0);
     else
         fAnimator->Suspend();
+}
+
+void TalsWindow::InsertItem(const long& index, CursorListItem* item, ListStep& step)
+{
+    // A place past the end is the end.
+    const int32 at = int32(std::clamp<long>(index, 0, fList->CountItems()));
+    ListChange change{ListChange::Kind::Insert, at, 0, nullptr, {}};
+    change.held.reset(item);
+    Apply(change, true);
+    step.push_back(std::move(change));
+}
+
+bool TalsWindow::RemoveItemAt(const long& index, ListStep& step)
+{
+    if (index < 0 || index >= fList->CountItems())
+        return false;
+    ListChange change{ListChange::Kind::Remove, int32(index), 0, nullptr, {}};
+    Apply(change, true);
+    step.push_back(std::move(change));
+    return true;
+}
+
+void TalsWindow::ReplaceItem(const long& index, const char* name, const BitRegion& image,
+                             const BitRegion& mask, ListStep& step)
+{
+    CursorListItem* item = static_cast<CursorListItem*>(fList->ItemAt(int32(index)));
+    if (item == nullptr)
+        return;
+    // The new cursor made as a record of its own, then exchanged with the row's.
+    NamedCursor made(name);
+    made.Image(image);
+    made.Mask(mask);
+    ListChange change{ListChange::Kind::Replace, int32(index), 0, nullptr, {}};
+    made.FillRecord(change.other.data());
+    // An edit window closed without a change changes nothing.
+    std::array<unsigned char, CursorListItem::kRecordSize> now;
+    item->FillRecord(now.data());
+    if (now == change.other)
+        return;
+    Apply(change, true);
+    step.push_back(std::move(change));
+}
+
+void TalsWindow::MoveItem(const long& from, const long& to, ListStep& step)
+{
+    if (from < 0 || from >= fList->CountItems() || to < 0 || to >= fList->CountItems())
+        return;
+    ListChange change{ListChange::Kind::Move, int32(from), int32(to), nullptr, {}};
+    Apply(change, true);
+    step.push_back(std::move(change));
+}
+
+long TalsWindow::Apply(ListChange& change, bool forward)
+{
+    const uint64 before = fList->ChangeCount();
+    const bool insert = (change.kind == ListChange::Kind::Insert) == forward;
+    switch (change.kind) {
+    case ListChange::Kind::Insert:
+    case ListChange::Kind::Remove:
+        if (insert) {
+            CursorListItem* item = change.held.release();
+            fList->AddItem(item, change.index);
+            NamesChanged(nullptr, item, before);
+            fList->SizeItem(item);
+            return change.index;
+        } else {
+            CursorListItem* item = static_cast<CursorListItem*>(fList->RemoveItem(change.index));
+            NamesChanged(item, nullptr, before);
+            change.held.reset(item);
+            return -1;
+        }
+    case ListChange::Kind::Replace: {
+        CursorListItem* item = static_cast<CursorListItem*>(fList->ItemAt(change.index));
+        std::array<unsigned char, CursorListItem::kRecordSize> now;
+        item->FillRecord(now.data());
+        // Out of the index under its old name, back in under the new one.
+        NamesChanged(item, nullptr, before);
+        item->ReadRecord(change.other.data(), change.other.size());
+        NamesChanged(nullptr, item, before);
+        change.other = now;
+        fList->InvalidateItem(change.index);
+        return change.index;
+    }
+    case ListChange::Kind::Move: {
+        const int32 from = forward ? change.index : change.to;
+        const int32 to = forward ? change.to : change.index;
+        // A move is a change of the list that the names' index need not hear of.
+        BListItem* item = fList->RemoveItem(from);
+        fList->AddItem(item, to);
+        NamesChanged(nullptr, nullptr, before);
+        return to;
+    }
+    }
+    return -1;
+}
+
+void TalsWindow::RecordStep(const char* label, ListStep step)
+{
+    if (step.empty())
+        return;
+    fHistory.Record(label, std::move(step));
+    FollowHistory();
+}
+
+void TalsWindow::Undo()
+{
+    Lock();
+    if (ListStep* step = fHistory.Undo()) {
+        long shown = -1;
+        for (auto change = step->rbegin(); change != step->rend(); ++change)
+            shown = Apply(*change, false);
+        if (shown >= 0)
+            fList->Select(int32(shown));
+        else
+            fList->DeselectAll();
+        FollowHistory();
+    }
+    Unlock();
+}
+
+void TalsWindow::Redo()
+{
+    Lock();
+    if (ListStep* step = fHistory.Redo()) {
+        long shown = -1;
+        for (ListChange& change : *step)
+            shown = Apply(change, true);
+        if (shown >= 0)
+            fList->Select(int32(shown));
+        else
+            fList->DeselectAll();
+        FollowHistory();
+    }
+    Unlock();
+}
+
+void TalsWindow::FollowHistory()
+{
+    DocWindow::Dirty(!fHistory.AtSaved());
+    UpdateGenerateItem();
+    if (fList->CountItems() > 1)
+        MenuBar()->Enable(msg::kAnimate);
+    else
+        MenuBar()->Disable(msg::kAnimate);
+    UpdateHistoryItems();
+}
+
+void TalsWindow::UpdateHistoryItems()
+{
+    const struct
+    {
+        uint32 command;
+        bool enabled;
+        const char* verb;
+        const std::string& label;
+    } items[] = {{msg::kUndo, fHistory.CanUndo(), "Undo", fHistory.UndoLabel()},
+                 {msg::kRedo, fHistory.CanRedo(), "Redo", fHistory.RedoLabel()}};
+    for (const auto& each : items) {
+        if (each.enabled)
+            MenuBar()->Enable(each.command);
+        else
+            MenuBar()->Disable(each.command);
+        if (BMenuItem* item = MenuBar()->FindItem(each.command)) {
+            const std::string label = each.label.empty()
+                                          ? std::string(each.verb)
+                                          : std::string(each.verb) + " " + each.label;
+            item->SetLabel(label.c_str());
+        }
+    }
 }

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "document/ListStep.h"
 #include "document/NameIndex.h"
 #include "framework/DocWindow.h"
+#include "model/UndoHistory.h"
 #include "protocol/CursorMessages.h"
 
 class AnimateCursor;
@@ -38,6 +40,8 @@ public:
         kCopy = msg::kCopy,
         kPaste = msg::kPaste,
         kDuplicate = msg::kDuplicate,
+        kUndo = msg::kUndo,
+        kRedo = msg::kRedo,
         kItemReordered = msg::kItemReordered,
         kEdit = msg::kEdit,
         kCreate = msg::kCreate,
@@ -74,7 +78,9 @@ public:
     void CursorEdited(const bool& edited) { fCursorEdited = edited; }
     bool CursorEdited() const { return fCursorEdited.load(); }
 
-    void RemoveItem(const long& index, bool ask);
+    // Deletes the cursor at index, after a question when ask is true; one step of the history
+    // under the label.
+    void RemoveItem(const long& index, bool ask, const char* label = "Delete");
     BitRegion* Image(const long& index);
     BitRegion* Mask(const long& index);
     void EnablePaste(const bool& on);
@@ -86,7 +92,10 @@ public:
     // The edit hand-over: asking the application to edit a cursor (-1 for a new one), and the
     // cursor coming back.
     void DisplayEdit(const long& index);
-    void AddItem(const char* name, const BitRegion& image, const BitRegion& mask);
+    // Each is one step of the history: adding under the label (a new cursor from the edit
+    // window is "Create"), and a cursor changed through the edit window.
+    void AddItem(const char* name, const BitRegion& image, const BitRegion& mask,
+                 const char* label = "Create");
     void ModifyItem(const long& index, const char* name, const BitRegion& image,
                     const BitRegion& mask);
     bool DuplicateName(const char* name, const long& except);
@@ -112,8 +121,8 @@ public:
     // Reads the files' cursors and adds them all, as one change, at the end of the document;
     // a file that cannot be read is told of, and the others are still added.
     void ImportFiles(const std::vector<std::string>& paths);
-    // Appends the cursors (named already) at the end of the list as one change of the
-    // document.
+    // Appends the cursors (named already) at the end of the list as one step of the history,
+    // "Import".
     void AddCursors(const std::vector<FileCursor>& cursors);
     // Writes what the export panel's reply asks for; a failure is told of.
     void Export(const BMessage& reply);
@@ -123,6 +132,27 @@ public:
     void DismissAnimateWindow();
     void Animate(BMessage* message);
     void CheckAnimation(const bool& resume);
+
+    // The history. Loading a document starts it empty; saving marks the place that is saved,
+    // and the document is unchanged exactly when undoing and redoing have brought it back
+    // there. A command changes the list only through the four calls below, in the window's
+    // thread or under its lock: each makes its change and notes it in the step; RecordStep then
+    // makes the step one entry of the history (an empty step makes none) and brings the
+    // document's changed state and the menus up to date.
+    void InsertItem(const long& index, CursorListItem* item, ListStep& step);
+    bool RemoveItemAt(const long& index, ListStep& step);
+    void ReplaceItem(const long& index, const char* name, const BitRegion& image,
+                     const BitRegion& mask, ListStep& step);
+    void MoveItem(const long& from, const long& to, ListStep& step);
+    void RecordStep(const char* label, ListStep step);
+    // Take back the last step, or make the last one undone again; the selection follows the
+    // cursor that came back. Both do nothing when there is nothing to undo or redo.
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return fHistory.CanUndo(); }
+    bool CanRedo() const { return fHistory.CanRedo(); }
+    const std::string& UndoLabel() const { return fHistory.UndoLabel(); }
+    const std::string& RedoLabel() const { return fHistory.RedoLabel(); }
 
     CursorListView* List() const { return fList; }
     // The open animation dialog, or null.
@@ -156,6 +186,14 @@ private:
     // application, which opens documents.
     void FilesDropped(BMessage* message);
     void DeletePanels();
+    // Makes one change, forward (as made, or redone) or backward (undone); the index of the
+    // row it leaves in the list, or -1 when it took the row out.
+    long Apply(ListChange& change, bool forward);
+    // The changed state, "Generate", "Animate..." and the Undo and Redo items as the history
+    // and the list now stand.
+    void FollowHistory();
+    // The Undo and Redo items: enabled when there is a step, named after it.
+    void UpdateHistoryItems();
 
     BScrollView* fScrollView;
     CursorListView* fList;
@@ -176,4 +214,5 @@ private:
     BFilePanel* fExportPanel;
     // The format last exported to, which the next export proposes.
     int32 fExportFormat;
+    UndoHistory<ListStep> fHistory;
 };

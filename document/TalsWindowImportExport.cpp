@@ -84,17 +84,16 @@ void TalsWindow::AddCursors(const std::vector<FileCursor>& cursors)
     if (cursors.empty())
         return;
     Lock();
+    // All the cursors come in as one step of the history: one Undo takes them all back.
+    ListStep step;
     for (const FileCursor& cursor : cursors) {
         unsigned char record[DocumentFormat::kRecordSize] = {};
         memcpy(record, cursor.name.data(),
                std::min(cursor.name.size(), size_t(DocumentFormat::kNameLength)));
         memcpy(record + DocumentFormat::kNameSize, cursor.block.Data(), DocumentFormat::kBlockSize);
-        AppendItem(new CursorListItem(record, sizeof(record)));
+        InsertItem(fList->CountItems(), new CursorListItem(record, sizeof(record)), step);
     }
-    Dirty(true);
-    UpdateAnimateItem();
-    // The first cursor that came in shows, so that the user sees where they went.
-    fList->ScrollToSelection();
+    RecordStep("Import", std::move(step));
     Unlock();
 }
 

@@ -1,13 +1,17 @@
 // The magnified pixel editor of one cursor plane.
 #include "editor/BitmapEditView.h"
 
+#include <cmath>
+
+#include "editor/PencilTool.h"
+
 #include "colors/ColorConstants.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/BApplication.h"
+#include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
-#include "platform/kernel/OS.h"
 
-void (*BitmapEditView::sPollObserver)(BitmapEditView*, BPoint, uint32) = nullptr;
+void (*BitmapEditView::sStrokeObserver)(BitmapEditView*, BPoint) = nullptr;
 
 BitmapEditView::BitmapEditView(BRect frame, const char* name, const signed char& cellSize,
                                const long& width, const long& height)
@@ -15,7 +19,7 @@ BitmapEditView::BitmapEditView(BRect frame, const char* name, const signed char&
       fDrawingColor(black_color), fAlternateColor(white_color),
       fGridColor(lib_nearest_system_color(light_grey_color)),
       fCenterGridColor(lib_nearest_system_color(grey_color)), fUndoIfSameColor(true),
-      fEditHotSpot(false)
+      fEditHotSpot(false), fTool(std::make_unique<PencilTool>()), fStroking(false), fLastCell{0, 0}
 {
     fPlane->SetRegion(width, height, 0);
 }
@@ -49,40 +53,80 @@ void BitmapEditView::MouseDown(BPoint where)
 {
     if (Window() != nullptr)
         Window()->Activate(true);
-    long row = 0;
-    long column = 0;
-    const bool hit = fPlane->WhichCell(where, row, column);
-    if (fEditHotSpot) {
-        if (hit)
-            fPlane->HotSpot(BPoint(float(column), float(row)), this);
+    // A second button during a stroke belongs to it (the window gave the pointer up with it).
+    if (fStroking) {
+        SetMouseEventMask(B_POINTER_EVENTS);
         return;
     }
-    if (hit)
-        PaintCell(row, column);
-
-    // The first poll only records where the pointer is: the press itself painted its cell, and
-    // the pointer has to enter a cell after that for it to be painted.
-    BPoint last = where;
-    bool first = true;
-    uint32 buttons = 0;
-    do {
-        snooze(kPollInterval);
-        BPoint point;
-        GetMouse(&point, &buttons, true);
-        const BPoint read = point;
-        long r = 0;
-        long c = 0;
-        if (fPlane->WhichCell(point, r, c) && point != last && !first)
-            PaintCell(r, c);
-        last = point;
-        first = false;
-        if (sPollObserver != nullptr)
-            sPollObserver(this, read, buttons);
-    } while (buttons != 0);
+    const GridCell cell = CellOf(where);
+    if (fEditHotSpot) {
+        if (HasCell(cell) && BPoint(float(cell.column), float(cell.row)) != fPlane->HotSpot()) {
+            fPlane->HotSpot(BPoint(float(cell.column), float(cell.row)), this);
+            if (fChangeHook)
+                fChangeHook("Move Hot Spot");
+        }
+        return;
+    }
+    // The view hears of every move and of the release until the buttons are up, inside it or
+    // not, and paints as each arrives.
+    SetMouseEventMask(B_POINTER_EVENTS);
+    fStroking = true;
+    fPlaneAtPress = std::make_unique<BitRegion>(*fPlane);
+    fLastCell = cell;
+    fTool->Press(*this, cell);
+    Observe(where);
 }
 
-void BitmapEditView::MouseMoved(BPoint, uint32 transit, const BMessage*)
+void BitmapEditView::MouseUp(BPoint where)
 {
+    if (!fStroking)
+        return;
+    // Another button still held keeps the stroke going.
+    int32 buttons = 0;
+    if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
+        Window()->CurrentMessage()->FindInt32("buttons", &buttons);
+    if (buttons != 0)
+        return;
+    EndStroke(where);
+}
+
+void BitmapEditView::EndStroke(BPoint where)
+{
+    const GridCell cell = CellOf(where);
+    if (cell != fLastCell) {
+        fTool->Drag(*this, fLastCell, cell);
+        fLastCell = cell;
+    }
+    fTool->Release(*this, cell);
+    fStroking = false;
+    bool changed = false;
+    for (int32 row = 0; row < fPlane->Height() && !changed; row++) {
+        for (int32 column = 0; column < fPlane->Width() && !changed; column++)
+            changed = fPlane->GetColor(row, column) != fPlaneAtPress->GetColor(row, column);
+    }
+    changed = changed || fPlane->HotSpot() != fPlaneAtPress->HotSpot();
+    fPlaneAtPress.reset();
+    Observe(where);
+    if (changed && fChangeHook)
+        fChangeHook(fTool->StepLabel());
+}
+
+void BitmapEditView::Observe(BPoint where)
+{
+    if (sStrokeObserver != nullptr)
+        sStrokeObserver(this, where);
+}
+
+void BitmapEditView::MouseMoved(BPoint where, uint32 transit, const BMessage*)
+{
+    if (fStroking) {
+        const GridCell cell = CellOf(where);
+        if (cell != fLastCell) {
+            fTool->Drag(*this, fLastCell, cell);
+            fLastCell = cell;
+        }
+        Observe(where);
+    }
     if (be_app == nullptr)
         return;
     if (transit == B_ENTERED_VIEW) {
@@ -135,10 +179,44 @@ short BitmapEditView::FillCursor(const short& offset, unsigned char* block) cons
     return fPlane->FillCursor(offset, block);
 }
 
-void BitmapEditView::PaintCell(const long& row, const long& column)
+void BitmapEditView::FinishStroke()
 {
-    GColor color = fDrawingColor;
-    if (fUndoIfSameColor && fPlane->GetColor(row, column) == fDrawingColor)
-        color = fAlternateColor;
-    fPlane->SetColor(row, column, color, this);
+    if (!fStroking)
+        return;
+    BPoint where;
+    uint32 buttons = 0;
+    GetMouse(&where, &buttons, false);
+    EndStroke(where);
+}
+
+void BitmapEditView::SetTool(std::unique_ptr<EditTool> tool)
+{
+    FinishStroke();
+    fTool = tool != nullptr ? std::move(tool) : std::make_unique<PencilTool>();
+}
+
+GridCell BitmapEditView::CellOf(BPoint where) const
+{
+    const float cell = float(fPlane->CellSize());
+    return GridCell{int32(std::floor(where.y / cell)), int32(std::floor(where.x / cell))};
+}
+
+bool BitmapEditView::HasCell(const GridCell& cell) const
+{
+    return cell.row >= 0 && cell.row < fPlane->Height() && cell.column >= 0 &&
+           cell.column < fPlane->Width();
+}
+
+void BitmapEditView::PaintCell(const GridCell& cell, const GColor& color)
+{
+    if (HasCell(cell) && fPlane->GetColor(cell.row, cell.column) != color)
+        fPlane->SetColor(cell.row, cell.column, color, this);
+}
+
+void BitmapEditView::SetCells(const BitRegion& cells)
+{
+    for (int32 row = 0; row < fPlane->Height(); row++) {
+        for (int32 column = 0; column < fPlane->Width(); column++)
+            PaintCell(GridCell{row, column}, cells.GetColor(row, column));
+    }
 }

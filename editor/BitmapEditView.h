@@ -1,8 +1,14 @@
-// The magnified pixel editor of one cursor plane: one square per cell, optional grid lines, a
-// toggling pencil, and on the image plane a picker that moves the hot spot.
+// The magnified pixel editor of one cursor plane: one square per cell, optional grid lines,
+// strokes of its tool (the pencil unless another is set), and on the image plane a picker that
+// moves the hot spot.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+#include "editor/EditTool.h"
+#include "model/CellLine.h"
 
 #include "model/BitRegion.h"
 #include "model/CursorBlock.h"
@@ -17,10 +23,13 @@ public:
     ~BitmapEditView() override;
 
     void Draw(BRect update) override;
-    // Paints the cell under the press, then follows the pointer in polls until every button
-    // is up, painting each cell it enters; in hot-spot mode a press only moves the hot spot.
+    // A press starts a stroke of the tool and takes the pointer until the last button is up;
+    // in hot-spot mode a press only moves the hot spot.
     void MouseDown(BPoint where) override;
-    // Entering shows the view cursor (once one is set), leaving shows the hand.
+    // The stroke ends with the last button.
+    void MouseUp(BPoint where) override;
+    // During a stroke each move goes to the tool as it arrives. Entering shows the view cursor
+    // (once one is set), leaving shows the hand.
     void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
 
     // None of these redraws: callers invalidate afterwards.
@@ -43,14 +52,43 @@ public:
 
     const BitRegion& Plane() const { return *fPlane; }
 
-    // How often the tracking loop reads the pointer, in microseconds.
-    static const bigtime_t kPollInterval = 20000;
-    // For tests of the tracking loop: called in the window's thread after each poll, with the
-    // position read (in the view's coordinates) and the buttons held. Normal runs leave it null.
-    static void (*sPollObserver)(BitmapEditView* view, BPoint where, uint32 buttons);
+    // The tool whose strokes the view makes; null gives the pencil back. A stroke under way
+    // ends first, as if its button came up where the pointer last was.
+    void SetTool(std::unique_ptr<EditTool> tool);
+    EditTool& Tool() const { return *fTool; }
+    // Called in the window's thread after a stroke or a hot-spot move that changed the plane,
+    // with the name of the step: the window records it in its history.
+    void SetChangeHook(std::function<void(const char* label)> hook) { fChangeHook = hook; }
+    bool IsStroking() const { return fStroking; }
+    // Ends a stroke under way as if its button came up where the pointer is now (the window
+    // undoes, or the tool changes, in the middle of a stroke).
+    void FinishStroke();
+
+    // For tools, during a stroke. The cell of a point in the view's coordinates, inside the
+    // plane or not; whether a cell lies inside the plane.
+    GridCell CellOf(BPoint where) const;
+    bool HasCell(const GridCell& cell) const;
+    // Gives a cell of the plane the colour and draws it at once; a cell outside the plane, or
+    // one that has the colour already, is left alone.
+    void PaintCell(const GridCell& cell, const GColor& color);
+    // Gives the plane the cells of another of its shape and draws those that changed at once:
+    // a tool that shows a shape while it is dragged puts back PlaneAtPress before each.
+    void SetCells(const BitRegion& cells);
+    // The plane as it was when the stroke started.
+    const BitRegion& PlaneAtPress() const { return *fPlaneAtPress; }
+    const GColor& DrawingColor() const { return fDrawingColor; }
+    const GColor& AlternateColor() const { return fAlternateColor; }
+    // The toggle flag: painting a cell of the drawing colour gives the alternate colour.
+    bool IsToggling() const { return fUndoIfSameColor; }
+
+    // For tests and benchmarks of strokes: called in the window's thread after the view has
+    // handled each pointer event of a stroke (press, move and release), with its position in
+    // the view's coordinates. Normal runs leave it null.
+    static void (*sStrokeObserver)(BitmapEditView* view, BPoint where);
 
 private:
-    void PaintCell(const long& row, const long& column);
+    void EndStroke(BPoint where);
+    void Observe(BPoint where);
 
     BitRegion* fPlane;
     GColor fDrawingColor;
@@ -60,4 +98,10 @@ private:
     bool fUndoIfSameColor;
     bool fEditHotSpot;
     std::optional<CursorBlock> fViewCursor;
+    std::unique_ptr<EditTool> fTool;
+    std::function<void(const char*)> fChangeHook;
+    // While a stroke is under way: the plane at its press, and the cell it last reached.
+    bool fStroking;
+    std::unique_ptr<BitRegion> fPlaneAtPress;
+    GridCell fLastCell;
 };

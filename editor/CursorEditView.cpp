@@ -6,6 +6,7 @@
 #include "colors/ColorConstants.h"
 #include "editor/BitmapEditView.h"
 #include "editor/CursorEditWin.h"
+#include "editor/CursorNameEntry.h"
 #include "kit/LibEditEntry.h"
 #include "kit/LibEditFrame.h"
 #include "model/CursorBlocks.h"
@@ -56,7 +57,7 @@ CursorEditView::CursorEditView(BRect frame)
 {
     SetViewColor(lib_nearest_system_color(grey_color));
 
-    fName = new LibEditEntry(BPoint(55, 5), 230, "name", kFollow);
+    fName = new CursorNameEntry(BPoint(55, 5), 230, "name", kFollow);
     fName->SetMaxChars(30, 'W');
     fNameFrame = new LibEditFrame(fName, "name_frame", "Name", 50, B_FANCY_BORDER);
     AddChild(fNameFrame);
@@ -216,4 +217,19 @@ void CursorEditView::ClearMask()
 {
     fMask->Clear();
     fMask->Invalidate();
+}
+
+void CursorEditView::CursorChanged()
+{
+    if (fTest->Value() == 0)
+        return;
+    ComposeTestBlock();
+    if (be_app != nullptr)
+        be_app->SetCursor(fTestBlock.Data());
+    UpdateViewCursors();
+}
+
+void CursorEditView::SetRenameHook(std::function<void()> hook)
+{
+    fName->SetFocusLostHook(hook);
 }

@@ -3,6 +3,9 @@
 // the hot spot.
 #pragma once
 
+#include <functional>
+
+#include "editor/CursorNameEntry.h"
 #include "model/CursorBlock.h"
 #include "platform/interface/BView.h"
 
@@ -39,6 +42,11 @@ public:
     void CopyImageToMask();
     void ClearImage();
     void ClearMask();
+    // The planes were replaced as a whole (Undo, Redo): with "Test" on, the pointer and the
+    // painting editors' view cursor show the cursor as it is now.
+    void CursorChanged();
+    // Called when the name entry loses the focus.
+    void SetRenameHook(std::function<void()> hook);
 
     BitmapEditView* ImageEditor() const { return fImage; }
     BitmapEditView* MaskEditor() const { return fMask; }
@@ -52,7 +60,7 @@ private:
     // it picks the hot spot, else the cursor under test while "Test" is on, else the pencil.
     void UpdateViewCursors();
 
-    LibEditEntry* fName;
+    CursorNameEntry* fName;
     LibEditFrame* fNameFrame;
     BStringView* fImageText;
     BitmapEditView* fImage;

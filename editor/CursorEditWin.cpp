@@ -17,6 +17,14 @@ CursorEditWin::CursorEditWin()
 {
     fView = new CursorEditView(Bounds());
     AddChild(fView);
+    for (BitmapEditView* editor : {fView->ImageEditor(), fView->MaskEditor()})
+        editor->SetChangeHook([this](const char* label) { RecordChange(label); });
+    fView->SetRenameHook([this] { RecordRename(); });
+    // Commands, not keys of a view: they work wherever the focus is, the name entry included.
+    AddShortcut('Z', 0, new BMessage(kUndo));
+    AddShortcut('Z', B_SHIFT_KEY, new BMessage(kRedo));
+    AddShortcut('Y', 0, new BMessage(kRedo));
+    fRecorded = Current();
 }
 
 CursorEditWin::~CursorEditWin() {}
@@ -35,12 +43,21 @@ void CursorEditWin::MessageReceived(BMessage* message)
         break;
     case kCopyImage:
         fView->CopyImageToMask();
+        RecordChange("Copy Image to Mask");
         break;
     case kClearImage:
         fView->ClearImage();
+        RecordChange("Clear Image");
         break;
     case kClearMask:
         fView->ClearMask();
+        RecordChange("Clear Mask");
+        break;
+    case kUndo:
+        Undo();
+        break;
+    case kRedo:
+        Redo();
         break;
     default:
         LibWindow::MessageReceived(message);
@@ -55,6 +72,7 @@ bool CursorEditWin::QuitRequested()
         fView->TestBox()->SetValue(0);
         fView->TestCursor();
     }
+    RecordRename();
     const bool asked = fTakeBackAsked;
     fTakeBackAsked = true;
     Unlock();
@@ -114,6 +132,7 @@ void CursorEditWin::MakeNameFocus()
     // The application refused the name: the next close asks again.
     fTakeBackAsked = false;
     fView->MakeNameFocus();
+    RecordChange("Load Cursor");
     Unlock();
 }
 
@@ -123,6 +142,8 @@ void CursorEditWin::KeepAsUnchanged()
     fKeptName = fView->NameEntry()->Text();
     fKeptBlock =
         CursorBlock::FromPlanes(fView->ImageEditor()->Plane(), fView->MaskEditor()->Plane());
+    fHistory.Clear();
+    fRecorded = Current();
     Unlock();
 }
 
@@ -134,4 +155,72 @@ bool CursorEditWin::HasChanges()
                                                                fView->MaskEditor()->Plane());
     Unlock();
     return changed;
+}
+
+CursorEditWin::State CursorEditWin::Current() const
+{
+    return State{fView->NameEntry()->Text(), CursorBlock::FromPlanes(fView->ImageEditor()->Plane(),
+                                                                     fView->MaskEditor()->Plane())};
+}
+
+void CursorEditWin::RecordRename()
+{
+    const char* name = fView->NameEntry()->Text();
+    if (fRecorded.name == name)
+        return;
+    State renamed = fRecorded;
+    renamed.name = name;
+    fHistory.Record("Rename", Step{fRecorded, renamed});
+    fRecorded = renamed;
+}
+
+void CursorEditWin::RecordChange(const char* label)
+{
+    RecordRename();
+    const State now = Current();
+    if (now == fRecorded)
+        return;
+    fHistory.Record(label, Step{fRecorded, now});
+    fRecorded = now;
+}
+
+void CursorEditWin::FinishStrokes()
+{
+    fView->ImageEditor()->FinishStroke();
+    fView->MaskEditor()->FinishStroke();
+}
+
+void CursorEditWin::Undo()
+{
+    FinishStrokes();
+    // Typing not yet recorded is the last change, and the first to take back.
+    RecordRename();
+    if (const Step* step = fHistory.Undo())
+        Apply(step->before);
+}
+
+void CursorEditWin::Redo()
+{
+    FinishStrokes();
+    // A name typed since the last undo is a new change, after which nothing is left to redo.
+    RecordRename();
+    if (const Step* step = fHistory.Redo())
+        Apply(step->after);
+}
+
+void CursorEditWin::Apply(const State& state)
+{
+    BitmapEditView* image = fView->ImageEditor();
+    BitmapEditView* mask = fView->MaskEditor();
+    BitRegion imagePlane(image->Plane());
+    BitRegion maskPlane(mask->Plane());
+    state.block.ToPlanes(imagePlane, maskPlane);
+    *image = imagePlane;
+    *mask = maskPlane;
+    image->Invalidate();
+    mask->Invalidate();
+    if (state.name != fView->NameEntry()->Text())
+        fView->NameEntry()->SetText(state.name.c_str());
+    fRecorded = state;
+    fView->CursorChanged();
 }

@@ -8,6 +8,7 @@
 
 #include "kit/LibWindow.h"
 #include "model/CursorBlock.h"
+#include "model/UndoHistory.h"
 #include "protocol/CursorMessages.h"
 
 class BitRegion;
@@ -24,6 +25,9 @@ public:
         kCopyImage = 303,
         kClearImage = 304,
         kClearMask = 305,
+        // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y, wherever the focus is.
+        kUndo = 310,
+        kRedo = 311,
         // Posted to the application as the user closes the window.
         kEditClosed = msg::kEditClosed,
     };
@@ -52,6 +56,25 @@ public:
     // Whether the user has changed the cursor since KeepAsUnchanged.
     bool HasChanges();
 
+    // The history. KeepAsUnchanged starts it empty. Every change of the cursor is one step:
+    // whoever changes the planes (a stroke, a button, a tool, a transform) calls RecordChange
+    // afterwards, in the window's thread, with the step's name; the window compares the cursor
+    // with the one after the last step and records the difference, if any, as one step. A new
+    // name becomes a step of its own when the name entry loses the focus, before any other step,
+    // before Undo, and as the window closes. Each step keeps the whole cursor (name and block)
+    // before and after it.
+    void RecordChange(const char* label);
+    void RecordRename();
+    // Undo and Redo put the cursor back as it was before or after the step, planes and name,
+    // and redraw it; with "Test" on, the pointer shows the cursor as it is then. Both do
+    // nothing when there is nothing to undo or redo.
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return fHistory.CanUndo(); }
+    bool CanRedo() const { return fHistory.CanRedo(); }
+    const std::string& UndoLabel() const { return fHistory.UndoLabel(); }
+    const std::string& RedoLabel() const { return fHistory.RedoLabel(); }
+
     // Which cursor is edited: the document id of its window, and its place in that window's
     // list (-1 for a cursor that is not in the list yet). Set and read by the application.
     void OwningDoc(const long& document) { fOwningDoc = document; }
@@ -66,6 +89,28 @@ public:
     CursorEditView* EditView() const { return fView; }
 
 private:
+    // The cursor as the edit window holds it: what a step keeps.
+    struct State
+    {
+        std::string name;
+        CursorBlock block;
+
+        bool operator==(const State& other) const
+        {
+            return name == other.name && block == other.block;
+        }
+    };
+    struct Step
+    {
+        State before;
+        State after;
+    };
+
+    State Current() const;
+    // A stroke under way ends before the history moves.
+    void FinishStrokes();
+    void Apply(const State& state);
+
     CursorEditView* fView;
     long fOwningDoc;
     long fListItem;
@@ -75,4 +120,7 @@ private:
     bool fTakeBackAsked;
     std::string fKeptName;
     CursorBlock fKeptBlock;
+    UndoHistory<Step> fHistory;
+    // The cursor after the last step done (or at KeepAsUnchanged).
+    State fRecorded;
 };

@@ -30,6 +30,9 @@ inline constexpr uint32 kCut = 2001;
 inline constexpr uint32 kCopy = 2002;
 inline constexpr uint32 kPaste = 2003;
 inline constexpr uint32 kDuplicate = 2004;
+// Undo and Redo at the top of the Edit menu, to the document window.
+inline constexpr uint32 kUndo = 2005;
+inline constexpr uint32 kRedo = 2006;
 
 // The cursor list, to its document window.
 inline constexpr uint32 kSelectionChanged = 2100;

@@ -20,9 +20,10 @@ INSTALL="desktop-file-utils shared-mime-info libfile-mimeinfo-perl"
 # for the documents' extended attributes; gio (libglib2.0-bin) and appstreamcli to check the
 # installed tree as the desktop and software centres read it; man to read the manual pages;
 # weston's headless compositor is the Wayland display of the end-to-end tests; libxdamage-dev
-# for the start-up benchmark, which watches what a program draws (DAMAGE); python3 for the check of
+# for the start-up benchmark, which watches what a program draws (DAMAGE), and libxtst-dev for the
+# painted-cell benchmark, which moves the pointer as a mouse does (XTEST); python3 for the check of
 # the library graph's includes.
-TEST="ninja-build man-db libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 attr xvfb xdotool openbox x11-apps libglib2.0-bin appstream weston libxdamage-dev python3"
+TEST="ninja-build man-db libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 attr xvfb xdotool openbox x11-apps libglib2.0-bin appstream weston libxdamage-dev libxtst-dev python3"
 
 case "${1:-test}" in
 run) PACKAGES="$RUN" ;;

@@ -27,6 +27,9 @@ namespace {
 
 // About 60 presents a second at most: drawing faster than that is never seen.
 const bigtime_t kPresentInterval = 16000;
+// Changes this small (a painted cell, a caret) show at once, whatever the rate: they cost
+// little to copy, and the user waits for each of them.
+const int64 kSmallPresent = 64 * 64;
 // Presses this close together, in time and place, count as one double (or triple) click.
 const bigtime_t kClickInterval = 500000;
 const int32 kClickDistance = 4;
@@ -661,7 +664,10 @@ void DisplayServer::DispatchDrop(Window& window, const DisplayEvent& event)
 
 void DisplayServer::PresentDue(bigtime_t now)
 {
-    if (fPresentPending.empty() || now - fLastPresent < kPresentInterval)
+    if (fPresentPending.empty())
+        return;
+    const bool small = PendingPixels() <= kSmallPresent;
+    if (!small && now - fLastPresent < kPresentInterval)
         return;
     bool presented = false;
     for (int32 id : fPresentPending) {
@@ -670,9 +676,23 @@ void DisplayServer::PresentDue(bigtime_t now)
             presented = Present(found->second) || presented;
     }
     fPresentPending.clear();
-    // Only what reached the screen counts against the rate.
-    if (presented)
+    // Only what reached the screen counts against the rate, and small changes not at all.
+    if (presented && !small)
         fLastPresent = now;
+}
+
+int64 DisplayServer::PendingPixels()
+{
+    int64 pixels = 0;
+    for (int32 id : fPresentPending) {
+        auto found = fWindows.find(id);
+        if (found == fWindows.end() || !found->second.shown)
+            continue;
+        found->second.link->LockPixels();
+        pixels += found->second.link->DirtyPixels();
+        found->second.link->UnlockPixels();
+    }
+    return pixels;
 }
 
 void DisplayServer::MarkAllDirty(Window& window)

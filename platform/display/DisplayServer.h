@@ -116,6 +116,8 @@ private:
     void DispatchDrop(Window& window, const DisplayEvent& event);
     bool BlockedByModal(int32 id) const;
     void PresentDue(bigtime_t now);
+    // The pixels that the windows waiting for a present have changed.
+    int64 PendingPixels();
     // The whole framebuffer waits to be shown: now (with a Present after) or at the next
     // present.
     void MarkAllDirty(Window& window);

@@ -78,6 +78,14 @@ void WindowLink::TakeDirty(std::vector<clipping_rect>& rects)
     fDirty = BRegion();
 }
 
+int64 WindowLink::DirtyPixels() const
+{
+    int64 pixels = 0;
+    for (const clipping_rect& rect : fDirty.Rects())
+        pixels += int64(rect.right - rect.left + 1) * int64(rect.bottom - rect.top + 1);
+    return pixels;
+}
+
 bool WindowLink::MarkAllDirty()
 {
     return AddDirty(clipping_rect{0, 0, fWidth - 1, fHeight - 1});

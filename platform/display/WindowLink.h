@@ -34,6 +34,8 @@ public:
     bool AddDirty(const clipping_rect& rect);
     // With the pixel lock held: takes the area waiting to be shown.
     void TakeDirty(std::vector<clipping_rect>& rects);
+    // How many pixels wait to be shown; under the pixels' lock.
+    int64 DirtyPixels() const;
     // With the pixel lock held: the whole framebuffer waits to be shown.
     bool MarkAllDirty();
 

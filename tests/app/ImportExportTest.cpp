@@ -202,6 +202,33 @@ TEST_F(ImportExportTest, ImportAddsTheFilesCursorsAtTheEnd)
     EXPECT_EQ(blocks[5], Shown(Spinwheel90));
 }
 
+// One Undo takes back all the cursors of an import or a drop, and the document is as saved
+// again; Redo brings them back.
+TEST_F(ImportExportTest, AnImportIsOneStepOfTheHistory)
+{
+    Import("spin.ani");
+    runner.Drop(window, BPoint(100, 100), {folder.Join("arrow.png"), folder.Join("other.tals")});
+    ASSERT_NE(WaitForDocument(runner, "other.tals"), nullptr);
+    ASSERT_EQ(CountCursors(window), 6);
+    ASSERT_TRUE(window->Lock());
+    EXPECT_EQ(window->UndoLabel(), "Import");
+    window->Unlock();
+
+    window->PostMessage(msg::kUndo);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(CountCursors(window), 5);
+    window->PostMessage(msg::kUndo);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(CursorNames(window), (std::vector<std::string>{"Cursor1", "Cursor2"}));
+    EXPECT_FALSE(IsDirty(window));
+
+    window->PostMessage(msg::kRedo);
+    ASSERT_TRUE(runner.WaitIdle());
+    EXPECT_EQ(CursorNames(window),
+              (std::vector<std::string>{"Cursor1", "Cursor2", "spin", "spin1", "spin2"}));
+    EXPECT_TRUE(IsDirty(window));
+}
+
 TEST_F(ImportExportTest, AFileThatCannotBeReadIsToldAndChangesNothing)
 {
     Import("broken.png", true);

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,34 +29,11 @@ using editor_test::Block;
 const float kLeft = 10;
 const float kTop = 10;
 
-// What the tracking loop saw at each poll: the loop holds the window, so the test learns of
-// its progress from here rather than by locking the window.
-struct PollLog
-{
-    std::mutex lock;
-    int polls = 0;
-    BPoint last;
-    // The plane's cells after the poll, row by row: true where black.
-    std::array<bool, 256> black{};
-};
-PollLog sLog;
-
-void Observe(BitmapEditView* view, BPoint where, uint32)
-{
-    std::lock_guard<std::mutex> guard(sLog.lock);
-    sLog.polls++;
-    sLog.last = where;
-    for (int i = 0; i < 256; i++)
-        sLog.black[size_t(i)] = view->Plane().GetColor(i / 16, i % 16) == black_color;
-}
-
 class BitmapEditViewTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        BitmapEditView::sPollObserver = Observe;
-        ResetLog();
         runner.Start([] { return new BApplication("application/x-vnd.test-bitmap-edit"); });
         window = new BWindow(BRect(100, 100, 299, 299), "Editor", B_TITLED_WINDOW, 0);
         editor =
@@ -68,46 +45,23 @@ protected:
         ASSERT_TRUE(runner.WaitIdle());
     }
 
-    void TearDown() override { BitmapEditView::sPollObserver = nullptr; }
-
-    static void ResetLog()
-    {
-        std::lock_guard<std::mutex> guard(sLog.lock);
-        sLog.polls = 0;
-        sLog.last = BPoint(-1, -1);
-        sLog.black.fill(false);
-    }
-
-    static int Polls()
-    {
-        std::lock_guard<std::mutex> guard(sLog.lock);
-        return sLog.polls;
-    }
-
     // The centre of the cell, in the window.
     static BPoint Cell(int row, int column)
     {
         return BPoint(kLeft + 8 * float(column) + 4, kTop + 8 * float(row) + 4);
     }
 
-    // Presses at the point and waits out the first poll, which only records the position:
-    // the rest of more than one poll interval that a user makes before dragging.
+    // Each event is handled before the next is sent: the view paints as the events arrive.
     void Press(BPoint where)
     {
-        ResetLog();
         runner.MouseDown(window, where);
-        ASSERT_TRUE(AppRunner::WaitFor([] { return Polls() >= 1; }));
+        ASSERT_TRUE(runner.WaitIdle());
     }
 
-    // Moves with the button held and waits until a poll has read the new position.
     void DragTo(BPoint where)
     {
-        const BPoint inView(where.x - kLeft, where.y - kTop);
         runner.MouseMove(window, where);
-        ASSERT_TRUE(AppRunner::WaitFor([&] {
-            std::lock_guard<std::mutex> guard(sLog.lock);
-            return sLog.last == inView;
-        }));
+        ASSERT_TRUE(runner.WaitIdle());
     }
 
     void Release(BPoint where)
@@ -116,27 +70,24 @@ protected:
         ASSERT_TRUE(runner.WaitIdle());
     }
 
-    // The cells of a row as the tracking loop last saw them ('#' black, '.' white), up to
-    // count columns.
-    static std::string SeenRow(int row, int count)
+    // Fills the plane from rows of '#' (black) and '.' (white).
+    void SetRows(const std::vector<std::string>& rows)
     {
-        std::lock_guard<std::mutex> guard(sLog.lock);
-        std::string cells;
-        for (int column = 0; column < count; column++)
-            cells += sLog.black[size_t(row * 16 + column)] ? '#' : '.';
-        return cells;
+        window->Lock();
+        BitRegion plane(editor->Plane());
+        plane.ClearColor();
+        for (size_t row = 0; row < rows.size(); row++) {
+            for (size_t column = 0; column < rows[row].size(); column++) {
+                if (rows[row][column] == '#')
+                    plane.SetColor(long(row), long(column), black_color, nullptr);
+            }
+        }
+        *editor = plane;
+        editor->Invalidate();
+        window->Unlock();
     }
 
-    static int CountBlackSeen()
-    {
-        std::lock_guard<std::mutex> guard(sLog.lock);
-        int count = 0;
-        for (bool black : sLog.black)
-            count += black ? 1 : 0;
-        return count;
-    }
-
-    // The same, read from the plane once the window is free again.
+    // The cells of a row ('#' black, '.' white), up to count columns.
     std::string PlaneRow(int row, int count)
     {
         std::string cells;
@@ -192,50 +143,99 @@ TEST_F(BitmapEditViewTest, ClicksPaintAndWithTheToggleFlagSetTurnABlackCellWhite
     }
 }
 
-TEST_F(BitmapEditViewTest, ADragPaintsEachCellEnteredAndDraggingBackTogglesThemAgain)
+// Strokes: where each starts decides its one colour, and it paints every cell of the straight
+// lines between the pointer's positions, once.
+TEST_F(BitmapEditViewTest, AStrokePaintsEveryCellItCrossesInTheColourDecidedWhereItStarts)
 {
-    Press(Cell(2, 0));
-    EXPECT_EQ("#.....", SeenRow(2, 6));
-    for (int column = 1; column <= 4; column++)
-        DragTo(Cell(2, column));
-    EXPECT_EQ("#####.", SeenRow(2, 6));
-    // Moving inside a cell paints nothing more.
-    DragTo(Cell(2, 4) + BPoint(2, 1));
-    EXPECT_EQ("#####.", SeenRow(2, 6));
-    // Back to the first cell: each cell left behind and entered again flips.
-    for (int column = 3; column >= 0; column--)
-        DragTo(Cell(2, column));
-    Release(Cell(2, 0));
-    EXPECT_EQ("....#.", PlaneRow(2, 6));
-    EXPECT_EQ(1, CountBlack());
-    // What the loop drew is what the screen shows.
-    EXPECT_TRUE(ShowsPixel(Cell(2, 4), 0xff000000));
-    EXPECT_TRUE(ShowsPixel(Cell(2, 0), 0xffffffff));
+    struct Case
+    {
+        const char* name;
+        bool toggle;
+        std::string before;    // row 4
+        std::vector<int> path; // the columns of row 4 the pointer visits
+        std::string after;
+    };
+    const std::string white(16, '.');
+    const Case cases[] = {
+        // One move from the first cell to the last: all 16 cells, none skipped.
+        {"fast across a row", true, white, {0, 15}, std::string(16, '#')},
+        // Started on a white cell: black throughout, black cells stay black.
+        {"over set and unset cells from white",
+         true,
+         "..#.##..#.......",
+         {0, 9},
+         "##########......"},
+        // Started on a black cell: white throughout.
+        {"over set and unset cells from black",
+         true,
+         "#.#.##..#.......",
+         {0, 9},
+         "................"},
+        // Crossing cells again in the same stroke changes nothing more.
+        {"doubling back", true, white, {0, 5, 2, 7, 1}, "########........"},
+        {"doubling back from black", true, "########........", {0, 5, 2, 7, 1}, "................"},
+        // With the toggle flag clear a stroke always paints black.
+        {"toggle off from black", false, "#.#.............", {0, 4}, "#####..........."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->Lock();
+        editor->UndoIfSameColor(c.toggle);
+        window->Unlock();
+        SetRows({"", "", "", "", c.before});
+        Press(Cell(4, c.path[0]));
+        for (size_t i = 1; i < c.path.size(); i++)
+            DragTo(Cell(4, c.path[i]));
+        Release(Cell(4, c.path.back()));
+        EXPECT_EQ(c.after, PlaneRow(4, 16));
+        EXPECT_EQ(int(std::count(c.after.begin(), c.after.end(), '#')), CountBlack());
+    }
 }
 
-TEST_F(BitmapEditViewTest, ACellReachedBeforeTheFirstPollIsNotPainted)
+TEST_F(BitmapEditViewTest, ADiagonalStrokeFillsTheCellsOfTheLineBetweenSamples)
 {
-    // The move arrives before the loop's first poll, which only records where the pointer is;
-    // the cell is painted once it is entered again. The window is held while both events
-    // arrive, so the loop starts only once the pointer's record has the move.
-    ResetLog();
+    struct Case
+    {
+        const char* name;
+        int fromRow, fromColumn, toRow, toColumn;
+        std::vector<std::string> rows; // rows 0 to 4 after the stroke
+    };
+    const Case cases[] = {
+        {"45 degrees", 0, 0, 4, 4, {"#....", ".#...", "..#..", "...#.", "....#"}},
+        {"shallow", 0, 0, 2, 8, {"##.......", "..####...", "......###", ".........", "........."}},
+        // The middle row lies halfway between the columns: one of them, not both.
+        {"steep, upwards", 4, 1, 0, 0, {"#....", "#....", "#....", ".#...", ".#..."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetRows({});
+        Press(Cell(c.fromRow, c.fromColumn));
+        DragTo(Cell(c.toRow, c.toColumn));
+        Release(Cell(c.toRow, c.toColumn));
+        int black = 0;
+        for (size_t row = 0; row < c.rows.size(); row++) {
+            EXPECT_EQ(c.rows[row], PlaneRow(int(row), int(c.rows[row].size()))) << "row " << row;
+            black += int(std::count(c.rows[row].begin(), c.rows[row].end(), '#'));
+        }
+        EXPECT_EQ(black, CountBlack());
+    }
+    // What the stroke drew is what the screen shows.
+    EXPECT_TRUE(ShowsPixel(Cell(4, 1), 0xff000000));
+    EXPECT_TRUE(ShowsPixel(Cell(4, 2), 0xffffffff));
+}
+
+TEST_F(BitmapEditViewTest, AStrokeLeavingTheViewPaintsTheCellsOnItsWayAndKeepsThePointer)
+{
+    // Out through the right edge and back in at another row: the line between the two
+    // samples crosses the grid, and the release outside the view still ends the stroke.
+    Press(Cell(2, 13));
+    DragTo(BPoint(kLeft + 150, Cell(2, 0).y));
+    DragTo(Cell(2, 10));
+    Release(BPoint(kLeft + 150, Cell(2, 0).y));
+    EXPECT_EQ("..........######", PlaneRow(2, 16));
     window->Lock();
-    runner.MouseDown(window, Cell(0, 0));
-    runner.MouseMove(window, Cell(0, 1));
-    const bool moved = AppRunner::WaitFor([&] {
-        BPoint where;
-        uint32 buttons = 0;
-        window->Link()->GetMouse(&where, &buttons);
-        return where == Cell(0, 1) && buttons != 0;
-    });
+    EXPECT_FALSE(editor->IsStroking());
     window->Unlock();
-    ASSERT_TRUE(moved);
-    ASSERT_TRUE(AppRunner::WaitFor([] { return Polls() >= 2; }));
-    EXPECT_EQ("#.", SeenRow(0, 2));
-    DragTo(Cell(1, 1));
-    DragTo(Cell(0, 1));
-    Release(Cell(0, 1));
-    EXPECT_EQ("##", PlaneRow(0, 2));
 }
 
 TEST_F(BitmapEditViewTest, APressOnTheLastGridLinePaintsNothingButTheDragFromItDoes)
@@ -243,7 +243,7 @@ TEST_F(BitmapEditViewTest, APressOnTheLastGridLinePaintsNothingButTheDragFromItD
     // x = 128 in the view is the grid's closing line, inside the view but in no cell.
     const BPoint line(kLeft + 128, Cell(5, 15).y);
     Press(line);
-    EXPECT_EQ(0, CountBlackSeen());
+    EXPECT_EQ(0, CountBlack());
     DragTo(Cell(5, 15));
     DragTo(Cell(5, 14));
     Release(Cell(5, 14));
