@@ -83,6 +83,17 @@ status_t PngCodec::Read(const void* bytes, size_t length, CursorImage& image, st
         error = "it is not a PNG file";
         return B_BAD_DATA;
     }
+    // The header's size first, so that a refusal names it rather than libpng's limit.
+    if (length >= 24 && memcmp(state.bytes + 12, "IHDR", 4) == 0) {
+        const uint8* b = state.bytes + 16;
+        const uint32 w = uint32(b[0]) << 24 | uint32(b[1]) << 16 | uint32(b[2]) << 8 | b[3];
+        const uint32 h = uint32(b[4]) << 24 | uint32(b[5]) << 16 | uint32(b[6]) << 8 | b[7];
+        if (w > CursorImage::kMaxSize || h > CursorImage::kMaxSize) {
+            error = "the PNG image is " + std::to_string(w) + " x " + std::to_string(h) +
+                    " pixels, more than " + std::to_string(CursorImage::kMaxSize);
+            return B_BAD_DATA;
+        }
+    }
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, state.message, KeepError, IgnoreWarning);
     if (png == nullptr) {
