@@ -181,6 +181,36 @@ TEST(Theme, TheNameAndCommentAreTheOptions)
               B_BAD_VALUE);
 }
 
+// A theme of many cursors is written by several threads at once: every file is its own.
+TEST(Theme, ManyCursorsEachInItsFile)
+{
+    TempFolder folder;
+    const std::string theme = folder.Join("many");
+    std::vector<FileCursor> cursors;
+    for (int i = 0; i < 300; i++)
+        cursors.push_back(samples::Named("c" + std::to_string(i), samples::Pattern(i, i % 16, 0)));
+    CursorWriter::Options options;
+    options.sizes = {16, 32};
+    std::string error;
+    ASSERT_EQ(
+        CursorWriter::WriteChecked(CursorFormat::kTheme, theme.c_str(), cursors, options, error),
+        B_OK)
+        << error;
+    for (const FileCursor& cursor : cursors) {
+        CursorFileContents contents;
+        ASSERT_EQ(CursorReader::Read((theme + "/cursors/" + cursor.name).c_str(), contents, error),
+                  B_OK)
+            << error;
+        EXPECT_EQ(contents.cursors[0].block, cursor.block) << cursor.name;
+    }
+    // The check finds the first cursor whose file differs.
+    cursors[200].block.Invert();
+    cursors[250].block.Invert();
+    EXPECT_EQ(CursorWriter::Check(CursorFormat::kTheme, theme.c_str(), cursors, options, error),
+              B_MISMATCHED_VALUES);
+    EXPECT_EQ(error.rfind("the written file differs: cursors/c200, ", 0), 0u) << error;
+}
+
 TEST(Theme, TheFirstCursorOfAGroupTakesItsAliases)
 {
     const auto links = CursorTheme::Links({"pointer", "hand1", "wait"});
