@@ -18,6 +18,10 @@ public:
     // The largest width or height a reader takes: what is larger is refused before any pixel
     // is allocated.
     static constexpr uint32 kMaxSize = 1024;
+    // The most that the images of one file may hold together, in bytes of RGBA: far above any
+    // cursor file, and what a hostile file's table of many images pointing at one large one
+    // is held to.
+    static constexpr uint64_t kMaxPixelBytes = uint64_t(128) << 20;
 
     CursorImage() : fWidth(0), fHeight(0), fHotX(0), fHotY(0) {}
     // A transparent image of that size with its hot spot at the top left.

@@ -83,6 +83,19 @@ status_t PngCodec::Read(const void* bytes, size_t length, CursorImage& image, st
         error = "it is not a PNG file";
         return B_BAD_DATA;
     }
+    // Every chunk must lie inside the file: libpng allocates a chunk's length before it reads
+    // the chunk, so a hostile length would cost that much memory before the file runs out.
+    for (size_t at = 8; at + 8 <= length;) {
+        const uint8* b = state.bytes + at;
+        const uint64_t chunk = uint32(b[0]) << 24 | uint32(b[1]) << 16 | uint32(b[2]) << 8 | b[3];
+        if (chunk + 12 > length - at) {
+            error = "the PNG file is truncated";
+            return B_BAD_DATA;
+        }
+        at += size_t(chunk) + 12;
+        if (memcmp(b + 4, "IEND", 4) == 0)
+            break;
+    }
     // The header's size first, so that a refusal names it rather than libpng's limit.
     if (length >= 24 && memcmp(state.bytes + 12, "IHDR", 4) == 0) {
         const uint8* b = state.bytes + 16;

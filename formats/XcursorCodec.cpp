@@ -88,6 +88,7 @@ status_t Validate(const ByteSpan& file, std::string& error)
         return B_BAD_DATA;
     }
     uint32 images = 0;
+    uint64_t pixelBytes = 0;
     for (uint32 i = 0; i < count; i++) {
         const uint64_t entry = uint64_t(headerLength) + uint64_t(i) * kTocEntryLength;
         uint32 type = 0;
@@ -120,6 +121,13 @@ status_t Validate(const ByteSpan& file, std::string& error)
         if (chunkLength < kImageHeaderLength ||
             !file.Holds(uint64_t(position) + chunkLength, uint64_t(width) * height * 4)) {
             error = "the Xcursor file is truncated in image " + std::to_string(images);
+            return B_BAD_DATA;
+        }
+        // Entries of the table may point at one image: together they may hold no more than
+        // the file does.
+        pixelBytes += uint64_t(width) * height * 4;
+        if (pixelBytes > file.Length() || pixelBytes > CursorImage::kMaxPixelBytes) {
+            error = "the Xcursor file's table names more images than it holds";
             return B_BAD_DATA;
         }
     }
