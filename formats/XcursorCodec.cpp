@@ -191,7 +191,11 @@ status_t XcursorCodec::Read(const void* bytes, size_t length, std::vector<Cursor
                 if (frames[f].images.empty())
                     frames[f].delay = source->delay;
                 CursorImage image(source->width, source->height);
-                image.SetHotSpot(int32(source->xhot), int32(source->yhot));
+                // libXcursor takes a hot spot on the image's far edge; it is brought to the
+                // last pixel.
+                image.SetHotSpot(
+                    int32(source->xhot < source->width ? source->xhot : source->width - 1),
+                    int32(source->yhot < source->height ? source->yhot : source->height - 1));
                 uint8* out = image.Pixels();
                 const size_t count = size_t(source->width) * source->height;
                 for (size_t p = 0; p < count; p++, out += 4) {
