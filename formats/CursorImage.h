@@ -27,7 +27,8 @@ public:
     // A transparent image of that size with its hot spot at the top left.
     CursorImage(uint32 width, uint32 height);
 
-    // The block scaled to size x size (a multiple of 16), nearest neighbour.
+    // The block scaled to size x size (a multiple of 16; any other size is taken down to one,
+    // 16 at the least), nearest neighbour.
     static CursorImage FromBlock(const CursorBlock& block, uint32 size);
 
     // The block of a 16 x 16 image, or of a larger square one whose side is a multiple of 16,
