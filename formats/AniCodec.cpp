@@ -127,11 +127,6 @@ status_t AniCodec::Read(const void* bytes, size_t length, std::vector<CursorFram
         error = "the animated cursor file has no anih header";
         return B_BAD_DATA;
     }
-    if ((flags & kIconFlag) == 0) {
-        error = "the animated cursor file's frames are raw bitmaps, which this reader does not "
-                "take";
-        return B_BAD_DATA;
-    }
     if (icons.empty()) {
         error = "the animated cursor file holds no frame";
         return B_BAD_DATA;
@@ -166,7 +161,13 @@ status_t AniCodec::Read(const void* bytes, size_t length, std::vector<CursorFram
         status_t status = WinCursorCodec::Read(file.Bytes() + icons[i].at, icons[i].length,
                                                decoded[i], error, &budget);
         if (status != B_OK) {
-            error = "frame " + std::to_string(i + 1) + ": " + error;
+            // Writers that forget the icon flag still store whole cursors, so the flag only
+            // names the failure.
+            if ((flags & kIconFlag) == 0)
+                error = "the animated cursor file's frames are raw bitmaps, which this reader "
+                        "does not take";
+            else
+                error = "frame " + std::to_string(i + 1) + ": " + error;
             return status;
         }
     }
