@@ -15,8 +15,6 @@ const uint32 kIconFlag = 1;
 const uint32 kSequenceFlag = 2;
 // Far above any real animation, low enough that the steps of a hostile file stay cheap.
 const uint32 kMaxSteps = 4096;
-// The pixels every frame of the steps may hold together, in bytes.
-const uint64_t kMaxPixelBytes = uint64_t(512) << 20;
 
 bool TagIs(const ByteSpan& span, uint64_t at, const char (&tag)[5])
 {
@@ -129,11 +127,6 @@ status_t AniCodec::Read(const void* bytes, size_t length, std::vector<CursorFram
         error = "the animated cursor file has no anih header";
         return B_BAD_DATA;
     }
-    if ((flags & kIconFlag) == 0) {
-        error = "the animated cursor file's frames are raw bitmaps, which this reader does not "
-                "take";
-        return B_BAD_DATA;
-    }
     if (icons.empty()) {
         error = "the animated cursor file holds no frame";
         return B_BAD_DATA;
@@ -163,11 +156,18 @@ status_t AniCodec::Read(const void* bytes, size_t length, std::vector<CursorFram
     }
     (void)stepCount;
     std::vector<CursorFrame> decoded(icons.size());
+    uint64_t budget = CursorImage::kMaxPixelBytes;
     for (size_t i = 0; i < icons.size(); i++) {
-        status_t status =
-            WinCursorCodec::Read(file.Bytes() + icons[i].at, icons[i].length, decoded[i], error);
+        status_t status = WinCursorCodec::Read(file.Bytes() + icons[i].at, icons[i].length,
+                                               decoded[i], error, &budget);
         if (status != B_OK) {
-            error = "frame " + std::to_string(i + 1) + ": " + error;
+            // Writers that forget the icon flag still store whole cursors, so the flag only
+            // names the failure.
+            if ((flags & kIconFlag) == 0)
+                error = "the animated cursor file's frames are raw bitmaps, which this reader "
+                        "does not take";
+            else
+                error = "frame " + std::to_string(i + 1) + ": " + error;
             return status;
         }
     }
@@ -176,7 +176,7 @@ status_t AniCodec::Read(const void* bytes, size_t length, std::vector<CursorFram
         for (const CursorImage& image : decoded[index].images)
             pixelBytes += uint64_t(image.Width()) * image.Height() * 4;
     }
-    if (pixelBytes > kMaxPixelBytes) {
+    if (pixelBytes > CursorImage::kMaxPixelBytes) {
         error = "the animated cursor file's frames are too large together";
         return B_BAD_DATA;
     }

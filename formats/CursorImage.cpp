@@ -38,7 +38,9 @@ int CursorImage::Classify(const uint8* rgba)
 
 CursorImage CursorImage::FromBlock(const CursorBlock& block, uint32 size)
 {
-    const uint32 k = size / CursorPlane::kSize;
+    // A size that is no multiple of 16 is taken down to one (16 at the least).
+    const uint32 k = size < uint32(CursorPlane::kSize) ? 1 : size / CursorPlane::kSize;
+    size = k * CursorPlane::kSize;
     CursorImage image(size, size);
     const CursorBlock::Pixels cells = block.ToRGBA();
     for (uint32 y = 0; y < size; y++) {

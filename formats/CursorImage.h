@@ -18,12 +18,17 @@ public:
     // The largest width or height a reader takes: what is larger is refused before any pixel
     // is allocated.
     static constexpr uint32 kMaxSize = 1024;
+    // The most that the images of one file may hold together, in bytes of RGBA: far above any
+    // cursor file, and what a hostile file's table of many images pointing at one large one
+    // is held to.
+    static constexpr uint64_t kMaxPixelBytes = uint64_t(128) << 20;
 
     CursorImage() : fWidth(0), fHeight(0), fHotX(0), fHotY(0) {}
     // A transparent image of that size with its hot spot at the top left.
     CursorImage(uint32 width, uint32 height);
 
-    // The block scaled to size x size (a multiple of 16), nearest neighbour.
+    // The block scaled to size x size (a multiple of 16; any other size is taken down to one,
+    // 16 at the least), nearest neighbour.
     static CursorImage FromBlock(const CursorBlock& block, uint32 size);
 
     // The block of a 16 x 16 image, or of a larger square one whose side is a multiple of 16,

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "formats/FileBytes.h"
+#include "formats/ParallelEach.h"
 
 namespace {
 
@@ -139,8 +140,8 @@ std::string CursorTheme::IndexText(const std::string& name, const std::string& c
 }
 
 status_t CursorTheme::Write(const std::string& folder, const std::string& index,
-                            const std::vector<std::string>& names,
-                            const std::vector<std::vector<uint8>>& files, std::string& error)
+                            const std::vector<std::string>& names, const FileMaker& file,
+                            std::string& error)
 {
     status_t status = MakeFolder(folder, error);
     if (status != B_OK)
@@ -154,14 +155,21 @@ status_t CursorTheme::Write(const std::string& folder, const std::string& index,
         error = "index.theme: " + error;
         return status;
     }
-    for (size_t i = 0; i < names.size(); i++) {
-        status = FileBytes::Save((cursors + "/" + names[i]).c_str(), files[i].data(),
-                                 files[i].size(), error, true);
-        if (status != B_OK) {
-            error = "cursors/" + names[i] + ": " + error;
-            return status;
-        }
-    }
+    status = parallel_each(
+        names.size(),
+        [&](size_t i, std::string& itsError) {
+            std::vector<uint8> bytes;
+            status_t made = file(i, bytes, itsError);
+            if (made == B_OK)
+                made = FileBytes::Save((cursors + "/" + names[i]).c_str(), bytes.data(),
+                                       bytes.size(), itsError, true);
+            if (made != B_OK)
+                itsError = "cursors/" + names[i] + ": " + itsError;
+            return made;
+        },
+        error);
+    if (status != B_OK)
+        return status;
     for (const auto& link : Links(names)) {
         status = PlaceLink(cursors, link.first, link.second, error);
         if (status != B_OK)

@@ -3,6 +3,7 @@
 // by which programs ask for the standard cursors.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,11 +31,12 @@ public:
     static std::string IndexText(const std::string& name, const std::string& comment);
 
     // Makes folder and folder/cursors where they are missing, writes index.theme and each
-    // cursor's file (files[i] holding the bytes of names[i]) through the safe save, and puts
-    // each link in place (a link or file of that name replaced at once by the new link). A
-    // link left there by an earlier theme in place of a name that is now a cursor is removed
-    // first, so the file it pointed to stays as it was.
+    // cursor's file (what file(i, bytes, error) gives for names[i], made on several threads)
+    // through the safe save, and puts each link in place (a link or file of that name replaced
+    // at once by the new link). A link left there by an earlier theme in place of a name that is
+    // now a cursor is removed first, so the file it pointed to stays as it was.
+    using FileMaker = std::function<status_t(size_t, std::vector<uint8>&, std::string&)>;
     static status_t Write(const std::string& folder, const std::string& index,
-                          const std::vector<std::string>& names,
-                          const std::vector<std::vector<uint8>>& files, std::string& error);
+                          const std::vector<std::string>& names, const FileMaker& file,
+                          std::string& error);
 };

@@ -13,6 +13,7 @@
 #include "formats/CursorReader.h"
 #include "formats/CursorTheme.h"
 #include "formats/FileBytes.h"
+#include "formats/ParallelEach.h"
 #include "formats/PngCodec.h"
 #include "formats/WinCursorCodec.h"
 #include "formats/XbmCodec.h"
@@ -165,13 +166,17 @@ status_t CheckTheme(const std::string& folder, const std::vector<FileCursor>& cu
         return status != B_OK ? status : B_MISMATCHED_VALUES;
     }
     std::vector<std::string> names;
-    for (const FileCursor& cursor : cursors) {
+    for (const FileCursor& cursor : cursors)
         names.push_back(cursor.name);
-        status = CheckFile(CursorFormat::kTheme, folder + "/cursors/" + cursor.name, {cursor},
-                           sizes, options, "cursors/" + cursor.name, error);
-        if (status != B_OK)
-            return status;
-    }
+    status = parallel_each(
+        cursors.size(),
+        [&](size_t i, std::string& itsError) {
+            return CheckFile(CursorFormat::kTheme, folder + "/cursors/" + cursors[i].name,
+                             {cursors[i]}, sizes, options, "cursors/" + cursors[i].name, itsError);
+        },
+        error);
+    if (status != B_OK)
+        return status;
     for (const auto& link : CursorTheme::Links(names)) {
         const std::string path = folder + "/cursors/" + link.first;
         char target[4096];
@@ -241,7 +246,9 @@ status_t CursorWriter::Write(CursorFormat format, const char* path,
                 std::to_string(cursors.size());
         return B_BAD_VALUE;
     }
-    const std::vector<CursorFrame> frames = FramesOf(format, cursors, sizes, options, false);
+    const std::vector<CursorFrame> frames = format == CursorFormat::kTheme
+                                                ? std::vector<CursorFrame>()
+                                                : FramesOf(format, cursors, sizes, options, false);
     std::vector<uint8> bytes;
     switch (format) {
     case CursorFormat::kPng:
@@ -316,13 +323,13 @@ status_t CursorWriter::Write(CursorFormat format, const char* path,
                 return B_BAD_VALUE;
             }
         }
-        std::vector<std::vector<uint8>> files(cursors.size());
-        for (size_t i = 0; i < cursors.size(); i++) {
-            status = XcursorCodec::Encode({frames[i]}, files[i], error);
-            if (status != B_OK)
-                return status;
-        }
-        return CursorTheme::Write(path, CursorTheme::IndexText(name, comment), names, files, error);
+        // Each cursor's images are made as its file is, on the thread that writes it.
+        return CursorTheme::Write(
+            path, CursorTheme::IndexText(name, comment), names,
+            [&](size_t i, std::vector<uint8>& bytes, std::string& itsError) {
+                return XcursorCodec::Encode({FrameOf(cursors[i], sizes, 0)}, bytes, itsError);
+            },
+            error);
     }
     default:
         error = std::string("the ") + cursor_format_label(format) + " format is not written here";

@@ -142,7 +142,7 @@ status_t ReadBitmap(const ByteSpan& data, uint32 index, CursorImage& image, std:
 } // namespace
 
 status_t WinCursorCodec::Read(const void* bytes, size_t length, CursorFrame& frame,
-                              std::string& error)
+                              std::string& error, uint64_t* budget)
 {
     frame = CursorFrame();
     const ByteSpan file(bytes, length);
@@ -165,6 +165,37 @@ status_t WinCursorCodec::Read(const void* bytes, size_t length, CursorFrame& fra
         error =
             "the cursor file's directory of " + std::to_string(count) + " images runs past its end";
         return B_BAD_DATA;
+    }
+    // What the entries' images will take, from their headers, before any is decoded: entries
+    // may share their data, so the file's length alone does not bound it.
+    uint64_t ownBudget = CursorImage::kMaxPixelBytes;
+    uint64_t& left = budget != nullptr ? *budget : ownBudget;
+    for (uint32 i = 0; i < count; i++) {
+        const uint64_t entry = kDirectoryLength + uint64_t(i) * kEntryLength;
+        uint32 size = 0;
+        uint32 offset = 0;
+        file.U32(entry + 8, size);
+        file.U32(entry + 12, offset);
+        const ByteSpan data = file.Part(offset, size);
+        int32 width = 0;
+        int32 height = 0;
+        static const uint8 kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        uint64_t pixels = 0;
+        if (data.Length() >= 24 && memcmp(data.Bytes(), kSignature, 8) == 0) {
+            const uint8* b = data.Bytes() + 16;
+            pixels = uint64_t(uint32(b[0]) << 24 | uint32(b[1]) << 16 | uint32(b[2]) << 8 | b[3]) *
+                     uint64_t(uint32(b[4]) << 24 | uint32(b[5]) << 16 | uint32(b[6]) << 8 | b[7]);
+        } else if (data.I32(4, width) && data.I32(8, height) && width > 0 && height > 0) {
+            pixels = uint64_t(width) * uint64_t(height) / 2;
+        }
+        // An entry too large of its own is refused with its size as it is read.
+        if (pixels > uint64_t(CursorImage::kMaxSize) * CursorImage::kMaxSize)
+            pixels = 0;
+        if (pixels * 4 > left) {
+            error = "the cursor file's images are too large together";
+            return B_BAD_DATA;
+        }
+        left -= pixels * 4;
     }
     for (uint32 i = 0; i < count; i++) {
         const uint64_t entry = kDirectoryLength + uint64_t(i) * kEntryLength;

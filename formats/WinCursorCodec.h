@@ -16,7 +16,10 @@ class WinCursorCodec
 public:
     // The entries of a .cur file as the images of one frame, in the file's order. Counts,
     // offsets and dimensions are checked against the file before anything is allocated.
-    static status_t Read(const void* bytes, size_t length, CursorFrame& frame, std::string& error);
+    // budget, where given, is what the images may still take of CursorImage::kMaxPixelBytes
+    // (an .ani's frames share one); it is lessened by what this file's images take.
+    static status_t Read(const void* bytes, size_t length, CursorFrame& frame, std::string& error,
+                         uint64_t* budget = nullptr);
     // The .cur file of the frame's images, one entry per image (sides up to 256).
     static status_t Encode(const CursorFrame& frame, std::vector<uint8>& out, std::string& error);
 };

@@ -88,6 +88,7 @@ status_t Validate(const ByteSpan& file, std::string& error)
         return B_BAD_DATA;
     }
     uint32 images = 0;
+    uint64_t pixelBytes = 0;
     for (uint32 i = 0; i < count; i++) {
         const uint64_t entry = uint64_t(headerLength) + uint64_t(i) * kTocEntryLength;
         uint32 type = 0;
@@ -120,6 +121,13 @@ status_t Validate(const ByteSpan& file, std::string& error)
         if (chunkLength < kImageHeaderLength ||
             !file.Holds(uint64_t(position) + chunkLength, uint64_t(width) * height * 4)) {
             error = "the Xcursor file is truncated in image " + std::to_string(images);
+            return B_BAD_DATA;
+        }
+        // Entries of the table may point at one image: together they may hold no more than
+        // the file does.
+        pixelBytes += uint64_t(width) * height * 4;
+        if (pixelBytes > file.Length() || pixelBytes > CursorImage::kMaxPixelBytes) {
+            error = "the Xcursor file's table names more images than it holds";
             return B_BAD_DATA;
         }
     }
@@ -183,7 +191,11 @@ status_t XcursorCodec::Read(const void* bytes, size_t length, std::vector<Cursor
                 if (frames[f].images.empty())
                     frames[f].delay = source->delay;
                 CursorImage image(source->width, source->height);
-                image.SetHotSpot(int32(source->xhot), int32(source->yhot));
+                // libXcursor takes a hot spot on the image's far edge; it is brought to the
+                // last pixel.
+                image.SetHotSpot(
+                    int32(source->xhot < source->width ? source->xhot : source->width - 1),
+                    int32(source->yhot < source->height ? source->yhot : source->height - 1));
                 uint8* out = image.Pixels();
                 const size_t count = size_t(source->width) * source->height;
                 for (size_t p = 0; p < count; p++, out += 4) {

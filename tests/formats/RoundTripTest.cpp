@@ -1,5 +1,6 @@
 // Every format written and read back: each at each size, with the hot spot at every corner and
 // at the centre, through the writer's own read-back check and through the reader.
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "TempFolder.h"
 #include "formats/CursorReader.h"
 #include "formats/CursorWriter.h"
+#include "platform/storage/SaveFault.h"
 
 namespace {
 
@@ -311,6 +313,51 @@ TEST(RoundTrip, XbmPairsCompileAsC)
     const std::string command = "cc -std=c99 -Wall -Werror -pedantic -o '" + folder.Join("use") +
                                 "' '" + program + "' 2>&1";
     EXPECT_EQ(system(command.c_str()), 0) << command;
+}
+
+} // namespace
+
+namespace {
+
+// A save that fails at any step leaves the file that was there as it was, and says why.
+TEST(RoundTrip, AFailedWriteKeepsTheOldFile)
+{
+    struct Target
+    {
+        CursorFormat format;
+        const char* leaf;
+        const char* file; // the file whose old content must stay
+    };
+    const Target targets[] = {
+        {CursorFormat::kPng, "a.png", "a.png"}, {CursorFormat::kXbm, "a.xbm", "a.xbm"},
+        {CursorFormat::kXcursor, "a", "a"},     {CursorFormat::kCur, "a.cur", "a.cur"},
+        {CursorFormat::kAni, "a.ani", "a.ani"}, {CursorFormat::kTheme, "t", "t/cursors/left_ptr"},
+    };
+    for (const SaveFault::Step step : {SaveFault::kWrite, SaveFault::kSync, SaveFault::kRename}) {
+        for (const Target& target : targets) {
+            SCOPED_TRACE(std::string(target.leaf) + " failing at step " + std::to_string(step));
+            TempFolder folder;
+            const std::string path = folder.Join(target.leaf);
+            std::string error;
+            ASSERT_EQ(CursorWriter::Write(target.format, path.c_str(),
+                                          {samples::Named("left_ptr", samples::Arrow(1, 2))}, {},
+                                          error),
+                      B_OK)
+                << error;
+            const std::string before = TempFolder::ReadFile(folder.Join(target.file));
+            SaveFault fault;
+            fault.step = step;
+            fault.error = ENOSPC;
+            SaveFault::Set(fault);
+            const status_t status =
+                CursorWriter::Write(target.format, path.c_str(),
+                                    {samples::Named("left_ptr", samples::Pattern(3))}, {}, error);
+            SaveFault::Clear();
+            EXPECT_NE(status, B_OK);
+            EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+            EXPECT_EQ(TempFolder::ReadFile(folder.Join(target.file)), before);
+        }
+    }
 }
 
 } // namespace
