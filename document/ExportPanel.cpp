@@ -44,6 +44,10 @@ std::string SizesText(CursorFormat format)
 
 } // namespace
 
+const char* const ExportPanel::kSelectFirst =
+    "Select the cursor to export first. A cursor theme and a Windows animated cursor take the "
+    "whole document.";
+
 const std::vector<CursorFormat>& ExportPanel::Formats()
 {
     static const std::vector<CursorFormat> formats = {CursorFormat::kXcursor, CursorFormat::kTheme,
@@ -58,7 +62,8 @@ bool ExportPanel::WritesDocument(CursorFormat format)
 }
 
 BFilePanel* ExportPanel::Make(const BMessenger& target, const BMessage& reply,
-                              const entry_ref* folder, const std::string& name, CursorFormat format)
+                              const entry_ref* folder, const std::string& name, CursorFormat format,
+                              const std::function<bool()>& selected)
 {
     BMessenger messenger(target);
     BMessage message(reply);
@@ -96,10 +101,16 @@ BFilePanel* ExportPanel::Make(const BMessenger& target, const BMessage& reply,
     panel->AddSaveChoice(delay);
     // Sizes and delays that cannot be used are told while the panel still shows.
     panel->SetSaveChoicesCheck(
-        [](const std::string&, std::string&, const BMessage& choices, std::string& reason) {
+        [selected](const std::string&, std::string&, const BMessage& choices, std::string& reason) {
             CursorFormat chosen;
             CursorWriter::Options options;
-            return ReadChoices(choices, chosen, options, reason);
+            if (!ReadChoices(choices, chosen, options, reason))
+                return false;
+            if (!WritesDocument(chosen) && !selected()) {
+                reason = kSelectFirst;
+                return false;
+            }
+            return true;
         });
     const char* extension = Extension(format);
     panel->SetSaveText((extension[0] != '\0' ? name + "." + extension : name).c_str());

@@ -3,6 +3,7 @@
 // the export itself, once the panel has answered.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,14 @@ public:
     static const std::vector<CursorFormat>& Formats();
 
     // A save panel that replies to target with reply (which keeps its own fields), in the
-    // folder (null: the panel's default), with the name proposed for the format.
+    // folder (null: the panel's default), with the name proposed for the format. selected
+    // says, in the panel's thread, whether the document has a cursor selected: a format of
+    // one cursor is refused in the panel without one.
     static BFilePanel* Make(const BMessenger& target, const BMessage& reply,
-                            const entry_ref* folder, const std::string& name, CursorFormat format);
+                            const entry_ref* folder, const std::string& name, CursorFormat format,
+                            const std::function<bool()>& selected);
+    // What a format of one cursor says when no cursor is selected.
+    static const char* const kSelectFirst;
 
     // Whether the format writes the whole document (a theme, an animation) rather than the
     // selected cursor.

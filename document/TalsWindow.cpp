@@ -53,7 +53,7 @@ TalsWindow::TalsWindow(BRect frame, const char* title, const long& id, DocumentH
                 B_NOT_H_RESIZABLE, B_CURRENT_WORKSPACE),
       fScrollView(nullptr), fList(nullptr), fAnimateWindow(nullptr), fAnimator(nullptr),
       fNamesChange(~uint64(0)), fCursorEdited(false), fEditAsked(false), fGeneratePanel(0),
-      fImportPanel(nullptr), fExportPanel(nullptr), fExportFormat(0)
+      fImportPanel(nullptr), fExportPanel(nullptr), fExportFormat(0), fCursorSelected(false)
 {
     SetFileMenu(0, true);
 
@@ -249,6 +249,7 @@ void TalsWindow::SelectionChanged()
 {
     MainMenuBar* bar = MenuBar();
     const bool selected = fList->CurrentSelection(0) >= 0;
+    fCursorSelected = selected;
     for (uint32 command : {msg::kCut, msg::kCopy, msg::kDuplicate, msg::kEdit, msg::kDelete}) {
         if (selected)
             bar->Enable(command);

@@ -214,5 +214,7 @@ private:
     BFilePanel* fExportPanel;
     // The format last exported to, which the next export proposes.
     int32 fExportFormat;
+    // Whether a cursor is selected, for the export panel's thread.
+    std::atomic<bool> fCursorSelected;
     UndoHistory<ListStep> fHistory;
 };

@@ -142,7 +142,8 @@ void TalsWindow::ShowExportPanel()
     const entry_ref folder = FolderOf(File());
     const CursorFormat format = ExportPanel::Formats()[size_t(fExportFormat)];
     fExportPanel = ExportPanel::Make(BMessenger(this), BMessage(msg::kExportChosen),
-                                     folder.name != nullptr ? &folder : nullptr, name, format);
+                                     folder.name != nullptr ? &folder : nullptr, name, format,
+                                     [this] { return fCursorSelected.load(); });
     fExportPanel->Show();
 }
 
@@ -180,9 +181,7 @@ void TalsWindow::Export(const BMessage& reply)
         if (ExportPanel::WritesDocument(format))
             LibError("Unable to export '%s': the document holds no cursor.", path.c_str());
         else
-            LibError("Unable to export '%s': select the cursor to export first. A cursor theme "
-                     "and a Windows animated cursor take the whole document.",
-                     path.c_str());
+            LibError("Unable to export '%s': %s", path.c_str(), ExportPanel::kSelectFirst);
         return;
     }
     std::vector<std::string> warnings;

@@ -291,10 +291,13 @@ TEST_F(ImportExportTest, ExportWritesTheSelectionOrTheWholeDocument)
 // A failed export says why, as a failed save does, and leaves nothing behind.
 TEST_F(ImportExportTest, AFailedExportTellsWhy)
 {
-    // Nothing selected: a format of one cursor has none to write.
+    // Nothing selected: a format of one cursor has none to write, and the panel says so.
     Export("PNG", "none", true);
     std::string text = Answer();
-    EXPECT_NE(text.find("select the cursor to export"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("Select the cursor to export first.", 0), 0u) << text;
+    BWindow* panel = FilePanelDriver(runner).WaitForPanel(B_SAVE_PANEL);
+    ASSERT_NE(panel, nullptr);
+    FilePanelDriver(runner).Cancel(panel);
     EXPECT_FALSE(Exists(folder.Join("none.png")));
 
     // A cursor whose name cannot be a file name cannot join a theme.
