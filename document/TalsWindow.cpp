@@ -654,12 +654,6 @@ long TalsWindow::IndexOf(const uint64_t& serial)
     return -1;
 }
 
-void TalsWindow::UpdateAnimateItem()
-{
-    if (fList->CountItems() > 1)
-        MenuBar()->Enable(msg::kAnimate);
-}
-
 bool TalsWindow::Copy(const long& index)
 {
     const CursorListItem* item =

@@ -180,8 +180,6 @@ private:
     // alive, with the name it had), the item added joins it (either may be null); before is the
     // list's change count from before the change.
     void NamesChanged(const CursorListItem* removed, const CursorListItem* added, uint64 before);
-    // "Animate..." is offered while the document holds more than one cursor.
-    void UpdateAnimateItem();
     // A drop of files: images of cursors are imported, anything else goes on to the
     // application, which opens documents.
     void FilesDropped(BMessage* message);
