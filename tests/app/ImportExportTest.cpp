@@ -260,6 +260,12 @@ TEST_F(ImportExportTest, ExportWritesTheSelectionOrTheWholeDocument)
 {
     ASSERT_TRUE(SelectRow(runner, window, 1));
     const std::vector<std::string> blocks = BlocksOf(window);
+    // The panel as the manual shows it (with TALLIS_DUMP_DIR set).
+    BWindow* panel = OpenPanel(msg::kExport, B_SAVE_PANEL);
+    ASSERT_NE(panel, nullptr);
+    runner.Dump(panel, "export-panel.png");
+    FilePanelDriver(runner).Cancel(panel);
+
     struct Case
     {
         const char* format;

@@ -129,8 +129,9 @@ std::set<std::string> ExpectedFiles(const std::string& prefix)
         "/share/doc/" TALLIS_APP_NAME "/CursorThemes.html",
         "/share/doc/" TALLIS_APP_NAME "/LICENSE",
     };
-    for (const char* picture : {"document-window.png", "edit-window.png", "save-panel-desktop.png",
-                                "about-box.png", "system-window.png", "animate-dialog.png"})
+    for (const char* picture :
+         {"document-window.png", "edit-window.png", "save-panel-desktop.png", "about-box.png",
+          "system-window.png", "animate-dialog.png", "export-panel.png"})
         files.push_back(std::string("/share/doc/" TALLIS_APP_NAME "/screenshots/") + picture);
     for (const char* size : {"16x16", "32x32", "64x64", "128x128", "256x256"}) {
         files.push_back(std::string("/share/icons/hicolor/") + size + "/apps/tallis.png");
