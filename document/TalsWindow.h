@@ -187,8 +187,8 @@ private:
     // Makes one change, forward (as made, or redone) or backward (undone); the index of the
     // row it leaves in the list, or -1 when it took the row out.
     long Apply(ListChange& change, bool forward);
-    // The changed state, "Generate", "Animate..." and the Undo and Redo items as the history
-    // and the list now stand.
+    // The changed state, "Generate", "Animate..." (offered while the document holds more than
+    // one cursor) and the Undo and Redo items as the history and the list now stand.
     void FollowHistory();
     // The Undo and Redo items: enabled when there is a step, named after it.
     void UpdateHistoryItems();
