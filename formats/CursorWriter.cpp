@@ -288,11 +288,12 @@ status_t CursorWriter::Write(CursorFormat format, const char* path,
         XbmCodec::Split(frames[0].images[0], image, mask);
         const std::string imageText = XbmCodec::Format(image, name);
         const std::string maskText = XbmCodec::Format(mask, name + "_mask");
-        status = FileBytes::Save(path, imageText.data(), imageText.size(), error);
-        if (status == B_OK) {
-            status = FileBytes::Save(maskPath.c_str(), maskText.data(), maskText.size(), error);
-            if (status != B_OK)
-                error = LeafOf(maskPath) + ": " + error;
+        // The error names the file: the pair's two leaves differ.
+        status = FileBytes::SaveTogether({path, maskPath}, {imageText, maskText}, error);
+        if (status != B_OK) {
+            const size_t slash = error.rfind('/', error.find(": "));
+            if (slash != std::string::npos)
+                error.erase(0, slash + 1);
         }
         return status;
     }

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include "platform/storage/SafeSave.h"
 
 status_t FileBytes::Read(const char* path, std::vector<uint8>& bytes, std::string& error)
@@ -91,6 +93,36 @@ status_t FileBytes::Save(const char* path, const void* bytes, size_t length, std
     if (status != B_OK) {
         error = save.ErrorText()[0] != '\0' ? save.ErrorText() : status_text(status);
         return status;
+    }
+    return B_OK;
+}
+
+status_t FileBytes::SaveTogether(const std::vector<std::string>& paths,
+                                 const std::vector<std::string>& contents, std::string& error)
+{
+    std::vector<std::unique_ptr<SafeSave>> saves;
+    for (size_t i = 0; i < paths.size(); i++) {
+        saves.push_back(std::make_unique<SafeSave>());
+        SafeSave& save = *saves.back();
+        status_t status = save.Begin(paths[i].c_str());
+        if (status == B_OK && !contents[i].empty())
+            save.File().Write(contents[i].data(), contents[i].size());
+        if (status == B_OK)
+            status = save.WriteStatus();
+        if (status != B_OK) {
+            error = paths[i] + ": " +
+                    (save.ErrorText()[0] != '\0' ? save.ErrorText() : status_text(status));
+            return status;
+        }
+    }
+    for (size_t i = 0; i < paths.size(); i++) {
+        const status_t status = saves[i]->Commit();
+        if (status != B_OK) {
+            error =
+                paths[i] + ": " +
+                (saves[i]->ErrorText()[0] != '\0' ? saves[i]->ErrorText() : status_text(status));
+            return status;
+        }
     }
     return B_OK;
 }

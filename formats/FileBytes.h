@@ -25,4 +25,10 @@ public:
     // it points to is. B_OK, or the status with the failed step in error.
     static status_t Save(const char* path, const void* bytes, size_t length, std::string& error,
                          bool replaceLink = false);
+
+    // Saves files that belong together (an XBM image and its mask): every new file is begun
+    // and written before any takes its target's place, so a failure to begin or write one
+    // leaves all the old files. B_OK, or the status with the failing file's path and step.
+    static status_t SaveTogether(const std::vector<std::string>& paths,
+                                 const std::vector<std::string>& contents, std::string& error);
 };

@@ -137,11 +137,20 @@ status_t XbmCodec::Parse(const void* text, size_t length, Bitmap& bitmap, std::s
     // The defines come first.
     while (token == "#define") {
         const std::string name = tokens.NextWord();
-        const std::string value = tokens.Next();
+        std::string value = tokens.Next();
+        // A negative hot spot is the way some writers say there is none.
+        const bool negative = value == "-";
+        if (negative)
+            value = tokens.Next();
         uint64_t number;
-        if (name.empty() || !ParseNumber(value, 0xffffffffu, number)) {
+        if (name.empty() || !ParseNumber(value, 0xffffffffu, number) ||
+            (negative && !EndsWith(name, "_hot"))) {
             error = LineText(tokens);
             return B_BAD_DATA;
+        }
+        if (negative) {
+            token = tokens.Next();
+            continue;
         }
         if (EndsWith(name, "_width")) {
             haveWidth = true;

@@ -343,6 +343,26 @@ TEST(ForeignFiles, XbmPairsAsGimpAndBitmapWriteThem)
     EXPECT_NE(samples::Picture(contents.cursors[0].block).find("#.#."), std::string::npos);
 }
 
+// A negative hot spot is none: the top left.
+TEST(ForeignFiles, XbmWithoutAHotSpot)
+{
+    TempFolder folder;
+    TempFolder::WriteFile(folder.Join("none.xbm"),
+                          "#define none_width 16\n#define none_height 1\n#define none_x_hot -1\n"
+                          "#define none_y_hot -1\nstatic char none_bits[] = { 0x01, 0x80 };\n");
+    CursorFormat format;
+    std::vector<CursorFrame> frames;
+    std::string error;
+    ASSERT_EQ(CursorReader::ReadFrames(folder.Join("none.xbm").c_str(), format, frames, error),
+              B_OK)
+        << error;
+    EXPECT_EQ(frames[0].images[0].HotX(), 0);
+    EXPECT_EQ(frames[0].images[0].HotY(), 0);
+    TempFolder::WriteFile(folder.Join("bad.xbm"), "#define bad_width -16\n");
+    EXPECT_EQ(CursorReader::ReadFrames(folder.Join("bad.xbm").c_str(), format, frames, error),
+              B_BAD_DATA);
+}
+
 // X10's bitmaps are arrays of 16-bit words.
 TEST(ForeignFiles, X10Bitmaps)
 {

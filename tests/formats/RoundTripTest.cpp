@@ -345,6 +345,8 @@ TEST(RoundTrip, AFailedWriteKeepsTheOldFile)
                       B_OK)
                 << error;
             const std::string before = TempFolder::ReadFile(folder.Join(target.file));
+            // An XBM pair is kept whole: its mask too.
+            const std::string maskBefore = TempFolder::ReadFile(folder.Join("a_mask.xbm"));
             SaveFault fault;
             fault.step = step;
             fault.error = ENOSPC;
@@ -356,6 +358,7 @@ TEST(RoundTrip, AFailedWriteKeepsTheOldFile)
             EXPECT_NE(status, B_OK);
             EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
             EXPECT_EQ(TempFolder::ReadFile(folder.Join(target.file)), before);
+            EXPECT_EQ(TempFolder::ReadFile(folder.Join("a_mask.xbm")), maskBefore);
         }
     }
 }
