@@ -108,7 +108,7 @@ uninstall:
 # make.
 FUZZ_BUILD ?= build-fuzz
 SECONDS ?= 60
-FUZZ_TARGETS = document header
+FUZZ_TARGETS = document header png xbm xcursor cur ani
 
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALLIS_FUZZ=ON \

@@ -288,6 +288,8 @@ std::vector<Row> Rows(const Collector& collected, const std::map<std::string, do
          "ms", "(write them raw)", 1.5, 0, ""},
         {"3. header tool, 100,000 cursors", median("HeaderTool"), median("HeaderToolAnchor"), "ms",
          "(dd conv=fsync)", 2, 0, ""},
+        {"3. 1,000 cursors to a theme at 4 sizes", median("DocumentToTheme"),
+         median("XcursorgenTheme"), "ms", "(xcursorgen from PNG)", 1, 0, ""},
         {"4. scroll a page of 100,000 and draw", time("ScrollDocument/100000"),
          time("ScrollDocument/102"), "ms", "(of 102)", 1.2, 0, ""},
         {"5. heap per open cursor", counter("HeapPerOpenCursor:bytes_per_open_cursor"), 99, "B",

@@ -34,6 +34,8 @@
 #include "platform/storage/BPath.h"
 #include "platform/storage/SafeSave.h"
 #include "platform/support/BList.h"
+#include "platform/tracker/BFilePanel.h"
+#include "platform/tracker/BRefFilter.h"
 
 #include "TallisConfig.h"
 #include "protocol/CursorMessages.h"
@@ -52,7 +54,8 @@ TalsWindow::TalsWindow(BRect frame, const char* title, const long& id, DocumentH
     : DocWindow(frame, title, id, host, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
                 B_NOT_H_RESIZABLE, B_CURRENT_WORKSPACE),
       fScrollView(nullptr), fList(nullptr), fAnimateWindow(nullptr), fAnimator(nullptr),
-      fNamesChange(~uint64(0)), fCursorEdited(false), fEditAsked(false), fGeneratePanel(0)
+      fNamesChange(~uint64(0)), fCursorEdited(false), fEditAsked(false), fGeneratePanel(0),
+      fImportPanel(nullptr), fExportPanel(nullptr), fExportFormat(0), fCursorSelected(false)
 {
     SetFileMenu(0, true);
 
@@ -122,6 +125,7 @@ TalsWindow::~TalsWindow()
 {
     delete fAnimator;
     fAnimator = nullptr;
+    DeletePanels();
 }
 
 void TalsWindow::Quit()
@@ -137,9 +141,34 @@ void TalsWindow::Quit()
 void TalsWindow::MessageReceived(BMessage* message)
 {
     Lock();
+    if (message->WasDropped()) {
+        FilesDropped(message);
+        Unlock();
+        return;
+    }
     switch (message->what) {
     case msg::kGenerate:
         GenerateFiles();
+        break;
+    case msg::kImport:
+        ShowImportPanel();
+        break;
+    case msg::kExport:
+        ShowExportPanel();
+        break;
+    case msg::kImportChosen: {
+        std::vector<std::string> paths;
+        entry_ref ref;
+        for (int32 i = 0; message->FindRef("refs", i, &ref) == B_OK; i++) {
+            BPath path(&ref);
+            if (path.Path() != nullptr)
+                paths.push_back(path.Path());
+        }
+        ImportFiles(paths);
+        break;
+    }
+    case msg::kExportChosen:
+        Export(*message);
         break;
     case msg::kCut: {
         const int32 index = fList->CurrentSelection(0);
@@ -229,6 +258,7 @@ void TalsWindow::SelectionChanged()
 {
     MainMenuBar* bar = MenuBar();
     const bool selected = fList->CurrentSelection(0) >= 0;
+    fCursorSelected = selected;
     for (uint32 command : {msg::kCut, msg::kCopy, msg::kDuplicate, msg::kEdit, msg::kDelete}) {
         if (selected)
             bar->Enable(command);
@@ -446,6 +476,9 @@ void TalsWindow::CloseWithEdit(bool changed)
 bool TalsWindow::AdditionalFileItems()
 {
     MenuBar()->AddMenuItem("Generate", msg::kGenerate, 'G', 0, nullptr);
+    MenuBar()->AddSeparator();
+    MenuBar()->AddMenuItem("Import...", msg::kImport, 0, 0, nullptr);
+    MenuBar()->AddMenuItem("Export...", msg::kExport, 0, 0, nullptr);
     return true;
 }
 

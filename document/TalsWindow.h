@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "document/ListStep.h"
 #include "document/NameIndex.h"
@@ -16,11 +18,14 @@
 class AnimateCursor;
 class AnimateWin;
 class BitRegion;
+class BFilePanel;
 class BScrollView;
 class BMessage;
+class BRefFilter;
 class CursorListItem;
 class CursorListView;
 class LibString;
+struct FileCursor;
 
 class TalsWindow : public DocWindow
 {
@@ -29,6 +34,8 @@ public:
     enum : uint32
     {
         kGenerate = msg::kGenerate,
+        kImport = msg::kImport,
+        kExport = msg::kExport,
         kCopyBuffer = msg::kCopyBuffer,
         kCut = msg::kCut,
         kCopy = msg::kCopy,
@@ -109,6 +116,19 @@ public:
     // name may be.
     bool CheckForName(LibString& name);
 
+    // Import... and Export...: the open panel of documents and cursor images, whose cursors
+    // join the end of the document; the save panel with its formats.
+    void ShowImportPanel();
+    void ShowExportPanel();
+    // Reads the files' cursors and adds them all, as one change, at the end of the document;
+    // a file that cannot be read is told of, and the others are still added.
+    void ImportFiles(const std::vector<std::string>& paths);
+    // Appends the cursors (named already) at the end of the list as one step of the history,
+    // "Import".
+    void AddCursors(const std::vector<FileCursor>& cursors);
+    // Writes what the export panel's reply asks for; a failure is told of.
+    void Export(const BMessage& reply);
+
     // The animation preview.
     void ShowAnimateWindow();
     void DismissAnimateWindow();
@@ -166,6 +186,10 @@ private:
     // alive, with the name it had), the item added joins it (either may be null); before is the
     // list's change count from before the change.
     void NamesChanged(const CursorListItem* removed, const CursorListItem* added, uint64 before);
+    // A drop of files: images of cursors are imported, anything else goes on to the
+    // application, which opens documents.
+    void FilesDropped(BMessage* message);
+    void DeletePanels();
     // Makes one change, forward (as made, or redone) or backward (undone); the index of the
     // row it leaves in the list, or -1 when it took the row out.
     long Apply(ListChange& change, bool forward);
@@ -191,5 +215,12 @@ private:
     bool fEditAsked;
     // The save panel that Generate opened, whose save is followed by the header; 0 for none.
     int32 fGeneratePanel;
+    BFilePanel* fImportPanel;
+    std::unique_ptr<BRefFilter> fImportFilter;
+    BFilePanel* fExportPanel;
+    // The format last exported to, which the next export proposes.
+    int32 fExportFormat;
+    // Whether a cursor is selected, for the export panel's thread.
+    std::atomic<bool> fCursorSelected;
     UndoHistory<ListStep> fHistory;
 };

@@ -13,6 +13,13 @@ namespace msg {
 
 // Generate in the File menu, to the document window.
 inline constexpr uint32 kGenerate = 1000;
+// Import... and Export... in the File menu, to the document window, and the replies of their
+// panels: the files to import ("refs"), and where and how to export ("directory", "name" and
+// the export panel's choices).
+inline constexpr uint32 kImport = 1001;
+inline constexpr uint32 kExport = 1002;
+inline constexpr uint32 kImportChosen = 1003;
+inline constexpr uint32 kExportChosen = 1004;
 
 // The cursor copied or cut, from the document window to the application, which keeps it as
 // the cursor buffer: "index", "item", "name", the block's header fields and its planes in

@@ -59,8 +59,9 @@ LINKS = {
     "model_message": {"model", "platform_app"},
     "document_format": PLATFORM_BASE,
     "document": {"document_format", "model", "foundation", "platform_interface"},
+    "formats": {"model", "document_format"} | PLATFORM_BASE,
     "document_window": {"document", "protocol", "model_message", "framework", "kit", "animation",
-                        "compare"},
+                        "compare", "formats"},
     "kit": {"screen_colors", "foundation", "platform_interface"},
     "animation": {"protocol", "model", "kit", "platform_interface"},
     "compare": {"protocol", "model", "kit", "animation", "platform_interface"},
@@ -69,6 +70,7 @@ LINKS = {
     "framework": {"protocol", "about", "kit", "foundation", "platform_tracker"},
     "app": {"framework", "document_window", "editor"},
     "header_tool": {"document_format"},
+    "convert_tool": {"formats", "document_format"},
     "rc": {"platform_image"},
 }
 
@@ -97,11 +99,12 @@ MODEL_DRAWING = {"BitRectDrawing.cpp", "BitRegionDrawing.cpp"}
 MODEL_MESSAGE = {"BitRegionMessage.cpp"}
 SCREEN_COLORS = {"NearestSystemColor.cpp"}
 DOCUMENT_FORMAT = {"ArrayNamer", "CIdentifier", "CReservedNameList", "CReservedNames",
-                   "DocumentFormat", "HeaderFile", "HeaderFormat", "TallisIdentity"}
-DOCUMENT_WINDOW = {"CursorListView", "TalsWindow"}
+                   "CursorNaming", "DocumentFormat", "HeaderFile", "HeaderFormat", "TallisIdentity"}
+DOCUMENT_WINDOW = {"CursorListView", "TalsWindow", "TalsWindowImportExport", "CursorImport",
+                   "ExportPanel"}
 # The folders whose files all belong to the one library of the same name.
 WHOLE_FOLDERS = {"foundation", "protocol", "kit", "animation", "compare", "editor", "about",
-                 "framework", "app"}
+                 "framework", "app", "formats"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -143,6 +146,8 @@ def library_of(path, header=False):
         return "document_window" if stem in DOCUMENT_WINDOW else "document"
     if path == "tools/tallis-header.cpp":
         return "header_tool"
+    if path == "tools/tallis-convert.cpp" or folder == "tools/convert":
+        return "convert_tool"
     if folder == "tools/rc":
         return "rc"
     return None
@@ -202,6 +207,8 @@ def self_test():
         ("platform/interface/Planted.cpp", '#include "platform/tracker/BRefFilter.h"\n'),
         ("platform/display/DisplayServer.cpp", '#include "platform/display/sdl/SdlBackend.h"\n'),
         ("platform/interface/Planted.cpp", '#include "platform/display/sdl/X11Window.h"\n'),
+        ("formats/Planted.cpp", '#include "platform/interface/BBitmap.h"\n'),
+        ("formats/Planted.cpp", '#include "document/NamedCursor.h"\n'),
     ]
     downward = [
         ("platform/support/BLocker.cpp", '#include "platform/kernel/OS.h"\n'),
@@ -220,6 +227,7 @@ def self_test():
         ("editor/Planted.cpp", '#include "model/BitRect.h"\n'),
         ("document/TalsWindow.cpp", '#include "animation/AnimateWin.h"\n'),
         ("document/TalsWindow.cpp", '#include "compare/CompareWin.h"\n'),
+        ("formats/Planted.cpp", '#include "document/DocumentFormat.h"\n'),
     ]
     ok = True
     for case in upward:

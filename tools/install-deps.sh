@@ -6,10 +6,11 @@
 set -e
 
 # Building: the compiler, CMake (with its default generator, Make) and the libraries the program
-# is built against (libpng for the icons that the resource compiler draws as the build runs).
+# is built against (libpng for the icons that the resource compiler draws as the build runs, and
+# for PNG cursors; libxcursor-dev for Xcursor files and themes).
 # Running: fonts and fontconfig's configuration, and xdg-open, which hands the manual (Help...)
 # and web addresses to the user's browser.
-RUN="cmake gcc g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev libx11-dev libxfixes-dev fontconfig fonts-dejavu-core xdg-utils"
+RUN="cmake gcc g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev libxcursor-dev libsdl2-dev libx11-dev libxfixes-dev fontconfig fonts-dejavu-core xdg-utils"
 # The file manager learns of an installed program's document type and desktop entry through
 # these; xdg-open's generic mode (desktops other than GNOME and KDE) knows a document's type
 # through the last (mimetype).
@@ -22,8 +23,9 @@ INSTALL="desktop-file-utils shared-mime-info libfile-mimeinfo-perl"
 # weston's headless compositor is the Wayland display of the end-to-end tests; libxdamage-dev
 # for the start-up benchmark, which watches what a program draws (DAMAGE), and libxtst-dev for the
 # painted-cell benchmark, which moves the pointer as a mouse does (XTEST); python3 for the check of
-# the library graph's includes.
-TEST="ninja-build man-db libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 attr xvfb xdotool openbox x11-apps libglib2.0-bin appstream weston libxdamage-dev libxtst-dev python3"
+# the library graph's includes; x11-apps (xcursorgen) and icoutils (icotool) write the foreign
+# cursor files that the format tests read, and xcursorgen is the format benchmark's anchor.
+TEST="ninja-build man-db libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 attr xvfb xdotool openbox x11-apps libglib2.0-bin appstream weston libxdamage-dev libxtst-dev python3 icoutils"
 
 case "${1:-test}" in
 run) PACKAGES="$RUN" ;;

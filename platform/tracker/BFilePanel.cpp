@@ -175,6 +175,22 @@ void BFilePanel::SetSaveNameCheck(const SaveNameCheck& check)
     }
 }
 
+void BFilePanel::SetSaveChoicesCheck(const SaveChoicesCheck& check)
+{
+    if (FilePanelWindow* window = LockWindow()) {
+        window->SetSaveChoicesCheck(check);
+        window->Unlock();
+    }
+}
+
+void BFilePanel::AddSaveChoice(const SaveChoice& choice)
+{
+    if (FilePanelWindow* window = LockWindow()) {
+        window->AddSaveChoice(choice);
+        window->Unlock();
+    }
+}
+
 void BFilePanel::Rewind()
 {
     if (FilePanelWindow* window = LockWindow()) {

@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/BMessenger.h"
 #include "platform/storage/entry_ref.h"
+#include "platform/support/SupportDefs.h"
 
 class BMessage;
 class BRefFilter;
@@ -65,6 +67,34 @@ public:
     // then stays. It runs in the panel's thread and must not wait for another window's lock.
     using SaveNameCheck =
         std::function<bool(const std::string& folder, std::string& name, std::string& reason)>;
+    // The same, also given the choices as the reply will carry them.
+    using SaveChoicesCheck = std::function<bool(const std::string& folder, std::string& name,
+                                                const BMessage& choices, std::string& reason)>;
+
+    // A choice that a save panel offers in a row of its own under the name entry: a menu of
+    // options, or, without options, a text entry. The reply carries each choice under its name:
+    // a menu the index of the option chosen (int32), an entry its text (string).
+    struct SaveChoice
+    {
+        std::string name;
+        std::string label;
+        std::vector<std::string> options;
+        int32 selected = 0;
+        // A menu whose options are kinds of file: each option's extension (without its dot;
+        // "" for none). Choosing an option changes the extension of the name typed, and a name
+        // saved without an extension of the menu takes the chosen one's.
+        std::vector<std::string> extensions;
+        // A menu's options whose files are folders: a folder of the name typed is then asked
+        // about as a file would be, rather than gone into.
+        std::vector<int32> folderOptions;
+        // An entry's text.
+        std::string text;
+        // An entry that goes with a menu (named here) takes its text for the option chosen
+        // there, one text for each option; an empty text disables the entry while its option
+        // is chosen, and the reply leaves it out.
+        std::string menu;
+        std::vector<std::string> textForOption;
+    };
 
     BFilePanel(file_panel_mode mode = B_OPEN_PANEL, BMessenger* target = nullptr,
                const entry_ref* directory = nullptr, uint32 nodeFlavors = 0,
@@ -92,6 +122,9 @@ public:
     void SetSaveText(const char* text);
     // The check of a save panel's chosen names; none by default.
     void SetSaveNameCheck(const SaveNameCheck& check);
+    void SetSaveChoicesCheck(const SaveChoicesCheck& check);
+    // Adds a row for the choice at the bottom of a save panel, which grows to hold it.
+    void AddSaveChoice(const SaveChoice& choice);
 
     void Rewind();
     // B_ENTRY_NOT_FOUND after the last file of the last open reply.

@@ -17,6 +17,9 @@
 #include "platform/interface/BButton.h"
 #include "platform/interface/BFont.h"
 #include "platform/interface/BListView.h"
+#include "platform/interface/BMenu.h"
+#include "platform/interface/BMenuBar.h"
+#include "platform/interface/BMenuItem.h"
 #include "platform/interface/BScreen.h"
 #include "platform/interface/BScrollBar.h"
 #include "platform/interface/BScrollView.h"
@@ -37,6 +40,7 @@ const uint32 kSelected = 'fpSl';
 const uint32 kInvoked = 'fpIv';
 const uint32 kNameChanged = 'fpNm';
 const uint32 kReplaceAnswer = 'fpRp';
+const uint32 kChoiceChosen = 'fpCh';
 
 const float kWidth = 420;
 const float kHeight = 320;
@@ -45,6 +49,9 @@ const float kButtonWidth = 84;
 const float kButtonHeight = 24;
 const float kFieldHeight = 22;
 const float kUpWidth = 60;
+// A row of choices: a field with the room between rows.
+const float kChoiceRow = kFieldHeight + 8;
+const float kChoiceWidth = 220;
 // The scroll view's border, between its frame and the list.
 const float kBorder = 2;
 
@@ -187,6 +194,19 @@ void FilePanelWindow::BuildViews(bool save)
     background->AddChild(fDefault);
     fDefault->MakeDefault(true);
     UpdateButtons();
+
+    // The rows of choices go between the name entry and the buttons: what lies below the list
+    // is kept where it was built, and moved down by the rows (the last three).
+    BView* base[6] = {FindView("list_scroll"),
+                      FindView("name_label"),
+                      FindView("name_frame"),
+                      fStatus,
+                      fCancel,
+                      fDefault};
+    for (int i = 0; i < 6; i++) {
+        fBaseViews[i] = base[i];
+        fBaseFrames[i] = base[i] != nullptr ? base[i]->Frame() : BRect();
+    }
 }
 
 void FilePanelWindow::DispatchMessage(BMessage* message, BHandler* handler)
@@ -257,6 +277,9 @@ void FilePanelWindow::MessageReceived(BMessage* message)
         if (message->GetBool("slash", false))
             fStatus->SetText(kSlashReason);
         UpdateButtons();
+        break;
+    case kChoiceChosen:
+        ChoiceChanged(size_t(message->GetInt32("row", 0)), message->GetInt32("option", 0));
         break;
     case kReplaceAnswer:
         fAsking = false;
@@ -541,8 +564,15 @@ void FilePanelWindow::TrySave(const std::string& typed)
         Refuse(kSlashReason);
         return;
     }
-    // "." and ".." and the names of folders lead somewhere else, as in every desktop dialog.
-    if (name == "." || name == ".." || IsFolder(ChildPath(name))) {
+    // A name without an extension of the kinds of file offered takes the chosen kind's.
+    if (const ChoiceRow* menu = ExtensionMenu()) {
+        const std::string& extension = menu->choice.extensions[size_t(menu->choice.selected)];
+        if (!extension.empty() && !HasMenuExtension(name, nullptr) && name != "." && name != "..")
+            name += "." + extension;
+    }
+    // "." and ".." and the names of folders lead somewhere else, as in every desktop dialog,
+    // unless what is saved is a folder itself.
+    if (name == "." || name == ".." || (IsFolder(ChildPath(name)) && !NamesFolder())) {
         if (name == "..")
             GoUp();
         else if (name != ".")
@@ -555,6 +585,14 @@ void FilePanelWindow::TrySave(const std::string& typed)
     if (fSaveCheck && !fSaveCheck(fFolderPath, name, reason)) {
         Refuse(reason);
         return;
+    }
+    if (fSaveChoicesCheck) {
+        BMessage choices;
+        AddChoices(choices);
+        if (!fSaveChoicesCheck(fFolderPath, name, choices, reason)) {
+            Refuse(reason);
+            return;
+        }
     }
     // The folder's own file system sets the limit (255 bytes on most).
     const long longest = pathconf(fFolderPath.c_str(), _PC_NAME_MAX);
@@ -602,6 +640,7 @@ void FilePanelWindow::PostSave(const std::string& folder, const std::string& nam
     BMessage reply(fMessage);
     reply.AddRef("directory", &directory);
     reply.AddString("name", name.c_str());
+    AddChoices(reply);
     fTarget.SendMessage(&reply);
     Done();
 }
@@ -610,4 +649,186 @@ void FilePanelWindow::Done()
 {
     if (fHideWhenDone)
         HidePanel();
+}
+
+void FilePanelWindow::AddSaveChoice(const BFilePanel::SaveChoice& choice)
+{
+    if (fMode != B_SAVE_PANEL)
+        return;
+    BView* background = FindView("background");
+    ChoiceRow row;
+    row.choice = choice;
+    const size_t index = fChoices.size();
+    row.label = new BStringView(BRect(0, 0, 10, 10), ("label_" + choice.name).c_str(),
+                                choice.label.c_str());
+    background->AddChild(row.label);
+    if (!choice.options.empty()) {
+        if (row.choice.selected < 0 || size_t(row.choice.selected) >= choice.options.size())
+            row.choice.selected = 0;
+        row.choice.extensions.resize(choice.options.size());
+        BMenu* menu = new BMenu(choice.options[size_t(row.choice.selected)].c_str());
+        menu->SetRadioMode(true);
+        for (size_t i = 0; i < choice.options.size(); i++) {
+            BMessage* chosen = new BMessage(kChoiceChosen);
+            chosen->AddInt32("row", int32(index));
+            chosen->AddInt32("option", int32(i));
+            BMenuItem* item = new BMenuItem(choice.options[i].c_str(), chosen);
+            item->SetMarked(int32(i) == row.choice.selected);
+            menu->AddItem(item);
+        }
+        row.bar = new BMenuBar(BRect(0, 0, kChoiceWidth - 1, kFieldHeight - 1), choice.name.c_str(),
+                               B_FOLLOW_LEFT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, false);
+        row.bar->AddItem(menu);
+        background->AddChild(row.bar);
+    } else {
+        const BRect frame(0, 0, kChoiceWidth - 1 - 2 * kBorder, kFieldHeight - 1 - 2 * kBorder);
+        row.entry = new BTextView(frame, choice.name.c_str(),
+                                  BRect(3, 2, frame.Width() - 3, frame.Height() - 2),
+                                  B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+        row.entry->DisallowChar('\n');
+        row.entry->SetText(choice.text.c_str());
+        background->AddChild(new BScrollView(("frame_" + choice.name).c_str(), row.entry,
+                                             B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, false,
+                                             B_FANCY_BORDER));
+    }
+    fChoices.push_back(row);
+    LayOutChoices();
+    // An entry that follows a menu added before it starts with that menu's option.
+    for (size_t i = 0; i < fChoices.size(); i++) {
+        if (fChoices[i].bar != nullptr)
+            FollowMenu(i);
+    }
+}
+
+void FilePanelWindow::LayOutChoices()
+{
+    const float extra = float(fChoices.size()) * kChoiceRow;
+    ResizeTo(kWidth - 1, kHeight + extra - 1);
+    for (int i = 0; i < 6; i++) {
+        if (fBaseViews[i] == nullptr)
+            continue;
+        BRect frame = fBaseFrames[i];
+        if (i >= 3)
+            frame.OffsetBy(0, extra);
+        fBaseViews[i]->MoveTo(frame.LeftTop());
+        fBaseViews[i]->ResizeTo(frame.Width(), frame.Height());
+    }
+    font_height height;
+    be_plain_font->GetHeight(&height);
+    const float textHeight = std::ceil(height.ascent) + std::ceil(height.descent);
+    float labelWidth = 0;
+    for (const ChoiceRow& row : fChoices)
+        labelWidth =
+            std::max(labelWidth, std::ceil(be_plain_font->StringWidth(row.choice.label.c_str())));
+    const float left = kMargin + labelWidth + 8;
+    float top = fBaseFrames[2].bottom + 1 + 8;
+    for (const ChoiceRow& row : fChoices) {
+        const float labelTop = std::floor(top + (kFieldHeight - textHeight) / 2);
+        row.label->MoveTo(kMargin, labelTop);
+        row.label->ResizeTo(labelWidth, textHeight);
+        if (row.bar != nullptr)
+            row.bar->MoveTo(left, top);
+        else
+            row.entry->Parent()->MoveTo(left, top);
+        top += kChoiceRow;
+    }
+    BScreen screen;
+    const BRect area = screen.Frame();
+    MoveTo(std::floor(area.left + (area.Width() + 1 - kWidth) / 2),
+           std::floor(area.top + (area.Height() + 1 - kHeight - extra) / 2));
+}
+
+void FilePanelWindow::ChoiceChanged(size_t index, int32 option)
+{
+    if (index >= fChoices.size())
+        return;
+    ChoiceRow& row = fChoices[index];
+    if (row.bar == nullptr || option < 0 || size_t(option) >= row.choice.options.size())
+        return;
+    const int32 before = row.choice.selected;
+    row.choice.selected = option;
+    if (BMenuItem* title = row.bar->ItemAt(0))
+        title->SetLabel(row.choice.options[size_t(option)].c_str());
+    FollowMenu(index);
+    // The name typed changes its extension with the kind of file.
+    if (&row != ExtensionMenu() || fName == nullptr || before == option)
+        return;
+    std::string name = fName->Text();
+    size_t dot = std::string::npos;
+    if (HasMenuExtension(name, &dot))
+        name.resize(dot);
+    const std::string& extension = row.choice.extensions[size_t(option)];
+    if (!extension.empty() && !Stripped(name).empty())
+        name += "." + extension;
+    fName->SetText(name.c_str());
+    UpdateButtons();
+}
+
+void FilePanelWindow::FollowMenu(size_t index)
+{
+    const ChoiceRow& menu = fChoices[index];
+    for (ChoiceRow& row : fChoices) {
+        if (row.entry == nullptr || row.choice.menu != menu.choice.name)
+            continue;
+        const size_t option = size_t(menu.choice.selected);
+        const std::string text =
+            option < row.choice.textForOption.size() ? row.choice.textForOption[option] : "";
+        row.entry->SetText(text.c_str());
+        row.entry->MakeEditable(!text.empty());
+        row.entry->MakeSelectable(!text.empty());
+        row.label->SetHighColor(text.empty() ? control_look::kDisabledText : control_look::kText);
+        row.label->Invalidate();
+    }
+}
+
+const FilePanelWindow::ChoiceRow* FilePanelWindow::ExtensionMenu() const
+{
+    for (const ChoiceRow& row : fChoices) {
+        if (row.bar == nullptr)
+            continue;
+        for (const std::string& extension : row.choice.extensions) {
+            if (!extension.empty())
+                return &row;
+        }
+    }
+    return nullptr;
+}
+
+bool FilePanelWindow::HasMenuExtension(const std::string& name, size_t* dot) const
+{
+    const ChoiceRow* menu = ExtensionMenu();
+    if (menu == nullptr)
+        return false;
+    for (const std::string& extension : menu->choice.extensions) {
+        if (extension.empty() || name.size() <= extension.size() + 1)
+            continue;
+        const size_t at = name.size() - extension.size() - 1;
+        if (name[at] == '.' && strcasecmp(name.c_str() + at + 1, extension.c_str()) == 0) {
+            if (dot != nullptr)
+                *dot = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FilePanelWindow::NamesFolder() const
+{
+    for (const ChoiceRow& row : fChoices) {
+        for (int32 option : row.choice.folderOptions) {
+            if (row.bar != nullptr && option == row.choice.selected)
+                return true;
+        }
+    }
+    return false;
+}
+
+void FilePanelWindow::AddChoices(BMessage& reply) const
+{
+    for (const ChoiceRow& row : fChoices) {
+        if (row.bar != nullptr)
+            reply.AddInt32(row.choice.name.c_str(), row.choice.selected);
+        else if (row.entry->IsEditable())
+            reply.AddString(row.choice.name.c_str(), row.entry->Text());
+    }
 }

@@ -15,7 +15,10 @@
 
 class BButton;
 class BListView;
+class BMenuBar;
+class BScrollView;
 class BStringView;
+class BTextView;
 class FileNameField;
 class FilePanelItem;
 struct FilePanelLink;
@@ -67,6 +70,11 @@ public:
     // Fills the name entry of a save panel and selects its text.
     void SetSaveText(const char* text);
     void SetSaveNameCheck(const BFilePanel::SaveNameCheck& check) { fSaveCheck = check; }
+    void SetSaveChoicesCheck(const BFilePanel::SaveChoicesCheck& check)
+    {
+        fSaveChoicesCheck = check;
+    }
+    void AddSaveChoice(const BFilePanel::SaveChoice& choice);
 
     // The files of the last open reply, one after the other.
     void Rewind() { fNextChosen = 0; }
@@ -101,6 +109,27 @@ private:
     void Done();
     std::string ChildPath(const std::string& name) const;
 
+    // A row of the save panel's choices.
+    struct ChoiceRow
+    {
+        BFilePanel::SaveChoice choice;
+        BStringView* label = nullptr;
+        BMenuBar* bar = nullptr;
+        BTextView* entry = nullptr;
+    };
+    // Places every view for the rows of choices below the name entry.
+    void LayOutChoices();
+    void ChoiceChanged(size_t row, int32 option);
+    // The entries that go with the menu of that row take its option's texts.
+    void FollowMenu(size_t row);
+    // The extension menu's chosen extension, and whether the name typed ends in one of its
+    // extensions (set to where it begins).
+    const ChoiceRow* ExtensionMenu() const;
+    bool HasMenuExtension(const std::string& name, size_t* dot) const;
+    // Whether the option chosen writes folders.
+    bool NamesFolder() const;
+    void AddChoices(BMessage& reply) const;
+
     const file_panel_mode fMode;
     const uint32 fFlavors;
     BMessenger fTarget;
@@ -117,6 +146,11 @@ private:
     std::string fPendingFolder;
     bool fAsking;
     BFilePanel::SaveNameCheck fSaveCheck;
+    BFilePanel::SaveChoicesCheck fSaveChoicesCheck;
+    std::vector<ChoiceRow> fChoices;
+    // Where the views below the list stood before any row of choices was added.
+    BRect fBaseFrames[6];
+    BView* fBaseViews[6];
     std::string fTyped;
     bigtime_t fLastTyped;
 

@@ -189,11 +189,38 @@ TEST(HelpPageTest, ThePageIsWholeWithItsPictures)
             EXPECT_EQ(ids.count(target.substr(1)), 1u) << target;
             continue;
         }
-        EXPECT_TRUE(IsFile(kHelpFolder + "/" + target)) << target;
+        // A link into another page of the manual names a file beside this one.
+        EXPECT_TRUE(IsFile(kHelpFolder + "/" + target.substr(0, target.find('#')))) << target;
         if ((*it)[1] == "src")
             pictures++;
     }
     EXPECT_GE(pictures, 4);
+}
+
+// The page on cursor themes, which the manual links, is installed beside it, whole, and its
+// links lead back to places of the manual that are there.
+TEST(HelpPageTest, TheThemesPageIsBesideTheManualAndItsLinksLeadThere)
+{
+    const std::string manual = TempFolder::ReadFile(kHelpFile);
+    const std::string page = TempFolder::ReadFile(kHelpFolder + "/CursorThemes.html");
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.compare(0, 15, "<!DOCTYPE html>"), 0);
+    EXPECT_NE(page.find("</html>"), std::string::npos);
+    EXPECT_FALSE(std::regex_search(page, std::regex("@[A-Z_]+@"))) << "a setting left unfilled";
+    EXPECT_NE(manual.find("href=\"CursorThemes.html\""), std::string::npos);
+    int links = 0;
+    const std::regex reference("href=\"([^\"#:]+)(#([^\"]+))?\"");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), reference);
+         it != std::sregex_iterator(); ++it) {
+        const std::string file = (*it)[1];
+        EXPECT_TRUE(IsFile(kHelpFolder + "/" + file)) << file;
+        if ((*it)[3].matched && file == TALLIS_APP_NAME "SUM") {
+            EXPECT_NE(manual.find("id=\"" + std::string((*it)[3]) + "\""), std::string::npos)
+                << (*it)[3];
+        }
+        links++;
+    }
+    EXPECT_GE(links, 2);
 }
 
 } // namespace

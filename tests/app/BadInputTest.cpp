@@ -209,8 +209,12 @@ const std::vector<InputCase>& Inputs()
         {"RandomBytesUntyped",
          [](const ScratchFolder& f) { return File(f, "noise.bin", RandomBytes(5000, 8)); },
          Outcome::Nothing, "", 0, Outcome::NotListed},
+        // Dropped on a window, a picture is imported as a cursor: this one is no cursor's size.
         {"Png", [](const ScratchFolder& f) { return File(f, "picture.png", PngBytes()); },
-         Outcome::Nothing, "", 0, Outcome::NotListed},
+         Outcome::Nothing,
+         "Unable to import '%s': 1 x 1 is not a cursor size: a cursor is 16 x 16 or a multiple "
+         "of it",
+         0, Outcome::NotListed, Outcome::Message},
         // A picture that is called a document is read as one: 60 bytes, one short record.
         {"PngNamedAsDocument",
          [](const ScratchFolder& f) { return File(f, "picture.tals", PngBytes()); },

@@ -103,7 +103,8 @@ TEST_F(DocWindowTest, TheFileMenuOffersItsItemsWithSaveOnlyForChanges)
         {"New", DocWindow::kNewCommand, 'N'},     {"Open...", DocWindow::kOpenCommand, 'O'},
         {"Close", DocWindow::kCloseCommand, 'W'}, {"", 0, 0},
         {"Save", DocWindow::kSaveCommand, 'S'},   {"Save As...", DocWindow::kSaveAsCommand, 0},
-        {"Generate", TalsWindow::kGenerate, 'G'},
+        {"Generate", TalsWindow::kGenerate, 'G'}, {"", 0, 0},
+        {"Import...", TalsWindow::kImport, 0},    {"Export...", TalsWindow::kExport, 0},
     };
     ASSERT_TRUE(window->Lock());
     BMenuItem* file = window->MenuBar()->FindItem("File");

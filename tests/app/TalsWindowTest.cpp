@@ -60,6 +60,8 @@ const Command kAlways[] = {{'NEWD', "New"},
                            {'OPEN', "Open..."},
                            {'CLSD', "Close"},
                            {'SAVA', "Save As..."},
+                           {1001, "Import..."},
+                           {1002, "Export..."},
                            {3001, "Create..."}};
 
 class TalsWindowTest : public ::testing::Test
@@ -216,8 +218,9 @@ TEST_F(TalsWindowTest, TheBarAndTheFileMenuReadAsTheUserExpects)
         labels.push_back(dynamic_cast<BSeparatorItem*>(item) != nullptr ? "--" : item->Label());
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"New", "Open...", "Close", "--", "Save",
-                                                "Save As...", "Generate"}));
-    BMenuItem* generate = file->ItemAt(file->CountItems() - 1);
+                                                "Save As...", "Generate", "--", "Import...",
+                                                "Export..."}));
+    BMenuItem* generate = file->ItemAt(6);
     EXPECT_EQ(generate->Shortcut(), 'G');
     ASSERT_NE(generate->Message(), nullptr);
     EXPECT_EQ(generate->Message()->what, uint32(TalsWindow::kGenerate));

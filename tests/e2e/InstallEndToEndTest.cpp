@@ -118,17 +118,21 @@ std::set<std::string> ExpectedFiles(const std::string& prefix)
     std::vector<std::string> files = {
         "/bin/tallis",
         "/bin/tallis-header",
+        "/bin/tallis-convert",
         "/share/applications/tallis.desktop",
         "/share/mime/packages/tallis.xml",
         "/share/metainfo/" TALLIS_APPSTREAM_ID ".metainfo.xml",
         "/share/man/man1/tallis.1",
         "/share/man/man1/tallis-header.1",
+        "/share/man/man1/tallis-convert.1",
         "/share/doc/" TALLIS_APP_NAME "/" TALLIS_APP_NAME "SUM",
+        "/share/doc/" TALLIS_APP_NAME "/CursorThemes.html",
         "/share/doc/" TALLIS_APP_NAME "/LICENSE",
     };
     for (const char* picture :
          {"document-window.png", "edit-window.png", "save-panel-desktop.png", "about-box.png",
-          "system-window.png", "animate-dialog.png", "compare-hot-spots.png"})
+          "system-window.png", "animate-dialog.png", "compare-hot-spots.png",
+          "export-panel.png"})
         files.push_back(std::string("/share/doc/" TALLIS_APP_NAME "/screenshots/") + picture);
     for (const char* size : {"16x16", "32x32", "64x64", "128x128", "256x256"}) {
         files.push_back(std::string("/share/icons/hicolor/") + size + "/apps/tallis.png");
@@ -252,7 +256,7 @@ TEST(InstallEndToEnd, TheInstalledTreeWorksOnTheDesktopAndUninstallLeavesNothing
                                Quoted(top + "/share/metainfo/" TALLIS_APPSTREAM_ID ".metainfo.xml"),
                            &listed))
             << listed;
-        for (const char* page : {"tallis.1", "tallis-header.1"}) {
+        for (const char* page : {"tallis.1", "tallis-header.1", "tallis-convert.1"}) {
             std::string warnings;
             EXPECT_EQ(0, Shell("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l " +
                                    Quoted(top + "/share/man/man1/" + page) + " 2>&1 >/dev/null",

@@ -1,10 +1,13 @@
-// What the tools' tests read of an executable: the libraries it asks the dynamic loader for.
+// The libraries an executable asks the dynamic loader for, read from its ELF file: what the
+// command-line tools' tests check they do without.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
-#include <elf.h>
 #include <string>
 #include <vector>
+
+#include <elf.h>
 
 #include "../document/TempFolder.h"
 
