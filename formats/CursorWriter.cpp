@@ -266,7 +266,9 @@ status_t CursorWriter::Write(CursorFormat format, const char* path,
         for (const CursorFrame& frame : frames) {
             const uint32 jiffies = AniCodec::JiffiesOf(frame.delay);
             const uint32 kept = AniCodec::MillisecondsOf(jiffies);
-            const bool exact = uint64_t(frame.delay) * 60 == uint64_t(jiffies) * 1000;
+            // Said only where the delay read back differs in whole milliseconds: 67 ms is
+            // kept as 4 jiffies, which read back as 67 ms again.
+            const bool exact = kept == frame.delay;
             if (status != B_OK || exact || warnings == nullptr ||
                 std::find(told.begin(), told.end(), frame.delay) != told.end())
                 continue;

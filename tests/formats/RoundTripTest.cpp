@@ -123,6 +123,7 @@ TEST(RoundTrip, AnimationsKeepTheirFramesAndDelays)
         {CursorFormat::kXcursor, "busy", 100, 100, 0}, {CursorFormat::kXcursor, "busy", 33, 33, 0},
         {CursorFormat::kAni, "busy.ani", 100, 100, 0}, {CursorFormat::kAni, "busy.ani", 50, 50, 0},
         {CursorFormat::kAni, "busy.ani", 30, 33, 1},   {CursorFormat::kAni, "busy.ani", 1, 17, 1},
+        {CursorFormat::kAni, "busy.ani", 67, 67, 0},
     };
     for (const Animation& a : animations) {
         SCOPED_TRACE(std::string(a.leaf) + " at " + std::to_string(a.delay) + " ms");
