@@ -2,6 +2,8 @@
 #include "editor/CursorPreview.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "colors/ColorConstants.h"
 #include "platform/interface/ControlLook.h"
@@ -16,6 +18,8 @@ const BPoint kLargeOrigin(11, 7);
 const BPoint kSmallOrigin(17, 5);
 // A tick is as wide as a cell at twice the size, three pixels long, one pixel off the picture.
 const float kTickLength = 3;
+// Beyond this many changed cells (a transform, Clear) the whole view is drawn again.
+const size_t kFewCells = 16;
 
 float TileLeft(int32 background)
 {
@@ -49,8 +53,41 @@ void CursorPreview::SetCursor(const CursorBlock& block)
 {
     if (block == fCursor)
         return;
+    const CursorBlock before = fCursor;
     fCursor = block;
-    Invalidate();
+    if (before.HotSpot() != block.HotSpot()) {
+        Invalidate();
+        return;
+    }
+    // A stroke changes a cell at a time: only that cell of each picture is drawn again, so the
+    // window shows it at once instead of waiting for a large present.
+    const CursorPlane imageBefore = before.Image();
+    const CursorPlane maskBefore = before.Mask();
+    const CursorPlane image = block.Image();
+    const CursorPlane mask = block.Mask();
+    std::vector<std::pair<int32, int32>> changed;
+    for (int32 row = 0; row < CursorPlane::kSize; row++) {
+        for (int32 column = 0; column < CursorPlane::kSize; column++) {
+            const bool shown = mask.Bit(row, column);
+            if (shown != maskBefore.Bit(row, column) ||
+                (shown && image.Bit(row, column) != imageBefore.Bit(row, column)))
+                changed.emplace_back(row, column);
+        }
+    }
+    if (changed.size() > kFewCells) {
+        Invalidate();
+        return;
+    }
+    for (const auto& [row, column] : changed) {
+        for (int32 background = 0; background < kBackgrounds; background++) {
+            for (int32 scale = 1; scale <= 2; scale++) {
+                const BPoint origin = PictureOrigin(background, scale);
+                const float x = origin.x + float(scale * column);
+                const float y = origin.y + float(scale * row);
+                Invalidate(BRect(x, y, x + float(scale) - 1, y + float(scale) - 1));
+            }
+        }
+    }
 }
 
 void CursorPreview::Draw(BRect)
