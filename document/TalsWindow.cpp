@@ -105,9 +105,9 @@ TalsWindow::TalsWindow(BRect frame, const char* title, const long& id, DocumentH
     fList->AllowReorder(true, fScrollView->ScrollBar(B_VERTICAL));
     fList->SetReorderCommand(msg::kItemReordered);
 
-    for (uint32 command : {msg::kCut, msg::kCopy, msg::kPaste, msg::kDuplicate, msg::kEdit,
-                           msg::kDelete, msg::kGenerate, msg::kAnimate, msg::kCompareHotSpots,
-                           msg::kUndo, msg::kRedo})
+    for (uint32 command :
+         {msg::kCut, msg::kCopy, msg::kPaste, msg::kDuplicate, msg::kEdit, msg::kDelete,
+          msg::kGenerate, msg::kAnimate, msg::kCompareHotSpots, msg::kUndo, msg::kRedo})
         bar->Disable(command);
     // Ctrl+Y redoes as well, as in the edit window.
     AddShortcut('Y', 0, new BMessage(msg::kRedo));
@@ -943,33 +943,36 @@ void TalsWindow::RecordStep(const char* label, ListStep step)
 void TalsWindow::Undo()
 {
     Lock();
-    if (ListStep* step = fHistory.Undo()) {
-        long shown = -1;
-        for (auto change = step->rbegin(); change != step->rend(); ++change)
-            shown = Apply(*change, false);
-        if (shown >= 0)
-            fList->Select(int32(shown));
-        else
-            fList->DeselectAll();
-        FollowHistory();
-    }
+    if (ListStep* step = fHistory.Undo())
+        Replay(*step, false);
     Unlock();
 }
 
 void TalsWindow::Redo()
 {
     Lock();
-    if (ListStep* step = fHistory.Redo()) {
-        long shown = -1;
-        for (ListChange& change : *step)
-            shown = Apply(change, true);
-        if (shown >= 0)
-            fList->Select(int32(shown));
-        else
-            fList->DeselectAll();
-        FollowHistory();
-    }
+    if (ListStep* step = fHistory.Redo())
+        Replay(*step, true);
     Unlock();
+}
+
+void TalsWindow::Replay(ListStep& step, bool forward)
+{
+    // Taken back last change first, made again first change first; the selection follows the
+    // cursor that the last of them brought back.
+    long shown = -1;
+    if (forward) {
+        for (ListChange& change : step)
+            shown = Apply(change, true);
+    } else {
+        for (auto change = step.rbegin(); change != step.rend(); ++change)
+            shown = Apply(*change, false);
+    }
+    if (shown >= 0)
+        fList->Select(int32(shown));
+    else
+        fList->DeselectAll();
+    FollowHistory();
 }
 
 void TalsWindow::FollowHistory()

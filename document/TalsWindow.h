@@ -196,6 +196,8 @@ private:
     // The changed state, "Generate", "Animate..." (offered while the document holds more than
     // one cursor) and the Undo and Redo items as the history and the list now stand.
     void FollowHistory();
+    // A step of the history taken back (forward false) or made again.
+    void Replay(ListStep& step, bool forward);
     // The Undo and Redo items: enabled when there is a step, named after it.
     void UpdateHistoryItems();
 

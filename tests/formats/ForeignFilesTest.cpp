@@ -10,7 +10,7 @@
 #include <png.h>
 
 #include "Samples.h"
-#include "TempFolder.h"
+#include "../document/TempFolder.h"
 #include "formats/CursorImage.h"
 #include "formats/CursorReader.h"
 #include "formats/CursorWriter.h"

@@ -9,7 +9,7 @@
 #include <zlib.h>
 
 #include "Samples.h"
-#include "TempFolder.h"
+#include "../document/TempFolder.h"
 #include "formats/CursorReader.h"
 #include "formats/CursorWriter.h"
 

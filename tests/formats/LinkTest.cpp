@@ -3,51 +3,14 @@
 // command-line tools convert cursors without them. (libXcursor brings libX11 as it loads; no
 // display is opened.)
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include <elf.h>
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "../tools/NeededLibraries.h"
 
 namespace {
-
-// The libraries an executable asks the dynamic loader for (its DT_NEEDED entries); empty when
-// it is no 64-bit ELF file.
-std::vector<std::string> NeededLibraries(const std::string& path)
-{
-    const std::string image = TempFolder::ReadFile(path);
-    std::vector<std::string> needed;
-    Elf64_Ehdr header;
-    if (image.size() < sizeof(header))
-        return needed;
-    memcpy(&header, image.data(), sizeof(header));
-    if (memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
-        header.e_shoff + uint64_t(header.e_shnum) * sizeof(Elf64_Shdr) > image.size())
-        return needed;
-    auto section = [&](size_t index) {
-        Elf64_Shdr entry;
-        memcpy(&entry, image.data() + header.e_shoff + index * sizeof(Elf64_Shdr), sizeof(entry));
-        return entry;
-    };
-    for (size_t i = 0; i < header.e_shnum; i++) {
-        const Elf64_Shdr dynamic = section(i);
-        if (dynamic.sh_type != SHT_DYNAMIC || dynamic.sh_link >= header.e_shnum)
-            continue;
-        const Elf64_Shdr strings = section(dynamic.sh_link);
-        for (uint64_t at = 0; at + sizeof(Elf64_Dyn) <= dynamic.sh_size; at += sizeof(Elf64_Dyn)) {
-            Elf64_Dyn entry;
-            memcpy(&entry, image.data() + dynamic.sh_offset + at, sizeof(entry));
-            if (entry.d_tag == DT_NULL)
-                break;
-            if (entry.d_tag == DT_NEEDED && strings.sh_offset + entry.d_un.d_val < image.size())
-                needed.emplace_back(image.c_str() + strings.sh_offset + entry.d_un.d_val);
-        }
-    }
-    return needed;
-}
 
 // The probe is the PNG reader's replay program, which links tallis_formats and nothing else.
 TEST(FormatsLibrary, LinksNoDisplayFontOrSoundLibrary)

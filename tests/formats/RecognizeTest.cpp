@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Samples.h"
-#include "TempFolder.h"
+#include "../document/TempFolder.h"
 #include "document/DocumentFormat.h"
 #include "formats/CursorFormat.h"
 #include "formats/CursorReader.h"

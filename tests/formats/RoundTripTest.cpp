@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Samples.h"
-#include "TempFolder.h"
+#include "../document/TempFolder.h"
 #include "formats/CursorReader.h"
 #include "formats/CursorWriter.h"
 #include "platform/storage/SaveFault.h"

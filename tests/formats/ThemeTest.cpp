@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "Samples.h"
-#include "TempFolder.h"
+#include "../document/TempFolder.h"
 #include "XcursorLookup.h"
 #include "formats/CursorReader.h"
 #include "formats/CursorTheme.h"
