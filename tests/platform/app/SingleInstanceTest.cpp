@@ -736,6 +736,10 @@ protected:
         if (!ended)
             return -1;
         fPids.erase(std::remove(fPids.begin(), fPids.end(), pid), fPids.end());
+        // Said, not failed: some tests end a probe by a signal on purpose.
+        if (WIFSIGNALED(status))
+            fprintf(stderr, "the probe %d ended by signal %d (%s)\n", int(pid), WTERMSIG(status),
+                    strsignal(WTERMSIG(status)));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
