@@ -475,6 +475,9 @@ TEST_F(AnimationPreviewTest, ADocumentWithoutCursorsLeavesThePointerAlone)
     ASSERT_NE(nullptr, dialog);
     // (The window's own thread has this name too: it was made untitled.)
     Watcher watch("Untitled 2", false);
+    // The first document may still be reading its file behind the busy pointer, which gives the
+    // hand back as it ends: only what Animate does from here counts.
+    ASSERT_TRUE(runner.WaitIdle());
     runner.ClearPointerHistory();
     Press(dialog, "ok");
     EXPECT_EQ(Label(dialog, "ok"), "Halt");

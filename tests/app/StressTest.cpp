@@ -491,6 +491,13 @@ protected:
                 continue;
             }
             const std::optional<Records> now = stress_test::RecordsInFile(path);
+            // An alert of an earlier save of the same file may still be up when the question's
+            // own save has gone through: the file then holds what the window saved on closing,
+            // and the question waits for its window to close, to be checked then.
+            if (now && each->expected && *now == *each->expected) {
+                ++each;
+                continue;
+            }
             if (!each->before || !now || *now != *each->before)
                 Fail(path + " changed by a save that failed: it holds " +
                      (now ? stress_test::NamesOf(*now) : "no document") + " instead of " +
