@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -40,6 +42,11 @@ struct ListedWindow
 
 std::mutex gWindowsLock;
 std::vector<ListedWindow> gWindows;
+// Windows made and not yet destroyed, listed or quitting; told under gWindowsLock.
+int32 gWindowsAlive = 0;
+std::condition_variable gWindowGone;
+// How long the application waits for windows that quit on their own threads to be destroyed.
+constexpr std::chrono::seconds kWindowsGoneTimeout(10);
 
 std::vector<ListedWindow>::iterator FindListed(BWindow* window)
 {
@@ -214,6 +221,12 @@ BApplication::~BApplication()
 {
     fInstance.reset();
     QuitWindows();
+    {
+        // The windows quit here are gone; those that quit from their own threads just before
+        // may still be tearing down.
+        std::unique_lock<std::mutex> guard(gWindowsLock);
+        gWindowGone.wait_for(guard, kWindowsGoneTimeout, [] { return gWindowsAlive <= 0; });
+    }
     if (be_app == this) {
         be_app = nullptr;
         be_app_messenger = BMessenger();
@@ -402,6 +415,14 @@ void BApplication::AddWindow(BWindow* window, BLooper* looper)
 {
     std::lock_guard<std::mutex> guard(gWindowsLock);
     gWindows.push_back({window, looper});
+    gWindowsAlive++;
+}
+
+void BApplication::WindowGone()
+{
+    std::lock_guard<std::mutex> guard(gWindowsLock);
+    gWindowsAlive--;
+    gWindowGone.notify_all();
 }
 
 void BApplication::RemoveWindow(BWindow* window)

@@ -84,6 +84,10 @@ private:
     // A window is listed with its looper (itself), which the application locks, asks and quits.
     static void AddWindow(BWindow* window, BLooper* looper);
     static void RemoveWindow(BWindow* window);
+    // The last thing a window's destructor does. A window that quits from its own thread leaves
+    // the list before its destructor has run, so the application waits for this before it lets
+    // the display go: a closing window still asks the display to destroy its native window.
+    static void WindowGone();
     static std::vector<BWindow*> Windows();
     // Calls visit for each listed window under the list lock, until it returns false: no window
     // leaves the list, so none is deleted, meanwhile. visit must not wait for a window's lock.

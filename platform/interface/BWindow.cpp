@@ -187,6 +187,7 @@ BWindow::~BWindow()
     for (auto& shortcut : fShortcuts)
         delete shortcut.second.message;
     DisplayServer::DestroyWindowIfRunning(fLink->Id());
+    BApplication::WindowGone();
 }
 
 void BWindow::Quit()

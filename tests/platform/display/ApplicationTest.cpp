@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/app/BApplication.h"
 #include "platform/app/BMessage.h"
 #include "platform/interface/BWindow.h"
+#include "platform/kernel/OS.h"
 #include "platform/storage/BPath.h"
 #include "platform/testing/AppRunner.h"
 #include "tests/document/TempFolder.h"
@@ -118,6 +120,44 @@ TEST(ApplicationTest, QuittingAsksEveryWindowAndStopsAtARefusal)
     refusing->agrees = true;
     be_app->PostMessage(B_QUIT_REQUESTED);
     EXPECT_TRUE(AppRunner::WaitFor([&] { return runner.Ended(); }));
+}
+
+// A window whose destruction takes a while, as a window with much to let go does.
+class SlowToGoWindow : public BWindow
+{
+public:
+    explicit SlowToGoWindow(std::atomic<bool>& gone)
+        : BWindow(BRect(10, 10, 110, 60), "Slow", B_TITLED_WINDOW, 0), fGone(gone)
+    {
+    }
+    ~SlowToGoWindow() override
+    {
+        snooze(300000);
+        fGone = true;
+    }
+
+private:
+    std::atomic<bool>& fGone;
+};
+
+TEST(ApplicationTest, AWindowQuittingOnItsOwnThreadIsGoneBeforeTheApplication)
+{
+    AppRunner runner;
+    runner.Start([] { return new BApplication(kSignature); });
+    std::atomic<bool> gone{false};
+    SlowToGoWindow* window = new SlowToGoWindow(gone);
+    window->Show();
+    ASSERT_TRUE(runner.WaitIdle());
+    // Out of the application's list at once, destroyed 0.3 s later on its own thread; the
+    // application quits meanwhile.
+    window->PostMessage(B_QUIT_REQUESTED);
+    ASSERT_TRUE(AppRunner::WaitFor([&] {
+        const std::vector<BWindow*> listed = AppRunner::ListedWindows();
+        return std::find(listed.begin(), listed.end(), window) == listed.end();
+    }));
+    be_app->PostMessage(B_QUIT_REQUESTED);
+    ASSERT_TRUE(AppRunner::WaitFor([&] { return runner.App() == nullptr; }));
+    EXPECT_TRUE(gone) << "the application ended while a window was still being destroyed";
 }
 
 TEST(ApplicationTest, KnowsItsSignatureAndExecutable)
