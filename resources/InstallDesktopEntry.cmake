@@ -4,7 +4,7 @@
 # next login, if at all) it names the installed program by its full path, so that opening a
 # document from the file manager works at once.
 #
-# The path is quoted only when it holds a character that the Desktop Entry Specification
+# The path is quoted only when it holds a character that freedesktop.org's desktop entry format
 # reserves in a command: openers that read the command more simply than it does (the
 # generic mode of xdg-open splits it at blanks and keeps any quote marks) then still run it.
 set(bin "${CMAKE_INSTALL_PREFIX}/bin")

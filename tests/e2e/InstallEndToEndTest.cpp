@@ -131,8 +131,7 @@ std::set<std::string> ExpectedFiles(const std::string& prefix)
     };
     for (const char* picture :
          {"document-window.png", "edit-window.png", "save-panel-desktop.png", "about-box.png",
-          "system-window.png", "animate-dialog.png", "compare-hot-spots.png",
-          "export-panel.png"})
+          "system-window.png", "animate-dialog.png", "compare-hot-spots.png", "export-panel.png"})
         files.push_back(std::string("/share/doc/" TALLIS_APP_NAME "/screenshots/") + picture);
     for (const char* size : {"16x16", "32x32", "64x64", "128x128", "256x256"}) {
         files.push_back(std::string("/share/icons/hicolor/") + size + "/apps/tallis.png");
@@ -354,12 +353,12 @@ struct EntryCase
     const char* prefix;
     const char* exec; // as the entry writes it
     // GLib looks for the program under the command's first word as it is written, so a percent
-    // sign, doubled as the Desktop Entry Specification asks, leaves it nothing to start.
+    // sign, doubled as freedesktop.org's desktop entry format asks, leaves it nothing to start.
     bool glibStarts;
 };
 
-// The command is quoted only for the characters that the Desktop Entry Specification reserves,
-// and then escaped as it says; a percent sign is doubled.
+// The command is quoted only for the characters that freedesktop.org's desktop entry format
+// reserves, and then escaped as it says; a percent sign is doubled.
 const EntryCase kEntries[] = {
     {"/home/u/.local", "Exec=/home/u/.local/bin/tallis %F", true},
     {"/opt/My Tools", "Exec=\"/opt/My Tools/bin/tallis\" %F", true},
@@ -390,8 +389,8 @@ TEST(InstallEndToEnd, TheDesktopEntryNamesTheProgramSoThatALauncherStartsIt)
         if (!entryCase.glibStarts)
             continue;
 
-        // GLib reads the command as the Desktop Entry Specification says: with the entry's Exec and
-        // TryExec pointing into the stage, it starts the program there with the document.
+        // GLib reads the command as freedesktop.org's desktop entry format says: with the entry's
+        // Exec and TryExec pointing into the stage, it starts the program there with the document.
         const std::string program = stage.Path() + prefix + "/bin/tallis";
         ASSERT_EQ(0, Shell("mkdir -p " + Quoted(stage.Path() + prefix + "/bin")));
         ASSERT_TRUE(WriteStandIn(program, scratch.Join("arguments")));
