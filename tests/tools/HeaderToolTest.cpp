@@ -350,16 +350,11 @@ TEST(HeaderTool, LinksNoDisplayFontOrSoundLibrary)
     const std::vector<std::string> needed = NeededLibraries(TALLIS_HEADER_TOOL);
     ASSERT_NE(std::find(needed.begin(), needed.end(), "libc.so.6"), needed.end())
         << "the tool's dynamic section was not read";
-    const char* forbidden[] = {"sdl",    "x11",      "xext",  "xfixes",   "xcursor",    "xrandr",
-                               "xi.",    "xss",      "xcb",   "freetype", "fontconfig", "png",
-                               "libz.",  "asound",   "pulse", "dbus",     "wayland",    "libgl",
-                               "libegl", "harfbuzz", "udev"};
-    for (const std::string& library : needed) {
-        std::string lower = library;
-        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-        for (const char* name : forbidden)
-            EXPECT_EQ(lower.find(name), std::string::npos) << library;
-    }
+    const std::vector<std::string> forbidden = {
+        "sdl",   "x11",  "xext",     "xfixes",     "xcursor", "xrandr",   "xi.",
+        "xss",   "xcb",  "freetype", "fontconfig", "png",     "libz.",    "asound",
+        "pulse", "dbus", "wayland",  "libgl",      "libegl",  "harfbuzz", "udev"};
+    EXPECT_EQ(NeededAmong(needed, forbidden), std::vector<std::string>());
 }
 
 } // namespace

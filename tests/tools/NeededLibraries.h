@@ -2,6 +2,7 @@
 // command-line tools' tests check they do without.
 #pragma once
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -44,4 +45,23 @@ inline std::vector<std::string> NeededLibraries(const std::string& path)
         }
     }
     return needed;
+}
+
+// Those of the needed libraries whose names hold any of the parts, case aside ("sdl", "x11").
+inline std::vector<std::string> NeededAmong(const std::vector<std::string>& needed,
+                                            const std::vector<std::string>& parts)
+{
+    std::vector<std::string> found;
+    for (const std::string& library : needed) {
+        std::string lower = library;
+        for (char& c : lower)
+            c = char(tolower(static_cast<unsigned char>(c)));
+        for (const std::string& part : parts) {
+            if (lower.find(part) != std::string::npos) {
+                found.push_back(library);
+                break;
+            }
+        }
+    }
+    return found;
 }

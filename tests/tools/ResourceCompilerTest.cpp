@@ -220,12 +220,8 @@ TEST(ResourceCompiler, LinksNoDisplayLibrary)
     const std::vector<std::string> needed = NeededLibraries(TALLIS_RC_TOOL);
     ASSERT_NE(std::find(needed.begin(), needed.end(), "libc.so.6"), needed.end())
         << "the compiler's dynamic section was not read";
-    for (const std::string& library : needed) {
-        std::string lower = library;
-        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-        for (const char* name : {"sdl", "x11", "xext", "xfixes", "xcb", "wayland", "libgl"})
-            EXPECT_EQ(lower.find(name), std::string::npos) << library;
-    }
+    EXPECT_EQ(NeededAmong(needed, {"sdl", "x11", "xext", "xfixes", "xcb", "wayland", "libgl"}),
+              std::vector<std::string>());
 }
 
 } // namespace
