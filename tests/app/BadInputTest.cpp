@@ -29,6 +29,8 @@
 #include "platform/app/AppDefs.h"
 #include "platform/app/AppLinkRequest.h"
 #include "platform/app/BMessage.h"
+#include "platform/app/LooperRegistry.h"
+#include "platform/display/DisplayServer.h"
 #include "platform/display/KeyCodes.h"
 #include "platform/interface/BListView.h"
 #include "platform/interface/BScrollBar.h"
@@ -408,8 +410,14 @@ void GiveEntry(AppRunner& runner, Way way, TalsWindow* window, const Entry& entr
     case Way::Drop:
         ASSERT_TRUE(be_app->Lock());
         runner.Drop(window, BPoint(100, 100), {entry.path});
-        // The drop waits in the application's queue while the entry goes.
-        EXPECT_TRUE(AppRunner::WaitLooperIdle(window));
+        // The drop reaches the window through the display server. The window hands a document
+        // on to the application, where it waits in the queue while the entry goes; a picture it
+        // imports itself, and one it cannot take shows why in an alert that the window waits in.
+        EXPECT_TRUE(AppRunner::WaitFor([&] {
+            const DisplayServer* server = DisplayServer::Running();
+            return server != nullptr && server->IsIdle() &&
+                   (LooperRegistry::IsIdle(window) || runner.ShownAlert() != nullptr);
+        }));
         if (beforeOpening)
             beforeOpening();
         be_app->Unlock();
